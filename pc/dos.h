@@ -1,0 +1,79 @@
+// INT 21h: DOS services over the host. File handles over host files (DOS names mapped to host
+// paths, case-insensitive lookup, 64 KB buffers), console input, printer output, the bounded
+// memory pool, exec of a child program, and terminate (which unwinds to the program's start).
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// DOS error codes returned (negated) by the file and memory services.
+enum DosError : int {
+  err_invalid_function = 1,
+  err_file_not_found = 2,
+  err_path_not_found = 3,
+  err_too_many_files = 4,
+  err_access_denied = 5,
+  err_invalid_handle = 6,
+  err_mcb_destroyed = 7,
+  err_no_memory = 8,
+  err_invalid_block = 9,
+  err_invalid_drive = 15,
+  err_no_more_files = 18,
+  err_write_fault = 29,
+  err_read_fault = 30,
+  err_disk_full = 39,  // reported by a short write; kept for the host's ENOSPC
+};
+
+// ---- console (functions 01h, 06h, 07h, 08h, 0Bh, 0Ah) ----
+uint8_t dos_getch_echo();             // 01h: waits, echoes through the teletype; Ctrl-C ends with 3
+bool dos_direct_input(uint8_t& ch);   // 06h DL=FFh: a byte if one is waiting, else false
+void dos_direct_output(uint8_t ch);   // 06h DL<FFh (also 02h): teletype on the active page
+uint8_t dos_getch();                  // 07h: waits, no echo, no Ctrl-C check
+uint8_t dos_getch_checked();          // 08h: waits, no echo, Ctrl-C ends with 3
+bool dos_key_ready();                 // 0Bh: a byte waiting? never true for the end of input
+// Buffered line input: echoes, Backspace edits, Enter echoes CR LF and ends. Reads at most
+// max - 1 bytes into buf, NUL-terminated; returns the length. Ctrl-C ends the program with 3.
+int dos_read_line(char* buf, int max);
+
+// ---- printer (05h) ----
+void dos_print(uint8_t ch);
+
+// ---- files ----
+enum OpenMode : uint8_t { open_read = 0, open_write = 1, open_read_write = 2 };
+enum SeekFrom : uint8_t { seek_set = 0, seek_cur = 1, seek_end = 2 };
+int dos_create(const char* name, uint16_t attributes = 0);  // 3Ch: handle >= 5, or -error
+int dos_open(const char* name, uint8_t mode);               // 3Dh: handle >= 5, or -error
+int dos_close(int handle);                                  // 3Eh: 0 or -error
+int32_t dos_read(int handle, void* buf, uint32_t count);    // 3Fh: bytes read (0 at end), or -error
+int32_t dos_write(int handle, const void* buf, uint32_t count);  // 40h: bytes written, or -error
+int32_t dos_seek(int handle, int32_t offset, uint8_t from); // 42h: new position, or -error
+int dos_delete(const char* name);                           // 41h: 0 or -error
+int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
+// The host path a DOS name maps to (existing names found case-insensitively), or "" when the
+// drive is not mapped. For messages and for the stand-in command interpreter.
+std::string dos_host_path(const char* name);
+
+// ---- memory (48h, 49h, 4Ah), in 16-byte paragraphs ----
+int dos_alloc(uint16_t paragraphs, uint16_t& segment, uint16_t* largest = nullptr);  // 0 or error 8
+int dos_free(uint16_t segment);                              // 0 or error 9
+int dos_resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest = nullptr);  // 0 or error
+// The program's own block (its PSP segment); resizing it gives memory back to DOS.
+uint16_t dos_program_segment();
+uint32_t dos_free_paragraphs();  // the largest free run, for tests and diagnostics
+
+// ---- exec (4B00h, 4Dh) and terminate (4Ch) ----
+// Runs a program file with the command tail (a leading blank is usual). HELP.EXE found in the
+// current folder (case ignored) runs as a host program with the tail's words as arguments;
+// "\command.com" runs the stand-in interpreter. Returns 0 or -error (2 when missing).
+int dos_exec(const char* program, const char* tail);
+uint16_t dos_return_code();  // 4Dh: the last child's exit code
+
+struct Exit {
+  int status;
+};
+[[noreturn]] void dos_terminate(uint8_t status);  // throws Exit; every open handle is closed on the way
+
+void dos_close_all();  // closes every handle the program left open (terminate and the harness call it)
+
+}  // namespace pc

@@ -1,0 +1,33 @@
+// The interface between the stand-in PC and the world: keys in, screen out, children run.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pc {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Blocks until a key word arrives (true) or the input has ended (false).
+  virtual bool wait_key(uint16_t& word) = 0;
+  // A key word if one is there now; looks at the input at most every few milliseconds.
+  virtual bool poll_key(uint16_t& word) = 0;
+  // Video memory or the cursor changed; the backend draws when it sees fit.
+  virtual void screen_changed() {}
+  virtual void bell() {}
+  // Every byte that passes the teletype, for the test backend's log.
+  virtual void teletype_byte(uint8_t) {}
+  // Printer bytes; false when the backend does not take them (then the printer target does).
+  virtual bool printer_byte(uint8_t) { return false; }
+  // The printer status the backend reports, or -1 to let the printer target decide.
+  virtual int printer_status() { return -1; }
+  // Runs a host program with the terminal handed over; returns its exit code or -1.
+  virtual int run_child(const std::vector<std::string>& argv) = 0;
+  // A write to a host file is about to happen; true makes it fail as a full disk.
+  virtual bool fail_write() { return false; }
+  // The program has ended (any path): give the terminal back, show the last screen.
+  virtual void finish(int status) { (void)status; }
+};
+
+}  // namespace pc

@@ -1,0 +1,86 @@
+// The in-process backend for tests: scripted keys, logs of teletype, printer and exec, and
+// faults on request. A TestMachine resets the PC, installs the backend, and runs code as a
+// program would run (catching the DOS terminate).
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pc/host/backend.h"
+#include "pc/machine.h"
+
+namespace pc {
+
+class TestBackend : public Backend {
+ public:
+  std::deque<uint16_t> keys;              // key words still to come
+  std::string teletype_log;               // every byte that passed the teletype
+  std::string printer_log;                // every printed byte
+  std::vector<std::vector<std::string>> exec_log;  // each child's argv
+  int child_result = 0;                   // what a child program returns
+  int status_of_printer = -1;             // INT 17h answer (AH) to report; -1: selected, not busy
+  int writes_until_failure = -1;          // host writes that still succeed; 0: every write fails
+  int bells = 0;
+  int finished_status = -1;               // status given to finish()
+
+  bool wait_key(uint16_t& word) override;
+  bool poll_key(uint16_t& word) override;
+  void bell() override { ++bells; }
+  void teletype_byte(uint8_t b) override { teletype_log.push_back(static_cast<char>(b)); }
+  bool printer_byte(uint8_t b) override;
+  int printer_status() override { return status_of_printer; }
+  int run_child(const std::vector<std::string>& argv) override;
+  bool fail_write() override;
+  void finish(int status) override { finished_status = status; }
+};
+
+// Key words for scripts: ASCII text becomes its key words (Enter for '\r' and '\n').
+uint16_t key_word_of_char(uint8_t ch);
+namespace key {
+constexpr uint16_t enter = 0x1C0D, esc = 0x011B, tab = 0x0F09, shift_tab = 0x0F00, backspace = 0x0E08;
+constexpr uint16_t up = 0x4800, down = 0x5000, left = 0x4B00, right = 0x4D00;
+constexpr uint16_t home = 0x4700, end = 0x4F00, pgup = 0x4900, pgdn = 0x5100;
+constexpr uint16_t ins = 0x5200, del = 0x5300, ctrl_home = 0x7700, ctrl_c = 0x2E03;
+constexpr uint16_t f1 = 0x3B00, f2 = 0x3C00, f10 = 0x4400;
+}  // namespace key
+
+class TestMachine {
+ public:
+  // A fresh PC (memory, video, keys, handles) in a fresh temporary folder that becomes the
+  // current folder; the folder is removed afterwards.
+  explicit TestMachine(Settings settings = {});
+  ~TestMachine();
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
+
+  TestBackend backend;
+  const std::string& folder() const { return folder_; }
+
+  void type(const std::string& text);  // queues the key words of the text
+  void press(uint16_t word);           // queues one key word
+
+  // Runs body as a program; returns the status it ended with (0 when it returned normally, the
+  // terminate status otherwise). Open handles are closed as at a program's end.
+  int run(const std::function<void()>& body);
+
+  // The screen of page 0 as 25 lines of 80 characters (CP437 bytes; trailing blanks kept), and
+  // the attributes as 25 lines of 80 hex digit pairs packed as characters (one char per cell:
+  // the attribute byte itself).
+  std::vector<std::string> screen_text() const;
+  std::vector<std::string> screen_attrs() const;
+  std::string row_text(int row) const;  // one row, trailing blanks removed
+  uint16_t cell(int row, int col) const;
+
+  // Files in the test folder.
+  void write_file(const std::string& name, const std::string& bytes) const;
+  std::string read_file(const std::string& name) const;
+  bool file_exists(const std::string& name) const;
+
+ private:
+  std::string folder_;
+  std::string old_cwd_;
+};
+
+}  // namespace pc

@@ -1,0 +1,38 @@
+// The machine as a whole: settings read from the environment, reset to power-on state, and
+// the harness that runs a program's main routine on the chosen backend.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+class Backend;
+
+// Machine settings, read from the environment by run() (defaults work with nothing set):
+//   TESSALY_ADAPTER  ega (default) | cga | mono | bw
+//   TESSALY_PRINTER  file to append printed bytes to (default PRN.TXT in the start folder),
+//                    or "|command" to pipe them to a command
+//   TESSALY_DRIVES   drive map, e.g. "D=/srv/data;E=/mnt/usb" (C: is always the host's /)
+struct Settings {
+  uint8_t adapter = 0;   // 0 ega, 1 cga, 2 mono, 3 bw (see Adapter)
+  std::string printer;   // empty: PRN.TXT in the start folder
+  std::string drives;    // "X=/path;..." additional drives
+  uint32_t memory_paragraphs = 0;  // conventional memory left for the program; 0: 640 KB less 64 KB
+};
+Settings settings_from_environment();
+
+// Power-on: clears memory, video, key buffer, handles; applies the settings; sets the mode.
+void machine_reset(const Settings& settings);
+const Settings& machine_settings();
+const std::string& start_folder();  // the host folder the program was started in
+
+// The backend in charge of keys, drawing, children and the end of the run.
+Backend& backend();
+void set_backend(Backend* backend);  // the harness and the tests install one
+
+// Runs program(argc, argv) on the backend that standard input calls for: the terminal when it
+// is a terminal, headless otherwise. Catches the DOS terminate, gives the terminal back on
+// every path, and returns the exit status for main.
+int run(int argc, char** argv, int (*program)(int, char**));
+
+}  // namespace pc
