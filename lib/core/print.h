@@ -1,0 +1,36 @@
+// Paged print output: every printed byte goes to the DOS printer service, laid out on pages by
+// the printer format of the profile (margin, page depth and gap, line end, page end); and the
+// printer status check through the BIOS before a report.
+#pragma once
+#include <cstdint>
+
+// Line counter of the current page: 1 at the top, counted up after each line feed printed with
+// the lineprinter format on. prof_load sets it to 1.
+extern int line_no;
+
+// Prints one character with the page format (margin after line starts, page end by counting).
+void prn_putc(uint8_t c);
+// prn_putc of every character of a NUL-terminated text.
+void prn_puts(const char* text);
+// Formats into a 136-byte buffer (at most 135 characters, longer output is cut) and prints it.
+void prn_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Sends the profile's margin as blanks straight to the printer (not counted).
+void prn_margin();
+// Ends the current page by the profile's page end (form feed, skip, pause or nothing) and
+// sends the margin; line_no becomes 1.
+void prn_page_end();
+// A rule between two line feeds: LF, count times "=", LF.
+void prn_rule(int count);
+
+// Printer status check, retrying form: up to five readings of the BIOS status; each problem is
+// shown with msg_box_cancel. Returns 0 when the printer is ready, -1 when the operator pressed
+// Esc or the fifth reading still found a problem.
+int prn_status();
+
+// The problem a BIOS printer status (AH) shows, or nullptr when the printer is ready. The order
+// of the tests is out of paper, off line, error; with error_before_offline (the single-reading
+// form of the file utility) out of paper, error, off line.
+const char* prn_status_problem(uint8_t status, bool error_before_offline = false);
+
+// Sets the print state back to its start values (line_no 1).
+void prn_reset();

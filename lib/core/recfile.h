@@ -1,0 +1,65 @@
+// Record files: binary files of fixed-size records numbered from 0, record 0 a header holding
+// the record size, the record count, the date and counter of the last change; the data end
+// with a 128-byte Ctrl-Z block written at every close. All I/O goes through the DOS handles.
+#pragma once
+#include <cstdint>
+
+constexpr int rf_header_size = 13;     // header bytes at the start of record 0
+constexpr int rf_max_record = 384;     // largest record size a handle can carry
+constexpr int rf_end_block = 128;      // Ctrl-Z bytes that end the data
+constexpr uint8_t rf_ctrl_z = 0x1A;
+
+// Handle of an open record file; the header fields mirror the 13 bytes on disk, field for
+// field (little-endian words on disk). Owned by its user, one static record per open file.
+struct recfile {
+  uint8_t update_count = 0;    // runs that changed the record count (wraps 255 -> 0)
+  uint16_t record_size = 0;    // bytes per record, header record included
+  uint16_t record_count = 0;   // records including record 0
+  uint16_t reserved = 0;       // carried unchanged
+  uint16_t last_update = 0;    // day number of the last run that changed the count
+  uint16_t count_at_open = 0;  // record count when opened
+  uint16_t aux_word = 0;       // carried unchanged
+  int16_t fd = -1;             // DOS handle; -1 while closed
+  int16_t spare = 0;
+  uint8_t buffer[rf_max_record] = {};  // every read passes through here
+};
+
+// Opens an existing record file for reading and writing and loads its header; count_at_open
+// becomes record_count. Returns the DOS handle, or -1 when the file cannot be opened or its
+// header is damaged (shorter than 13 bytes, record size 0 or above 384); the handle is then
+// untouched. No message.
+int rf_open(const char* name, recfile& rf);
+
+// Creates (or empties) the file with the given record size (1 to 384): header with count 1,
+// today's date, zeros to the end of record 0, Ctrl-Z up to byte 383; then opens it with
+// rf_open. Returns 0 when created and open, -1 otherwise (no message).
+int rf_create(const char* name, recfile& rf, uint16_t record_size);
+
+// Reads record n into the handle's buffer and, when it is whole and not empty (its first five
+// bytes not all Ctrl-Z), copies record_size bytes to dest and returns 0. Otherwise returns -1
+// and leaves dest unchanged. dest must hold record_size bytes.
+int rf_read(void* dest, recfile& rf, uint16_t n);
+
+// Writes record_size bytes from src as record n, raising record_count (in memory) past n.
+// Returns 0, or -1 after "Disk write error. " on a short write or when the handle is closed
+// or n is 65535 (a count cannot pass 65535).
+int rf_write(const void* src, recfile& rf, uint16_t n);
+
+// Sets record_count to n and writes the 128-byte Ctrl-Z end block at record n. A short write
+// goes unreported. Returns 0, or -1 when the handle is closed.
+int rf_mark_end(recfile& rf, uint16_t n);
+
+// Closes the file: when the count changed since open, stamps today's date and counts one more
+// update; writes the header (a short write is reported), then the end block, then closes the
+// DOS handle. Returns 0, or -1 when the handle was not open.
+int rf_close(recfile& rf);
+
+// The 13 header bytes of the handle as they go to disk, and back. For the layers and tools
+// that build or check record files.
+void rf_header_pack(const recfile& rf, uint8_t out[rf_header_size]);
+void rf_header_unpack(const uint8_t in[rf_header_size], recfile& rf);
+
+// True when the first five bytes of a record are all Ctrl-Z (the record is empty).
+bool rf_is_empty(const uint8_t* record, uint16_t size);
+
+// Nothing to reset: the layer keeps no state beyond the handles its users own.

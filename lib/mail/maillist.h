@@ -1,0 +1,149 @@
+// The current mail list: the selection file TSMAIL.DAT, the mail file opened directly or
+// through its KY or KX key file, stepping through its records in key or file order, the
+// 256-byte mail record and the texts unpacked and formatted from it for listings.
+#pragma once
+#include <cstdint>
+
+#include "lib/core/recfile.h"
+
+// ---- the mail record ----
+constexpr int mail_rec_size = 256;
+constexpr int mail_text_area = 200;     // the ten packed text fields live in bytes 0-199
+constexpr int mail_field_size = 36;     // an unpacked text field, NUL included
+constexpr int mail_field_max = 34;      // characters a field may hold (City: 18)
+constexpr int mail_city_max = 18;
+constexpr int mail_length_bias = 40;    // a length byte is 40 + the number of characters
+
+// Offsets of the fixed fields of a mail record.
+enum mail_offset : int {
+  mo_state = 200,        // 2
+  mo_zip = 202,          // 5 (foreign postal codes: 9, to 210)
+  mo_zip_ext = 207,      // 4
+  mo_phone_area = 211,   // 3
+  mo_phone_exch = 214,   // 3
+  mo_phone_num = 217,    // 4
+  mo_fax_area = 221,     // 3
+  mo_fax_exch = 224,     // 3
+  mo_fax_num = 227,      // 4
+  mo_gender = 231,       // 1
+  mo_country = 232,      // 3
+  mo_title = 235,        // 2
+  mo_select = 237,       // 4; a first "#" marks the record deleted
+  mo_date = 250,         // word: day number, 0 for none
+};
+
+// Order of the ten packed text fields.
+enum mail_field : int {
+  mf_last, mf_first, mf_company, mf_address1, mf_address2, mf_city,
+  mf_memo1, mf_memo2, mf_memo3, mf_memo4, mf_count
+};
+
+// A mail record as read and the texts unpacked from it.
+struct mail_record {
+  uint8_t rec[mail_rec_size];    // exactly as read from (and written back to) the file
+  uint8_t copy[mail_rec_size];   // copy made at each unpack; formatting reads the fixed fields here
+  char last_name[mail_field_size];
+  char first_name[mail_field_size];
+  char company[mail_field_size];
+  char address1[mail_field_size];
+  char address2[mail_field_size];
+  char city[mail_field_size];
+  char memo1[mail_field_size];
+  char memo2[mail_field_size];
+  char memo3[mail_field_size];
+  char memo4[mail_field_size];
+  char name_display[100];   // First Name, blank, Last Name; or Last Name alone
+  char state_text[3];
+  char zip_text[11];
+  char state_zip[16];       // ", %s %s"
+  char city_line[64];       // "%s%c %s %s"
+  char phone_text[14];
+  char fax_text[14];
+  char select_text[5];
+  char phone_line[64];      // "%-14s  %s  %s"
+};
+
+// The text field i (mf_last ... mf_memo4) of an unpacked record.
+char* mail_field_text(mail_record& r, int i);
+
+// ---- the mail-list context ----
+constexpr int sel_records = 9;
+constexpr int sel_size = 65;        // 64 bytes and a NUL
+constexpr int sel_record_size = 64;
+
+enum key_kind_t : int { key_none = 0, key_ky = 1, key_kx = 2 };
+
+struct mail_context {
+  char sel[sel_records][sel_size];  // sel[0] is selection record 1 (after mail_open: the mail file)
+  char sel_name[36];                // the whole selection when it holds a dot
+  char key_ext[12];                 // the selection's text after the dot
+  int key_kind;                     // key_none, key_ky, key_kx
+  recfile key_file;                 // an open KY key file
+  int kx_fd;                        // DOS handle of an open KX key file, -1 when none
+  uint32_t kx_entry_len;
+  uint32_t kx_start;                // offset of the first KX entry (80)
+  uint16_t key_date;                // KY: its last_update; KX: the header's date
+  recfile mail_file;                // the mail file (256-byte records)
+  uint16_t next_entry;              // next key entry to read, from 1
+  uint16_t next_record;             // next mail record to read, from 1
+  uint8_t zip_style;                // mail header byte 63; 2 = foreign postal codes
+  mail_record cur;                  // the current record
+};
+
+extern mail_context mail_ctx;
+
+// Loads records 1 to 9 of TSMAIL.DAT into mail_ctx.sel (each taken 64 bytes at most, always
+// NUL-terminated; an unreadable record leaves its buffer as it was). A missing file is created
+// with record size 64 and eight zero records. Returns 1, or -1 when the file can be neither
+// opened nor created.
+int sel_load();
+
+// Opens the current mail list named by the selection: the mail file itself, or a KY or KX key
+// file and then the mail file it names. Returns 0, or -1 after a warning with msg_box_cancel
+// ("No mail file selected", "%s file not found", "Invalid record size for mail file", or a
+// refused key file named in the warning); on failure everything it opened is closed again.
+int mail_open();
+
+// Makes the next record in key order (with a key file) or file order the current record,
+// unpacked into mail_ctx.cur; with skip_deleted, records whose Selection Code begins with "#"
+// are passed over. Returns 1, or 0 when there are no more (end of key, a key entry past the
+// end of the mail file, a record that cannot be read or is empty).
+int mail_next(bool skip_deleted);
+
+// Reads mail record n into mail_ctx.cur and unpacks it; moves no counter. Returns 1, or -1 when
+// n is not 1 to record_count - 1 or the record cannot be read.
+int mail_get(uint16_t n);
+
+// The file information shown in the header bar after mail_info_label(), built in a static
+// buffer (the date goes through sys_date_text).
+const char* mail_info_line();
+// "KEY FILE: " with a key file, else "FILE: ".
+const char* mail_info_label();
+
+// Copies r.rec to r.copy, unpacks the ten text fields (a field running past byte 200 is cut
+// there, later fields are empty; a field is kept to 35 characters), builds name_display and
+// calls mail_format.
+void mail_unpack(mail_record& r = mail_ctx.cur);
+
+// Reads one packed text field from the text area rec (200 bytes) at pos into dest (36 bytes):
+// NUL-terminated, trailing blanks removed. pos moves behind the characters of the field.
+// Returns the length of dest.
+int mail_text_field(char* dest, const uint8_t* rec, int& pos);
+
+// Builds state_text, zip_text, state_zip, city_line, phone_text, select_text, phone_line and
+// fax_text from r.copy and the text fields (zip_style from mail_ctx).
+void mail_format(mail_record& r = mail_ctx.cur);
+
+// Empties the text fields read by the listings and the formatted texts, and sets bytes 200-224
+// of r.rec to blanks.
+void mail_blank(mail_record& r = mail_ctx.cur);
+
+// Phone or fax number formatted from area code, exchange and number (3, 3 and 4 bytes) into
+// out (14 bytes).
+void mail_phone_format(char* out, const uint8_t* area, const uint8_t* exch, const uint8_t* num);
+
+// True when the record's Selection Code marks it deleted.
+bool mail_deleted(const uint8_t* rec);
+
+// Sets the mail context back to its start values (no files; handles are not closed).
+void mail_reset();

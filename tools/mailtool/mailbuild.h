@@ -1,0 +1,156 @@
+// The mail-list builder: packs names and addresses into mail records and mail files, builds
+// KY and KX key files, the selection TSMAIL.DAT and PROFILE1.DAT, reads and writes CSV, checks
+// mail files and makes the demo and benchmark folders. Host code: images are byte strings that
+// the tool writes with plain file I/O and the tests put into their test folders.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mailbuild {
+
+// One name and address as the CSV carries it. Texts are CP437 bytes.
+struct Entry {
+  std::string last, first, company, address1, address2, city;
+  std::string memo[4];
+  std::string state;      // 2
+  std::string zip;        // "10027", "10027-1234", or a foreign postal code (9)
+  std::string phone;      // "212-555-1234", "555-1234", or 10 raw characters
+  std::string fax;
+  std::string gender;     // 1
+  std::string country;    // 3
+  std::string title;      // 2
+  std::string select;     // 4; a first "#" marks the record deleted
+  uint16_t date = 0;      // record date, day number
+  bool deleted = false;   // sets the Selection Code to "####" unless it already begins with "#"
+};
+
+// The CSV columns, in order (the header line of export; import matches names, case ignored).
+extern const char* const csv_columns[];
+extern const int csv_column_count;
+
+// Packs an entry into a 256-byte mail record. Fields that do not fit are cut (34 characters,
+// City 18, the 200-byte text area: the memos from the last one back, then the other fields);
+// each cut field's column name is added to cuts. Characters below 32 become blanks.
+void pack_record(const Entry& e, uint8_t out[256], std::vector<std::string>* cuts = nullptr,
+                 bool foreign_zip = false);
+// Reads a mail record back into an entry (for export and check). Tolerates any bytes.
+Entry unpack_record(const uint8_t rec[256], bool foreign_zip = false);
+
+// Header values of a record file image.
+struct Header {
+  uint8_t update_count = 0;
+  uint16_t last_update = 32156;   // 15 JAN 88
+  uint16_t count_at_open = 0;
+  uint16_t reserved = 0;
+  uint16_t aux_word = 1;
+};
+
+// A record file: record 0 (13 header bytes with record_size and count = records + 1, then
+// rest0, cut or zero-padded to the record size), the records (each cut or padded to the size)
+// and the 128-byte Ctrl-Z end block.
+std::string record_file_image(uint16_t record_size, const std::vector<std::string>& records,
+                              const Header& h = {}, const std::string& rest0 = "");
+
+// A mail file of the entries (zip_style 2 for foreign postal codes). Cut reports: one line per
+// record cut, "record N: Column, Column".
+std::string mail_file_image(const std::vector<Entry>& entries, uint8_t zip_style = 0,
+                            const Header& h = {}, std::vector<std::string>* cut_report = nullptr);
+// A mail file from already packed 256-byte records.
+std::string mail_file_from_records(const std::vector<std::string>& records, uint8_t zip_style = 0,
+                                   const Header& h = {});
+
+// Key orders for KY and KX key files.
+enum class KeyOn { last, company, address, zip };
+bool key_on_from_name(const std::string& name, KeyOn& on);
+// The 14-byte key text of a record for an order.
+//  last:    Last Name (10, upper case, blank-padded), First Name (4)
+//  company: Company (14)
+//  address: address key (4: the first up to three digits of the house number, blank-filled,
+//           and the first letter of the next word), ZIP (5), Last Name (5)
+//  zip:     the KYZ zip key, compared on its first 12 bytes: ZIP (5), Last Name (3), address
+//           key (4); then First Name (1) and a blank. Records of one ZIP code with the same
+//           last name and address therefore have equal 12-byte keys and sort together.
+// Letters are upper case; missing characters are blanks.
+std::string key_text(const uint8_t rec[256], KeyOn on);
+// The address key of an address text (4 characters).
+std::string address_key(const std::string& address);
+
+// A KY key file over a mail file image: record size 16, records 1..n the key records of the
+// mail file's data records (deleted ones included) sorted on key text then record number,
+// the last record the mail file's name. The mail file name is stored as given.
+std::string ky_image(const std::string& mail_image, const std::string& mail_name, KeyOn on,
+                     const Header& h = {});
+// A KY key file from explicit entries (record number, key text up to 14 bytes).
+struct KeyEntry {
+  uint16_t record;
+  std::string key;
+};
+std::string ky_image_from(const std::vector<KeyEntry>& keys, const std::string& mail_name,
+                          const Header& h = {}, uint16_t record_size = 16);
+// Sorted key entries of a mail file image.
+std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on);
+
+// A KX key file: 80-byte header (mail file name at 27, date at 73, entry length at 75), then
+// the entries (record number word, key text, cut or padded to the entry length).
+std::string kx_image(const std::vector<KeyEntry>& keys, const std::string& mail_name,
+                     uint16_t date = 32156, uint16_t entry_len = 16);
+
+// TSMAIL.DAT with the selection as record 1 and seven more zero records.
+std::string selection_image(const std::string& selection);
+
+// PROFILE1.DAT settings.
+struct Profile {
+  char drive = 'C';
+  char terminal = 'I';       // I, H, A, W
+  uint16_t date = 32156;     // system date, day number
+  char monitor = 0;          // 'C', 'M' or 0
+  char contrast = 0;         // 'H', 'N' or 0
+  uint8_t lineprinter = 1;   // page format on
+  uint8_t margin = 0;
+  uint8_t width = 80;
+  uint8_t depth = 60;
+  uint8_t gap = 6;
+  char line_end = 'B';
+  char page_end = 'F';
+};
+std::string profile_image(const Profile& p);
+
+// Day number of a date (year in full, 1901 on), and of a text: a number, YYYY-MM-DD, or
+// D MON YY / D MON YYYY. Returns false for text it cannot read.
+uint16_t day_number(int year, int month, int day);
+bool parse_date(const std::string& text, uint16_t& day);
+
+// CSV: reads rows (RFC 4180 quoting: quotes, doubled quotes, commas and line ends inside
+// quotes), and writes one field with the quoting it needs.
+std::vector<std::vector<std::string>> csv_parse(const std::string& text);
+std::string csv_field(const std::string& field);
+
+// Import: CSV text (with a header line naming the columns) to entries. Unknown columns are
+// ignored; errors (no header, no known column) go to err.
+bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::string& err);
+// Export: a mail file image to CSV (header line, one line per record, deleted records marked
+// in the Deleted column). Returns false when the image is not a mail file.
+bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err);
+
+// Check: every problem of a mail file image, one line each; empty when it is sound.
+std::vector<std::string> check_mail(const std::string& mail_image);
+
+// The demo list: n records (deterministic) with planted duplicates of every kind. The
+// description lines say which groups were planted.
+std::vector<Entry> demo_entries(int n, std::vector<std::string>* description = nullptr);
+// A list of n records made fast (for the benchmark), deterministic, some duplicates.
+std::vector<Entry> big_entries(int n);
+
+// Writes a demo folder: PROFILE1.DAT, TSMAIL.DAT (selecting DEMO.KYZ), DEMO.DAT and its key
+// files DEMO.KYL, DEMO.KYC, DEMO.KYA, DEMO.KYZ, DEMO.KXL, and DEMO.TXT describing the data.
+bool write_demo(const std::string& folder, int n, std::string& err);
+// Writes a benchmark folder: PROFILE1.DAT, TSMAIL.DAT (selecting BIG.DAT), BIG.DAT with n
+// records and BIG.KYL.
+bool write_big(const std::string& folder, int n, std::string& err);
+
+// Host file helpers.
+bool read_file(const std::string& path, std::string& out);
+bool write_file(const std::string& path, const std::string& bytes);
+
+}  // namespace mailbuild
