@@ -1,0 +1,16 @@
+// The small prompts beside the field editor: the y/n question on the message bar, "Hit any key
+// to continue ", setup's option prompt, and the last message before a fatal end.
+#pragma once
+
+// Shows "question (y/n) - " on the message bar and reads a key with echo through DOS. Returns 1
+// for y or Y, -1 for Esc, 0 for any other key; last_key holds the key upper-cased.
+int ask_yes_no(const char* question);
+// Writes "Hit any key to continue " at the cursor and reads a key (kbd_getkey). Returns -1 for
+// Esc, else the key value; last_key holds it.
+int ask_any_key();
+// Clears line 23, writes "Select Option (choices) - " and returns the next key upper-cased
+// (a-z only); no echo, last_key untouched.
+int ask_option(const char* choices);
+// Writes the message at column 1 of line 24, a blank, runs ask_any_key, and ends the program
+// with status 1.
+[[noreturn]] void fatal_message(const char* message);
