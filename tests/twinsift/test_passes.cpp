@@ -1,0 +1,259 @@
+// Both passes on small lists with known groups: what is listed, what is deleted (by the four
+// Selection Code bytes and nothing else), key order, skipped records, pauses, and damaged
+// files that must end the pass cleanly.
+#include <gtest/gtest.h>
+
+#include "lib/core/suite.h"
+#include "lib/mail/maillist.h"
+#include "tests/twinsift/fixture.h"
+#include "twinsift/dup.h"
+#include "twinsift/listing.h"
+#include "twinsift/twinsift.h"
+
+using namespace twinsift_test;
+using mailbuild::KeyOn;
+
+namespace {
+
+struct pass_options {
+  char field;
+  int level;
+  bool del;
+  bool printer = false;
+  bool disk = true;
+};
+
+// Starts the program's state as twinsift does (no banner), chooses the options and runs the
+// pass. Returns the run's status.
+int run_pass(pc::TestMachine& m, const pass_options& o) {
+  return m.run([&] {
+    suite_reset();
+    twinsift_reset();
+    ASSERT_EQ(twinsift_start(false), 0);
+    dup_field = o.field;
+    dup_level = o.level;
+    auto_delete = o.del;
+    list_printer = o.printer;
+    if (o.disk) ASSERT_EQ(list_disk_open(), 0);
+    twinsift_pass();
+  });
+}
+
+// The record numbers on line 1 of each DUPELIST.TXT entry, in order.
+std::vector<int> listed_records(const std::string& dupelist) {
+  std::vector<int> out;
+  auto lines = crlf_lines(dupelist);
+  for (size_t i = 0; i < lines.size(); i += 5) out.push_back(atoi(lines[i].c_str()));
+  return out;
+}
+
+TEST(FieldPass, ListModeListsEachGroupInPassOrder) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("SMITH", "John"), person("Smithers", "Mary"), person("JONES"),
+                          person("BROWN", "A"), person("BROWN", "B"), person("BROWN", "C"), person("GREEN")});
+  ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
+  // SMITH and Smithers differ at the sixth character: only the three BROWNs form a group.
+  EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);  // List changes nothing
+  // Three screen lines and the group's empty line, written over the progress counter.
+  EXPECT_EQ(m.row_text(2), "4      BROWN" + std::string(30, ' ') + ",");
+  EXPECT_EQ(m.row_text(4), "6      BROWN" + std::string(30, ' ') + ",");
+  EXPECT_EQ(m.row_text(5), "");
+}
+
+TEST(FieldPass, DupelistEntryFormatWithCrLf) {
+  pc::TestMachine m;
+  Entry a = person("SMITH", "John", "1234 Main St", "10027", "ACME");
+  a.address2 = "Apt 5";
+  a.phone = "212-555-1234";
+  a.memo[0] = "VIP";
+  Entry b = a;
+  b.first = "Jane";
+  write_list(m, {a, b});
+  ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
+  auto pad = [](std::string s, size_t n) { return s + std::string(n - s.size(), ' '); };
+  auto entry = [&](const std::string& head) {
+    return head + "\r\n" + pad("       1234 Main St", 41) + pad("Apt 5", 34) + "\r\n" +
+           "       NEW YORK NY, 10027\r\n" + pad("       (212)555-1234", 24) + "      VIP\r\n\r\n";
+  };
+  std::string expect = entry("1      SMITH, John   ACME") + entry("2      SMITH, Jane   ACME");
+  EXPECT_EQ(m.read_file("DUPELIST.TXT"), expect);
+}
+
+TEST(FieldPass, AutoDeleteLevel1KeepsTheLastOfEachGroup) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("SMITH", "A"), person("SMITH", "B"), person("smith", "C"), person("JONES"),
+                          person("WHITE"), person("WHITE")});
+  ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
+  // Byte for byte: only the Selection Codes of records 1, 2 and 5 differ.
+  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1, 2, 5}));
+  EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{1, 2, 3, 5, 6}));
+  // The deleted records' entries show the marks.
+  auto lines = crlf_lines(m.read_file("DUPELIST.TXT"));
+  EXPECT_EQ(lines[3].substr(24, 4), "####");
+  EXPECT_EQ(lines[13].substr(24, 4), "    ");
+}
+
+// Levels 2 and 3 with Auto Delete: dup_pick decides, the survivor stays the comparison record.
+TEST(FieldPass, AutoDeleteByPickAtLevels2And3) {
+  Entry base = person("SMITH", "John", "12 Oak Ave", "10027", "ACME");
+  auto with = [&](auto change) { Entry e = base; change(e); return e; };
+  struct {
+    const char* name;
+    char field;
+    int level;
+    std::vector<Entry> list;
+    std::vector<int> deleted;
+    uint16_t kept;
+  } cases[] = {
+      {"earlier zip blank", 'L', 2, {with([](Entry& e) { e.zip = ""; }), base}, {1}, 0},
+      {"all agree", 'L', 2, {base, base}, {2}, 0},
+      {"companies differ", 'L', 3, {base, with([](Entry& e) { e.company = "OTHER"; })}, {}, 1},
+      // the first record survives and stays the comparison record for the third
+      {"survivor compared on", 'A', 2, {base, base, with([](Entry& e) { e.last = "JONES"; })}, {2, 3}, 0},
+      {"later has less", 'C', 3, {base, with([](Entry& e) { e.city = ""; })}, {2}, 0},
+  };
+  for (auto& c : cases) {
+    pc::TestMachine m;
+    auto f = write_list(m, c.list);
+    // With no key left, the message's wait ends the run (status 3) after it is shown.
+    int status = run_pass(m, {c.field, c.level, true});
+    EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, c.deleted)) << c.name;
+    EXPECT_EQ(not_deleted, c.kept) << c.name;
+    bool message = m.row_text(23).find("1 near duplicates not deleted. ") != std::string::npos;
+    EXPECT_EQ(message, c.kept == 1) << c.name;
+    EXPECT_EQ(status, c.kept == 1 ? 3 : 0) << c.name;
+  }
+}
+
+TEST(FieldPass, KeyOrderBringsDuplicatesTogether) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("SMITH", "A"), person("JONES"), person("SMITH", "B"), person("ADAMS")},
+                      "MAIL.KYL", KeyOn::last);
+  ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
+  // Key order ADAMS(4) JONES(2) SMITH A(1) SMITH B(3): record 1 goes.
+  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1}));
+  auto lines = crlf_lines(m.read_file("DUPELIST.TXT"));
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0].substr(0, 7), "1      ");
+  EXPECT_EQ(lines[1].substr(0, 7), "3      ");  // key entry number on line 2
+  EXPECT_EQ(lines[5].substr(0, 7), "3      ");
+  EXPECT_EQ(lines[6].substr(0, 7), "4      ");
+  // The screen line carries the key entry number.
+  EXPECT_EQ(m.row_text(2).substr(0, 7), "3      ");
+  EXPECT_EQ(m.row_text(2).substr(7, 5), "SMITH");
+}
+
+TEST(FieldPass, DeletedRecordsAreSkipped) {
+  pc::TestMachine m;
+  Entry gone = person("SMITH");
+  gone.deleted = true;
+  write_list(m, {person("SMITH"), gone, person("JONES"), gone, person("JONES")});
+  ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
+  EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{3, 5}));
+}
+
+TEST(FieldPass, OneRecordListsNothing) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("SMITH")});
+  ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
+  EXPECT_EQ(m.read_file("DUPELIST.TXT"), "");
+  EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);
+}
+
+TEST(FieldPass, KeyPressPausesUntilAnotherKey) {
+  pc::TestMachine m;
+  write_list(m, {person("A"), person("B"), person("C")});
+  m.type("xy");
+  ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
+  EXPECT_NE(m.backend.teletype_log.find("Hit any key to continue "), std::string::npos);
+  EXPECT_EQ(m.backend.keys.size(), 0u);
+}
+
+// Zip-key pass, keys A A A B: the first A is kept, the later two deleted; all three listed
+// from the file (so the deleted ones show their marks), B never.
+TEST(KeyPass, KeepsTheFirstOfEachGroupInKeyOrder) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("ONE"), person("TWO"), person("THREE"), person("FOUR"), person("FIVE")});
+  std::vector<mailbuild::KeyEntry> keys = {
+      {3, "10027SMI123MJ "}, {1, "10027SMI123MK "}, {5, "10027smi123mx "}, {2, "10027SMI124MJ "}, {4, "99999"}};
+  m.write_file("MAIL.KYZ", mailbuild::ky_image_from(keys, "MAIL.DAT"));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
+  ASSERT_EQ(run_pass(m, {'K', 0, true}), 0);
+  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1, 5}));
+  auto lines = crlf_lines(m.read_file("DUPELIST.TXT"));
+  ASSERT_EQ(lines.size(), 15u);
+  EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{3, 1, 5}));
+  EXPECT_EQ(lines[1].substr(0, 7), "1      ");  // the entry number
+  EXPECT_EQ(lines[3].substr(24, 4), "    ");
+  EXPECT_EQ(lines[8].substr(24, 4), "####");
+  EXPECT_EQ(lines[13].substr(24, 4), "####");
+  // Screen: the lines follow the progress counter, then the group's empty line.
+  EXPECT_NE(m.row_text(2).find("3      THREE"), std::string::npos);
+  EXPECT_NE(m.row_text(4).find("5      FIVE"), std::string::npos);
+  EXPECT_EQ(m.row_text(5), "");
+}
+
+TEST(KeyPass, ListModeAndAlreadyDeletedRecords) {
+  pc::TestMachine m;
+  Entry gone = person("GONE");
+  gone.deleted = true;
+  auto f = write_list(m, {person("A"), gone});
+  m.write_file("MAIL.KYZ", mailbuild::ky_image_from({{1, "K"}, {2, "K"}}, "MAIL.DAT"));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
+  ASSERT_EQ(run_pass(m, {'K', 0, false}), 0);
+  EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{1, 2}));
+  EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);
+}
+
+// Damaged files end the pass cleanly; nothing but Selection Codes, header and end block is
+// written.
+TEST(DamagedFiles, KeyEntryPastTheEndEndsThePass) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("SMITH"), person("SMITH"), person("JONES"), person("JONES")});
+  m.write_file("MAIL.KYL", mailbuild::ky_image_from({{1, "S"}, {2, "S"}, {999, "X"}, {3, "J"}, {4, "J"}}, "MAIL.DAT"));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYL"));
+  ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
+  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1}));
+}
+
+TEST(DamagedFiles, ZipKeyEntriesPastTheEndAreNotListedOrDeleted) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("A"), person("B")});
+  m.write_file("MAIL.KYZ",
+               mailbuild::ky_image_from({{1, "K"}, {999, "K"}, {0, "K"}, {2, "K"}, {65535, "K"}}, "MAIL.DAT"));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
+  ASSERT_EQ(run_pass(m, {'K', 0, true}), 0);
+  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {2}));
+  EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{1, 2}));
+}
+
+TEST(DamagedFiles, TruncatedMailFile) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("SMITH"), person("SMITH"), person("SMITH"), person("SMITH")});
+  // Cut in the middle of record 3: no end block, the header still counts five records.
+  std::string cut = f.mail.substr(0, 3 * 256 + 100);
+  m.write_file("MAIL.DAT", cut);
+  ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
+  std::string after = m.read_file("MAIL.DAT");
+  // Record 1 deleted; record 2 is the last one read and kept; the header comes back as it
+  // was and the end block follows the counted records.
+  std::string expect = with_deleted(cut, {1});
+  ASSERT_GE(after.size(), 5u * 256 + 128);
+  EXPECT_EQ(after.substr(0, expect.size()), expect);
+  EXPECT_EQ(after.substr(5 * 256, 128), std::string(128, '\x1a'));
+}
+
+TEST(DamagedFiles, FailingWriteIsReportedAndThePassGoesOn) {
+  pc::TestMachine m;
+  write_list(m, {person("SMITH"), person("SMITH"), person("JONES"), person("JONES")});
+  m.backend.writes_until_failure = 0;
+  m.type("abcdefghi");  // for the messages; the pass's pause takes two keys after each record
+  run_pass(m, {'L', 1, true, true, false});
+  EXPECT_NE(m.backend.teletype_log.find("Disk write error. "), std::string::npos);
+  // Both groups still reach the printer.
+  EXPECT_NE(m.backend.printer_log.find("3      JONES"), std::string::npos);
+  EXPECT_NE(m.backend.printer_log.find("4      JONES"), std::string::npos);
+}
+
+}  // namespace

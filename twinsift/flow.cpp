@@ -1,0 +1,210 @@
+// The duplicate finder's main flow: start-up, the main, level, action and display menus with
+// their tables, the printer check, the choice of the output, one pass and the end.
+#include <cstdio>
+#include <cstring>
+
+#include "lib/core/console.h"
+#include "lib/core/print.h"
+#include "lib/core/profile.h"
+#include "lib/core/prompts.h"
+#include "lib/mail/maillist.h"
+#include "lib/screen/dialogs.h"
+#include "lib/screen/video.h"
+#include "lib/screen/windows.h"
+#include "twinsift/dup.h"
+#include "twinsift/listing.h"
+#include "twinsift/passes.h"
+#include "twinsift/twinsift.h"
+
+namespace {
+
+// The Enter symbol of the key help lines: a left arrow head on a line ending in a corner.
+#define ENTER_SYMBOL "\x11\xC4\xC4\xD9"
+
+const char menu_keys[] = "ESC-Cancel      " ENTER_SYMBOL " Select";
+
+const win_line main_lines[] = {
+    {1, 4, "Eliminate dupes by", 0x70, 0x70},
+    {2, 4, "-", 0x7F, 0x7F},
+    {3, 4, "Select Option ", 0x7C, 0x7C},
+    {10, 3, menu_keys, 0x7C, 0x7C},
+    {0, 0, "", 0, 0},
+};
+const win_desc main_window = {0, 6, 25, 26, 12, 0x70, 0x70, main_lines};
+const char* const main_choices[] = {"Zip code key", "Address Field", "Lastname Field", "Company Name", ""};
+const list_desc main_list = {0, 10, 28, 18, 4, 0x70, 0x70, main_choices};
+
+const win_line level_lines[] = {
+    {1, 4, "Duplicate checking level", 0x70, 0x70},
+    {2, 4, "-", 0x7F, 0x7F},
+    {3, 4, "Select Option ", 0x7C, 0x7C},
+    {9, 4, menu_keys, 0x7C, 0x7C},
+    {0, 0, "", 0, 0},
+};
+const win_desc level_window = {0, 6, 23, 34, 11, 0x70, 0x70, level_lines};
+const char* const level_choices[] = {"1 Field  - Near dupes", "2 Fields - Close dupes", "3 Fields - Exact dupes", ""};
+const list_desc level_list = {0, 10, 27, 24, 3, 0x70, 0x70, level_choices};
+
+const win_line action_lines[] = {
+    {1, 4, "What shall I do with duplicates ?", 0x70, 0x70},
+    {2, 4, "-", 0x7F, 0x7F},
+    {3, 4, "Select Option", 0x7C, 0x7C},
+    {11, 4, "ESC-Cancel  Arrows-Move  " ENTER_SYMBOL " Select", 0x7C, 0x7C},
+    {0, 0, "", 0, 0},
+};
+const win_desc action_window = {0, 6, 15, 48, 13, 0x70, 0x70, action_lines};
+form_field action_fields[] = {
+    {25, 14, 0, 0x1F, "  List ", field_button, 9, 0, 0x1F, &choice_flags[0]},
+    {39, 14, 0, 0x1F, " Auto Delete ", field_button, 14, 0, 0x1F, &choice_flags[1]},
+};
+form_desc action_form = {0, 2, 11, 19, 38, 3, action_fields};
+
+const win_line display_lines[] = {
+    {1, 4, "Display duplicates where ?", 0x70, 0x70},
+    {2, 4, "-", 0x7F, 0x7F},
+    {3, 4, "Select Display Option", 0x7C, 0x7C},
+    {11, 4, "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select", 0x7C, 0x7C},
+    {0, 0, "", 0, 0},
+};
+const win_desc display_window = {0, 6, 15, 48, 13, 0x70, 0x70, display_lines};
+form_field display_fields[] = {
+    {23, 14, 0, 0x1F, "Printer ", field_button, 9, 0, 0x1F, &choice_flags[0]},
+    {35, 14, 0, 0x1F, "Screen  ", field_button, 9, 0, 0x1F, &choice_flags[1]},
+    {47, 14, 0, 0x1F, "Disk File ", field_button, 9, 0, 0x1F, &choice_flags[2]},
+};
+form_desc display_form = {0, 3, 11, 19, 38, 3, display_fields};
+enum display_choice { show_printer = 0, show_screen = 1, show_disk = 2 };
+
+void bell() { con_putc(7); }
+
+// The main menu until it names a field (true) or the user quits (false). A letter that names
+// no choice rings the bell and shows the menu again.
+bool choose_field() {
+  for (;;) {
+    menu_pick(main_window, main_list);
+    switch (menu_result) {
+      case 1: case 'Z': dup_field = dup_zip_key; return true;
+      case 2: case 'A': dup_field = dup_address; return true;
+      case 3: case 'L': dup_field = dup_lastname; return true;
+      case 4: case 'C': dup_field = dup_company; return true;
+      case 'Q': case -1: return false;
+      default: bell();
+    }
+  }
+}
+
+// The level menu until a level is chosen (true) or Esc (false); letters ring the bell.
+bool choose_level() {
+  for (;;) {
+    menu_pick(level_window, level_list);
+    if (menu_result >= 1 && menu_result <= 3) {
+      dup_level = menu_result;
+      return true;
+    }
+    if (menu_result == -1) return false;
+    bell();
+  }
+}
+
+bool choose_action() {
+  int r = form_dialog(action_window, action_form);
+  if (r < 0) return false;
+  auto_delete = r == 1;
+  return true;
+}
+
+// The display form with the outputs off; Printer checks the printer, Disk File creates
+// DUPELIST.TXT. False sends the user back to the main menu.
+bool choose_display() {
+  list_printer = false;
+  list_disk = false;
+  int r = form_dialog(display_window, display_form);
+  if (r < 0) return false;
+  if (r == show_printer) {
+    list_printer = true;
+    if (prn_status() != 0) {
+      list_printer = false;
+      return false;
+    }
+  } else if (r == show_disk) {
+    if (list_disk_open() != 0) fatal_message("Can't create file");
+    list_disk = false;
+    msg_bar("Duplicate names in file: DUPELIST.TXT  ");
+    ask_any_key();
+    list_disk = true;
+  }
+  return true;
+}
+
+// The zip-key pass needs a KY key file whose name ends in KYZ.
+bool kyz_selected() {
+  if (mail_ctx.key_kind != key_ky) return false;
+  size_t n = strnlen(mail_ctx.sel_name, sizeof mail_ctx.sel_name);
+  if (n < 3) return false;
+  const char* ext = mail_ctx.sel_name + n - 3;
+  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  return up(ext[0]) == 'K' && up(ext[1]) == 'Y' && up(ext[2]) == 'Z';
+}
+
+void show_file_bar() {
+  char text[96];
+  snprintf(text, sizeof text, "File: %s  %u records", mail_ctx.sel[0],
+           static_cast<unsigned>(static_cast<uint16_t>(mail_ctx.mail_file.record_count - 1)));
+  msg_bar(text);
+}
+
+}  // namespace
+
+void twinsift_reset() {
+  dup_reset();
+  list_reset();
+}
+
+int twinsift_start(bool show_banner) {
+  con_use_clear_form(ClearForm::window);
+  prof_load();
+  vid_setup();
+  sel_load();
+  if (show_banner) {
+    con_clear();
+    con_puts("\n\nTessaly MAIL / TWINSIFT version 4.0b");
+    con_puts("\nFinds duplicate names and addresses in the current mail list\n");
+  }
+  return mail_open();
+}
+
+void twinsift_pass() {
+  mail_ctx.next_record = 1;
+  mail_ctx.next_entry = 1;
+  not_deleted = 0;
+  in_group = false;
+  screen_lines = 0;
+  if (dup_field == dup_zip_key)
+    dup_key_pass();
+  else
+    dup_field_pass();
+}
+
+int twinsift_main(int argc, char** argv) {
+  (void)argv;  // any argument only suppresses the banner
+  if (twinsift_start(argc <= 1) != 0) return 0;
+  show_file_bar();
+  for (;;) {
+    if (!choose_field()) {
+      rf_close(mail_ctx.mail_file);
+      return 0;
+    }
+    if (dup_field == dup_zip_key && !kyz_selected()) {
+      msg_box_cancel("Must be KYZ file for key dupe");
+      return 0;
+    }
+    if (dup_field != dup_zip_key && !choose_level()) continue;
+    if (!choose_action()) continue;
+    if (!choose_display()) continue;
+    break;
+  }
+  twinsift_pass();
+  msg_bar("Done. ");
+  ask_any_key();
+  return 0;
+}

@@ -1,0 +1,49 @@
+// Listing and deleting the duplicates: the screen line of every group member, the four-line
+// entries on the printer or in DUPELIST.TXT, the end of a group, the Selection Code marks
+// that delete a record, and the closing steps of a pass.
+#pragma once
+#include <cstdint>
+
+#include "twinsift/dup.h"
+
+enum list_pass { pass_field, pass_key };
+
+// Output switches and the screen line count; set by the flow before the pass.
+extern bool list_printer;   // Printer was chosen
+extern bool list_disk;      // Disk File was chosen and DUPELIST.TXT is open
+extern int list_disk_fd;    // its DOS handle, -1 when none
+extern int screen_lines;    // lines written to the list area since it was last cleared
+
+// Sets the switches back to their start values (does not close the file).
+void list_reset();
+
+// Creates DUPELIST.TXT in the current directory and turns the disk output on. Returns 0, or
+// -1 when it cannot be created.
+int list_disk_open();
+
+// The printer title of the pass; nothing without printer output.
+void list_title(list_pass pass);
+
+// A group member of the field pass: its screen line and, as chosen, its printer or file entry.
+// rec and entry are the record's mail record and key entry numbers.
+void list_record(const dup_view& v, uint16_t rec, uint16_t entry);
+// A group member of the zip-key pass, from the record mail_get has just unpacked.
+void list_key_record(uint16_t rec, uint16_t entry);
+
+// The end of a group.
+void list_group_end(list_pass pass);
+
+// Counts one screen line; after the 20th clears the list area (waiting for a key first when
+// the listing goes to the screen alone).
+void list_count_line();
+
+// Deletes by marking the four Selection Code bytes "#" and rewriting the record: the snapshot
+// of the field pass, the current record of the field pass (record buffer of the mail
+// context), or the zip-key pass's record just read into that buffer. A number that names no
+// mail record writes nothing.
+void dup_delete_previous();
+void dup_delete_current(uint16_t rec);
+
+// The closing steps: the count of near duplicates kept (field pass with Auto Delete), the
+// page end, and closing the mail file and DUPELIST.TXT.
+void list_close(list_pass pass);

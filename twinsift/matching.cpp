@@ -1,0 +1,126 @@
+// The matching rules of the duplicate finder: text comparison, the address key, the
+// criterion table by field and level, and the choice of which record of a pair to delete.
+#include "twinsift/dup.h"
+
+char dup_field = dup_none;
+int dup_level = 0;
+bool auto_delete = false;
+dup_snapshot dup_prev;
+bool matched = false;
+bool in_group = false;
+uint16_t not_deleted = 0;
+
+void dup_reset() {
+  dup_field = dup_none;
+  dup_level = 0;
+  auto_delete = false;
+  dup_prev = dup_snapshot{};
+  matched = false;
+  in_group = false;
+  not_deleted = 0;
+}
+
+static inline unsigned char fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+bool dup_same(const char* a, const char* b, int n) {
+  for (int i = 0; i < n; ++i) {
+    unsigned char ca = fold(static_cast<unsigned char>(a[i]));
+    if (ca != fold(static_cast<unsigned char>(b[i]))) return false;
+    if (ca == 0) return true;  // both end here
+  }
+  return true;
+}
+
+bool key_same(const uint8_t* a, const uint8_t* b, int n) {
+  for (int i = 0; i < n; ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+static bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void dup_addr_key(const char* addr1, char* key) {
+  const char* p = addr1;
+  int k = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (*p >= '0' && *p <= '9')
+      key[k++] = *p++;
+    else
+      key[k++] = ' ';
+  }
+  while (*p && !is_white(*p)) ++p;
+  while (*p && is_white(*p)) ++p;
+  if (*p) key[k++] = *p;
+  key[k] = 0;
+}
+
+// The whole address keys agree (a key holds at most 4 characters, 6 covers it).
+static bool same_address(const dup_view& a, const dup_view& b) { return dup_same(a.addr_key, b.addr_key, 6); }
+static bool same_zip(const dup_view& a, const dup_view& b) { return dup_same(a.zip, b.zip, 5); }
+static bool same_last(const dup_view& a, const dup_view& b) { return dup_same(a.last, b.last, 6); }
+
+static bool test_lastname(const dup_view& c, const dup_view& p) {
+  if (!same_last(c, p)) return false;
+  if (dup_level >= 2 && !dup_same(c.first, p.first, 1)) return false;
+  if (dup_level >= 3 && !(same_zip(c, p) && same_address(c, p))) return false;
+  return dup_level >= 1 && dup_level <= 3;
+}
+
+static bool test_company(const dup_view& c, const dup_view& p) {
+  // A record without a company never matches in company mode.
+  if (c.company[0] == 0 || p.company[0] == 0) return false;
+  if (!dup_same(c.company, p.company, 10)) return false;
+  if (dup_level >= 2 && !(same_zip(c, p) && same_address(c, p))) return false;
+  if (dup_level >= 3 && !same_last(c, p)) return false;
+  return dup_level >= 1 && dup_level <= 3;
+}
+
+static bool test_address(const dup_view& c, const dup_view& p) {
+  if (!same_address(c, p)) return false;
+  if (dup_level >= 2 && !same_zip(c, p)) return false;
+  if (dup_level >= 3 && !same_last(c, p)) return false;
+  return dup_level >= 1 && dup_level <= 3;
+}
+
+bool dup_test(const dup_view& cur, const dup_view& prev) {
+  switch (dup_field) {
+    case dup_lastname: return test_lastname(cur, prev);
+    case dup_company: return test_company(cur, prev);
+    case dup_address: return test_address(cur, prev);
+    default: return false;
+  }
+}
+
+// One field of the pick order: where it is in a view, how many characters decide, and
+// whether it counts as empty by its first character being a non-digit (the ZIP).
+struct pick_field {
+  const char* dup_view::*text;
+  int chars;
+  bool empty_unless_digit;
+};
+static constexpr pick_field pick_order[] = {
+    {&dup_view::zip, 5, true},      {&dup_view::company, 10, false}, {&dup_view::city, 6, false},
+    {&dup_view::memo1, 10, false},  {&dup_view::phone, 10, false},
+};
+
+static bool pick_empty(const char* t, bool unless_digit) {
+  if (unless_digit) return !(t[0] >= '0' && t[0] <= '9');
+  return t[0] == 0;
+}
+
+dup_choice dup_pick(const dup_view& cur, const dup_view& prev) {
+  for (const pick_field& f : pick_order) {
+    const char* c = cur.*f.text;
+    const char* p = prev.*f.text;
+    if (dup_same(c, p, f.chars)) continue;
+    if (pick_empty(p, f.empty_unless_digit)) return pick_previous;
+    if (pick_empty(c, f.empty_unless_digit)) return pick_current;
+    return pick_keep_both;
+  }
+  return pick_current;  // equals: the earlier record survives
+}
+
+dup_view dup_view_of(const dup_snapshot& s) {
+  return dup_view{s.last, s.first, s.addr1, s.addr2, s.addr_key, s.company, s.city,
+                  s.state, s.zip, s.select, s.memo1, s.phone};
+}

@@ -1,0 +1,190 @@
+// The two passes of the duplicate finder: the field pass over the unpacked mail records in key
+// or file order, each compared with the record before it, and the zip-key pass over the
+// entries of a KYZ key file, compared on their 12 key bytes.
+#include "twinsift/passes.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/core/console.h"
+#include "lib/core/prompts.h"
+#include "lib/core/keyboard.h"
+#include "lib/mail/maillist.h"
+#include "lib/screen/windows.h"
+#include "twinsift/listing.h"
+
+// The current record's numbers, noted after each mail_next.
+static uint16_t cur_record = 0;
+static uint16_t cur_entry = 0;
+
+static void note_numbers() {
+  cur_record = static_cast<uint16_t>(mail_ctx.next_record - 1);
+  cur_entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
+}
+
+static dup_view view_of_current(const char* addr_key) {
+  mail_record& r = mail_ctx.cur;
+  return dup_view{r.last_name, r.first_name, r.address1, r.address2, addr_key,   r.company,
+                  r.city,      r.state_text, r.zip_text, r.select_text, r.memo1, r.phone_text};
+}
+
+static void copy_text(char* dst, size_t size, const char* src) {
+  size_t n = strnlen(src, size - 1);
+  memcpy(dst, src, n);
+  dst[n] = 0;
+}
+
+// The current record, its bytes as read and its texts, becomes dup_prev.
+static void snapshot(const dup_view& v) {
+  dup_snapshot& s = dup_prev;
+  s.record = cur_record;
+  s.entry = cur_entry;
+  memcpy(s.bytes, mail_ctx.cur.rec, sizeof s.bytes);
+  copy_text(s.last, sizeof s.last, v.last);
+  copy_text(s.first, sizeof s.first, v.first);
+  copy_text(s.addr1, sizeof s.addr1, v.addr1);
+  copy_text(s.addr2, sizeof s.addr2, v.addr2);
+  copy_text(s.addr_key, sizeof s.addr_key, v.addr_key);
+  copy_text(s.company, sizeof s.company, v.company);
+  copy_text(s.city, sizeof s.city, v.city);
+  copy_text(s.state, sizeof s.state, v.state);
+  copy_text(s.zip, sizeof s.zip, v.zip);
+  copy_text(s.select, sizeof s.select, v.select);
+  copy_text(s.memo1, sizeof s.memo1, v.memo1);
+  copy_text(s.phone, sizeof s.phone, v.phone);
+}
+
+static void list_previous() { list_record(dup_view_of(dup_prev), dup_prev.record, dup_prev.entry); }
+
+// A pair of the field pass: with Auto Delete and a match, delete one of the two (or keep
+// both) and list it; otherwise list the previous record and move on.
+static void dup_pair(const dup_view& cur) {
+  if (auto_delete && matched) {
+    dup_choice pick = dup_level == 1 ? pick_previous : dup_pick(cur, dup_view_of(dup_prev));
+    switch (pick) {
+      case pick_previous:
+        dup_delete_previous();
+        list_previous();
+        snapshot(cur);
+        break;
+      case pick_current:
+        dup_delete_current(cur_record);
+        list_record(cur, cur_record, cur_entry);
+        break;
+      case pick_keep_both:
+        ++not_deleted;
+        list_record(cur, cur_record, cur_entry);
+        break;
+    }
+  } else {
+    list_previous();
+    snapshot(cur);
+  }
+  if (!matched) {
+    in_group = false;
+    list_group_end(pass_field);
+  }
+}
+
+static void show_progress(const char* format, unsigned n) {
+  char text[16];
+  snprintf(text, sizeof text, format, n);
+  con_puts(text);
+}
+
+// A key press pauses the pass until another key is pressed.
+static void pause_on_key() {
+  if (!kbd_hit()) return;
+  kbd_getkey();
+  ask_any_key();
+}
+
+void dup_field_pass() {
+  char addr_key[5] = "";
+  const dup_view cur = view_of_current(addr_key);
+  dup_prev.last[0] = dup_prev.addr1[0] = dup_prev.zip[0] = dup_prev.addr_key[0] = 0;
+  list_title(pass_field);
+  scr_header("DUPELIST");
+  con_locate(1, 3);
+  bool keyed = mail_ctx.key_kind != key_none;
+  if (mail_next(true)) {
+    note_numbers();
+    dup_addr_key(mail_ctx.cur.address1, addr_key);
+    snapshot(cur);
+    while (mail_next(true)) {
+      note_numbers();
+      show_progress("\r%u ", keyed ? cur_entry : cur_record);
+      matched = false;
+      dup_addr_key(mail_ctx.cur.address1, addr_key);
+      if (dup_test(cur, dup_view_of(dup_prev))) matched = in_group = true;
+      if (in_group)
+        dup_pair(cur);
+      else
+        snapshot(cur);
+      pause_on_key();
+    }
+  }
+  matched = false;
+  if (in_group) dup_pair(cur);
+  list_close(pass_field);
+}
+
+// A key entry of the zip-key pass: the mail record number and the 12 key bytes.
+struct key_entry {
+  uint16_t record;
+  uint8_t key[12];
+};
+
+// A pair of the zip-key pass: list the previous entry's record; with Auto Delete and a match,
+// delete the current entry's record (read into the record buffer, listed when its turn
+// comes, from the file).
+static void dup_key_pair(const key_entry& prev, const key_entry& cur) {
+  uint16_t entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
+  if (mail_get(prev.record) == 1) list_key_record(prev.record, entry);
+  if (!matched) {
+    in_group = false;
+    list_group_end(pass_key);
+  }
+  if (!auto_delete || !matched) return;
+  if (cur.record < 1 || cur.record >= mail_ctx.mail_file.record_count) return;
+  if (rf_read(mail_ctx.cur.rec, mail_ctx.mail_file, cur.record) != 0) return;
+  dup_delete_current(cur.record);
+}
+
+// Reads key entry n of the KYZ file; false when it cannot be read.
+static bool read_key_entry(uint16_t n, key_entry& e) {
+  uint8_t rec[rf_max_record] = {};
+  recfile& kf = mail_ctx.key_file;
+  if (kf.record_size > sizeof rec) return false;
+  if (rf_read(rec, kf, n) != 0) return false;
+  e.record = static_cast<uint16_t>(rec[0] | rec[1] << 8);
+  memcpy(e.key, rec + 2, sizeof e.key);
+  return true;
+}
+
+void dup_key_pass() {
+  key_entry prev{0, {}};
+  key_entry cur{0, {}};
+  memset(prev.key, 0xFF, sizeof prev.key);
+  bool have_prev = false;  // the first entry has no predecessor, whatever its key bytes
+  list_title(pass_key);
+  scr_header("KEYSIFT");
+  con_locate(1, 3);
+  mail_ctx.next_entry = 0;
+  recfile& kf = mail_ctx.key_file;
+  for (;;) {
+    ++mail_ctx.next_entry;
+    if (mail_ctx.next_entry == 0 || mail_ctx.next_entry + 2 > kf.record_count) break;
+    if (!read_key_entry(mail_ctx.next_entry, cur)) break;
+    show_progress("\r%u  ", mail_ctx.next_entry - 1u);
+    matched = false;
+    if (have_prev && key_same(prev.key, cur.key, 12)) matched = in_group = true;
+    if (in_group) dup_key_pair(prev, cur);
+    prev = cur;
+    have_prev = true;
+  }
+  show_progress("\r%u  ", static_cast<uint16_t>(mail_ctx.next_entry - 1));
+  matched = false;
+  if (in_group) dup_key_pair(prev, cur);
+  list_close(pass_key);
+}
