@@ -28,5 +28,11 @@ uint16_t kbd_getword();
 // program's return code, or -1 when memory could not be released or the start failed.
 int help_run();
 
+// The program's own memory block in paragraphs: code, data, heap and stack (64 KB).
+constexpr uint16_t program_paragraphs = 0x1000;
+// Gives back to DOS all conventional memory beyond the program's own block, so that a child
+// program or a screen save finds room. Returns 0, or -1 when DOS refused the resize.
+int kbd_release_memory();
+
 // Back to start values for tests: empty help context.
 void kbd_reset();

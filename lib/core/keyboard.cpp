@@ -1,0 +1,98 @@
+// The two key readers (DOS with cursor keys folded onto control codes, BIOS key words) and the
+// help program that F1 starts from either of them.
+#include "lib/core/keyboard.h"
+
+#include <cstring>
+
+#include "pc/dos.h"
+#include "pc/keyboard.h"
+
+char help_name[64];
+char help_topic[64];
+
+namespace {
+
+constexpr uint8_t scan_f1 = 0x3B;
+constexpr uint16_t word_f1 = 0x3B00;
+constexpr int ctrl_c = 3;
+
+// The value of an extended key's scan code: the cursor and editing block folded onto the
+// control codes the editor knows, every other scan code as it is.
+int fold_scan(uint8_t scan) {
+  switch (scan) {
+    case 0x47: return keyv::home;
+    case 0x48: return keyv::up;
+    case 0x49: return keyv::pgup;
+    case 0x4B: return keyv::left;
+    case 0x4D: return keyv::right;
+    case 0x4F: return keyv::end;
+    case 0x50: return keyv::down;
+    case 0x51: return keyv::pgdn;
+    case 0x52: return keyv::ins;
+    case 0x53: return keyv::del;
+    default: return -1;
+  }
+}
+
+// Appends text (at most 63 characters of it) to out at *used, within out's size.
+void append(char* out, size_t size, size_t& used, const char* text, size_t limit) {
+  size_t n = strnlen(text, limit);
+  if (n > size - 1 - used) n = size - 1 - used;
+  std::memcpy(out + used, text, n);
+  used += n;
+  out[used] = '\0';
+}
+
+}  // namespace
+
+int kbd_getkey() {
+  for (;;) {
+    int k = pc::dos_getch();
+    if (k == 0) {
+      uint8_t scan;
+      // A NUL typed on its own, with nothing after it, reads as Left.
+      if (!pc::dos_key_ready() || !pc::dos_direct_input(scan)) return keyv::left;
+      if (scan == scan_f1) {
+        help_run();
+        continue;
+      }
+      int folded = fold_scan(scan);
+      if (folded >= 0) return folded;
+      k = scan;
+    }
+    if (k == ctrl_c) pc::dos_terminate(3);
+    return k == '\r' ? keyv::enter : k;
+  }
+}
+
+int kbd_hit() { return pc::dos_key_ready() ? 1 : 0; }
+
+uint16_t kbd_getword() {
+  uint16_t word = pc::bios_key_read();
+  while (word == word_f1) {
+    help_run();
+    word = pc::bios_key_read();
+  }
+  return word;
+}
+
+int kbd_release_memory() {
+  return pc::dos_resize(pc::dos_program_segment(), program_paragraphs) == 0 ? 0 : -1;
+}
+
+int help_run() {
+  char command[sizeof help_name + sizeof help_topic];
+  size_t used = 0;
+  command[0] = '\0';
+  append(command, sizeof command, used, help_name, sizeof help_name - 1);
+  append(command, sizeof command, used, " ", 1);
+  append(command, sizeof command, used, help_topic, sizeof help_topic - 1);
+  if (kbd_release_memory() != 0) return -1;
+  if (pc::dos_exec("HELP.EXE", command) != 0) return -1;
+  return pc::dos_return_code();
+}
+
+void kbd_reset() {
+  help_name[0] = '\0';
+  help_topic[0] = '\0';
+}

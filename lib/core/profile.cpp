@@ -1,0 +1,78 @@
+// Loading and saving PROFILE1.DAT: the current folder's file first, else the root's; the loaded
+// file is remembered so that a save goes back to it.
+#include "lib/core/profile.h"
+
+#include <cstring>
+
+#include "lib/core/console.h"
+#include "lib/core/dates.h"
+#include "lib/core/print.h"
+#include "lib/core/prompts.h"
+#include "lib/screen/windows.h"
+#include "pc/dos.h"
+
+Profile profile;
+char sys_date_text[20];
+
+namespace {
+
+constexpr const char* places[] = {"PROFILE1.DAT", "\\PROFILE1.DAT"};
+const char* loaded_from = nullptr;
+
+// Opens the first place that opens for reading and writing (a read-only file counts as
+// missing); remembers it. Returns the handle or a negative error.
+int open_profile() {
+  for (const char* name : places) {
+    int fd = pc::dos_open(name, pc::open_read_write);
+    if (fd >= 0) {
+      loaded_from = name;
+      return fd;
+    }
+  }
+  return -1;
+}
+
+[[noreturn]] void no_profile() {
+  constexpr const char* text = "Can't open PROFILE1.DAT";
+  if (con_clear_form() == ClearForm::window) {
+    msg_box(text);
+    pc::dos_terminate(1);
+  }
+  fatal_message(text);
+}
+
+bool write_back(const char* name) {
+  int fd = pc::dos_open(name, pc::open_read_write);
+  if (fd < 0) return false;
+  bool ok = pc::dos_seek(fd, 0, pc::seek_set) == 0 &&
+            pc::dos_write(fd, &profile, profile_size) == profile_size;
+  // The close flushes the handle's buffer: a full disk may show only here.
+  if (pc::dos_close(fd) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+void prof_load() {
+  int fd = open_profile();
+  if (fd < 0) no_profile();
+  // A short file leaves the rest of the record zero; what a read reports is not needed.
+  std::memset(&profile, 0, sizeof profile);
+  if (pc::dos_seek(fd, 0, pc::seek_set) == 0) pc::dos_read(fd, &profile, profile_size);
+  pc::dos_close(fd);
+  line_no = 1;
+  dt_format(profile.system_date, sys_date_text);
+}
+
+int prof_save() {
+  if (write_back(loaded_from ? loaded_from : places[0])) return 0;
+  con_puts_at(1, 24, "Can't write PROFILE1.DAT ");
+  ask_any_key();
+  return -1;
+}
+
+void prof_reset() {
+  std::memset(&profile, 0, sizeof profile);
+  std::memset(sys_date_text, 0, sizeof sys_date_text);
+  loaded_from = nullptr;
+}

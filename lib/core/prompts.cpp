@@ -1,0 +1,50 @@
+// The prompts beside the field editor: the y/n question on the message bar, "Hit any key to
+// continue ", setup's option prompt and the fatal message.
+#include "lib/core/prompts.h"
+
+#include <cstdio>
+
+#include "lib/core/console.h"
+#include "lib/core/field.h"
+#include "lib/core/keyboard.h"
+#include "lib/screen/video.h"
+#include "lib/screen/windows.h"
+#include "pc/dos.h"
+
+namespace {
+
+int upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
+
+}  // namespace
+
+int ask_yes_no(const char* question) {
+  char text[50];
+  std::snprintf(text, sizeof text, "%s (y/n) - ", question);
+  msg_bar(text);
+  vid_cursor_on();
+  // Read with echo through DOS, so the answer shows and DOS itself checks for Ctrl-C.
+  last_key = upper(pc::dos_getch_echo());
+  if (last_key == 'Y') return 1;
+  if (last_key == keyv::esc) return -1;
+  return 0;
+}
+
+int ask_any_key() {
+  con_puts("Hit any key to continue ");
+  last_key = kbd_getkey();
+  return last_key == keyv::esc ? -1 : last_key;
+}
+
+int ask_option(const char* choices) {
+  con_clreol(1, 23);
+  con_printf("Select Option (%s) - ", choices);
+  return upper(kbd_getkey());
+}
+
+void fatal_message(const char* message) {
+  con_locate(1, 24);
+  con_puts(message);
+  con_puts(" ");
+  ask_any_key();
+  pc::dos_terminate(1);
+}
