@@ -18,7 +18,10 @@ enum DosError : int {
   err_mcb_destroyed = 7,
   err_no_memory = 8,
   err_invalid_block = 9,
+  err_invalid_format = 11,
+  err_invalid_access = 12,
   err_invalid_drive = 15,
+  err_not_same_device = 17,
   err_no_more_files = 18,
   err_write_fault = 29,
   err_read_fault = 30,
@@ -55,9 +58,13 @@ int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
 std::string dos_host_path(const char* name);
 
 // ---- memory (48h, 49h, 4Ah), in 16-byte paragraphs ----
-int dos_alloc(uint16_t paragraphs, uint16_t& segment, uint16_t* largest = nullptr);  // 0 or error 8
-int dos_free(uint16_t segment);                              // 0 or error 9
-int dos_resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest = nullptr);  // 0 or error
+// Results are 0 or a negated DosError, as for files: -err_no_memory (largest free run, or for a
+// resize the most the block can grow to, in *largest) and -err_invalid_block for a segment that
+// is not the start of an allocated block. The program's own block starts at 64 KB; the rest of
+// conventional memory (Settings.memory_paragraphs) is free from the start.
+int dos_alloc(uint16_t paragraphs, uint16_t& segment, uint16_t* largest = nullptr);
+int dos_free(uint16_t segment);
+int dos_resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest = nullptr);
 // The program's own block (its PSP segment); resizing it gives memory back to DOS.
 uint16_t dos_program_segment();
 uint32_t dos_free_paragraphs();  // the largest free run, for tests and diagnostics
@@ -75,5 +82,9 @@ struct Exit {
 [[noreturn]] void dos_terminate(uint8_t status);  // throws Exit; every open handle is closed on the way
 
 void dos_close_all();  // closes every handle the program left open (terminate and the harness call it)
+
+// Power-on for every DOS service: no open handles, the console's pending byte dropped, the
+// memory pool rebuilt from the settings, the return code 0. machine_reset calls it.
+void dos_reset();
 
 }  // namespace pc

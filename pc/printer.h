@@ -17,6 +17,7 @@ enum PrinterStatus : uint8_t {
 
 uint8_t bios_printer_status(uint16_t port);  // AH=02h, DX=port
 void printer_write(uint8_t byte);           // one byte to the printer target (DOS 05h rests on it)
-void printer_flush();
+void printer_flush();  // hands buffered bytes on and closes the target (reopened, appending, on the next byte)
+void printer_reset();  // power-on: the target closed, nothing buffered
 
 }  // namespace pc

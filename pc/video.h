@@ -41,4 +41,11 @@ CursorState video_cursor();
 uint64_t video_generation();
 void video_touch();  // callers that write video memory directly (far copies) mark the change
 
+// Power-on for the adapter: its mode (3 on EGA and CGA, 7 on mono, 2 on bw), pages cleared to
+// blanks in attribute 7, every cursor at 0,0, shape 6-7, page 0 active, terminal parser idle.
+void video_reset(Adapter adapter);
+uint8_t video_mode();         // the BIOS mode now set
+uint8_t video_active_page();  // the page the display shows (and DOS output goes to)
+void bios_set_page(uint8_t page);  // AH=05h; pages past the mode's count are ignored
+
 }  // namespace pc

@@ -21,6 +21,7 @@ class TestBackend : public Backend {
   std::vector<std::vector<std::string>> exec_log;  // each child's argv
   int child_result = 0;                   // what a child program returns
   int status_of_printer = -1;             // INT 17h answer (AH) to report; -1: selected, not busy
+  bool printer_to_log = true;             // false: printed bytes are logged and also reach the printer target
   int writes_until_failure = -1;          // host writes that still succeed; 0: every write fails
   int bells = 0;
   int finished_status = -1;               // status given to finish()

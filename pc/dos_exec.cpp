@@ -1,0 +1,79 @@
+// INT 21h 4B00h/4Dh/4Ch: starting a child program and its return code, and terminate, which
+// closes what the program left open and unwinds to the program's start.
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "pc/dos.h"
+#include "pc/dos_internal.h"
+#include "pc/host/backend.h"
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+uint16_t return_code = 0;
+
+bool is_command_interpreter(const char* program) {
+  const char* base = program;
+  for (const char* p = program; *p; ++p) {
+    if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+  }
+  return strcasecmp(base, "command.com") == 0;
+}
+
+std::vector<std::string> words_of(const std::string& first, const char* tail) {
+  std::vector<std::string> argv{first};
+  std::string word;
+  for (const char* p = tail ? tail : ""; *p; ++p) {
+    if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') {
+      if (!word.empty()) argv.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(*p);
+    }
+  }
+  if (!word.empty()) argv.push_back(word);
+  return argv;
+}
+
+}  // namespace
+
+void exec_reset() { return_code = 0; }
+
+int dos_exec(const char* program, const char* tail) {
+  if (!program || !*program) return -err_file_not_found;
+  // The stand-in command interpreter is not part of this machine yet.
+  if (is_command_interpreter(program)) return -err_file_not_found;
+  HostName host = dos_map_name(program);
+  if (host.error) return -host.error;
+  struct stat st;
+  if (stat(host.path.c_str(), &st) != 0) return -dos_error_of_errno(errno, host);
+  if (!S_ISREG(st.st_mode)) return -err_file_not_found;
+  if ((st.st_mode & 0111) == 0) return -err_invalid_format;
+  // A bare name would send the host looking along its PATH; the file found here is meant.
+  std::string path = host.path.find('/') == std::string::npos ? "./" + host.path : host.path;
+  int result = backend().run_child(words_of(path, tail));
+  if (result < 0) return -err_file_not_found;
+  return_code = static_cast<uint16_t>(result & 0xFF);
+  return 0;
+}
+
+uint16_t dos_return_code() { return return_code; }
+
+[[noreturn]] void dos_terminate(uint8_t status) {
+  dos_close_all();
+  throw Exit{status};
+}
+
+void dos_reset() {
+  files_reset();
+  con_reset();
+  pool_reset();
+  exec_reset();
+}
+
+}  // namespace pc

@@ -1,0 +1,135 @@
+// DOS names to host paths: drive letters (C: is the host's /, others come from the drive map
+// setting), '\' and '/' as separators, a leading separator for the drive's root, and lookup
+// without regard to case, one folder at a time, when a part does not exist as typed.
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
+#include <string_view>
+
+#include "pc/dos.h"
+#include "pc/dos_internal.h"
+#include "pc/machine.h"
+
+namespace pc {
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string join(const std::string& folder, std::string_view part) {
+  if (folder.empty()) return std::string(part);
+  if (folder.back() == '/') return folder + std::string(part);
+  return folder + "/" + std::string(part);
+}
+
+// The entry of folder whose name equals part without regard to case, or "" when none does.
+std::string find_ignoring_case(const std::string& folder, std::string_view part) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return "";
+  std::string wanted(part), found;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, wanted.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// The root folder of a drive letter from the drive map ("D=/srv/data;E=/mnt/usb"), or "".
+std::string mapped_root(char drive) {
+  if (drive == 'C') return "/";
+  std::string_view map = machine_settings().drives;
+  while (!map.empty()) {
+    size_t end = map.find(';');
+    std::string_view entry = map.substr(0, end);
+    if (entry.size() >= 3 && std::toupper(static_cast<unsigned char>(entry[0])) == drive &&
+        (entry[1] == '=' || entry[1] == ':')) {
+      std::string_view root = entry.substr(entry[1] == ':' && entry.size() > 3 && entry[2] == '=' ? 3 : 2);
+      if (!root.empty()) return std::string(root);
+    }
+    if (end == std::string_view::npos) break;
+    map.remove_prefix(end + 1);
+  }
+  return "";
+}
+
+}  // namespace
+
+HostName dos_map_name(const char* name) {
+  HostName result;
+  std::string_view rest(name ? name : "");
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
+    result.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+    rest.remove_prefix(2);
+  }
+  std::string root = mapped_root(result.drive);
+  if (root.empty()) {
+    result.error = err_invalid_drive;
+    return result;
+  }
+  // Drive C: has the host's current folder as its current folder; a mapped drive's current
+  // folder is its root.
+  bool from_root = !rest.empty() && is_separator(rest[0]);
+  std::string path = from_root || result.drive != 'C' ? root : "";
+  bool found = true;
+  while (!rest.empty()) {
+    while (!rest.empty() && is_separator(rest[0])) rest.remove_prefix(1);
+    size_t end = 0;
+    while (end < rest.size() && !is_separator(rest[end])) ++end;
+    if (end == 0) break;
+    std::string_view part = rest.substr(0, end);
+    rest.remove_prefix(end);
+    bool last = rest.find_first_not_of("\\/") == std::string_view::npos;
+    if (!found) {
+      path = join(path, part);
+      continue;
+    }
+    std::string typed = join(path, part);
+    if (part == "." || part == ".." || exists(typed)) {
+      path = typed;
+    } else if (std::string match = find_ignoring_case(path, part); !match.empty()) {
+      path = join(path, match);
+    } else {
+      path = typed;
+      found = false;
+      if (!last) result.parent_found = false;
+    }
+    if (found && !last && !is_folder(path)) result.parent_found = false;
+  }
+  result.path = path.empty() ? "." : path;
+  return result;
+}
+
+int dos_error_of_errno(int error, const HostName& name) {
+  switch (error) {
+    case ENOENT: return name.parent_found ? err_file_not_found : err_path_not_found;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return err_path_not_found;
+    case EMFILE:
+    case ENFILE: return err_too_many_files;
+    case EXDEV: return err_not_same_device;
+    default: return err_access_denied;
+  }
+}
+
+std::string dos_host_path(const char* name) {
+  HostName host = dos_map_name(name);
+  return host.error ? "" : host.path;
+}
+
+}  // namespace pc

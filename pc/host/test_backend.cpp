@@ -1,0 +1,194 @@
+// The in-process backend of the tests: scripted key words, logs of what went to the teletype,
+// the printer and child programs, faults on request, and a fresh PC in a fresh folder.
+#include "pc/host/test_backend.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "pc/dos.h"
+#include "pc/printer.h"
+#include "pc/video.h"
+
+namespace pc {
+
+bool TestBackend::wait_key(uint16_t& word) {
+  if (keys.empty()) return false;
+  word = keys.front();
+  keys.pop_front();
+  return true;
+}
+
+bool TestBackend::poll_key(uint16_t& word) { return wait_key(word); }
+
+bool TestBackend::printer_byte(uint8_t b) {
+  printer_log.push_back(static_cast<char>(b));
+  return printer_to_log;
+}
+
+int TestBackend::run_child(const std::vector<std::string>& argv) {
+  exec_log.push_back(argv);
+  return child_result;
+}
+
+bool TestBackend::fail_write() {
+  if (writes_until_failure < 0) return false;
+  if (writes_until_failure == 0) return true;
+  --writes_until_failure;
+  return false;
+}
+
+namespace {
+
+// Scan codes of the US keyboard, by the unshifted and the shifted character of each key.
+struct KeyScan {
+  char plain, shifted;
+  uint8_t scan;
+};
+constexpr KeyScan key_scans[] = {
+    {'1', '!', 0x02}, {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05}, {'5', '%', 0x06},
+    {'6', '^', 0x07}, {'7', '&', 0x08}, {'8', '*', 0x09}, {'9', '(', 0x0A}, {'0', ')', 0x0B},
+    {'-', '_', 0x0C}, {'=', '+', 0x0D}, {'q', 'Q', 0x10}, {'w', 'W', 0x11}, {'e', 'E', 0x12},
+    {'r', 'R', 0x13}, {'t', 'T', 0x14}, {'y', 'Y', 0x15}, {'u', 'U', 0x16}, {'i', 'I', 0x17},
+    {'o', 'O', 0x18}, {'p', 'P', 0x19}, {'[', '{', 0x1A}, {']', '}', 0x1B}, {'a', 'A', 0x1E},
+    {'s', 'S', 0x1F}, {'d', 'D', 0x20}, {'f', 'F', 0x21}, {'g', 'G', 0x22}, {'h', 'H', 0x23},
+    {'j', 'J', 0x24}, {'k', 'K', 0x25}, {'l', 'L', 0x26}, {';', ':', 0x27}, {'\'', '"', 0x28},
+    {'`', '~', 0x29}, {'\\', '|', 0x2B}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E},
+    {'v', 'V', 0x2F}, {'b', 'B', 0x30}, {'n', 'N', 0x31}, {'m', 'M', 0x32}, {',', '<', 0x33},
+    {'.', '>', 0x34}, {'/', '?', 0x35}, {' ', ' ', 0x39},
+};
+
+uint8_t scan_of(char ch) {
+  for (const KeyScan& k : key_scans) {
+    if (k.plain == ch || k.shifted == ch) return k.scan;
+  }
+  return 0;
+}
+
+std::string make_temp_folder() {
+  char name[] = "/tmp/tessaly-test-XXXXXX";
+  if (!mkdtemp(name)) throw std::runtime_error("cannot create a temporary folder");
+  return name;
+}
+
+std::string current_folder() {
+  std::error_code ec;
+  std::string path = std::filesystem::current_path(ec).string();
+  return ec ? "/" : path;
+}
+
+}  // namespace
+
+uint16_t key_word_of_char(uint8_t ch) {
+  switch (ch) {
+    case '\r':
+    case '\n': return key::enter;
+    case 27: return key::esc;
+    case 8: return key::backspace;
+    case 9: return key::tab;
+    case 127: return 0x0E7F;  // Ctrl-Backspace
+    case 0: return 0x0300;    // Ctrl-@ (Ctrl-2) gives no character, only its scan code
+    case 28: return 0x2B1C;   // Ctrl-backslash
+    case 29: return 0x1B1D;   // Ctrl-]
+    case 30: return 0x071E;   // Ctrl-^
+    case 31: return 0x0C1F;   // Ctrl-_
+    default: break;
+  }
+  if (ch >= 1 && ch <= 26) return static_cast<uint16_t>(scan_of(static_cast<char>('a' + ch - 1)) << 8 | ch);
+  if (ch >= 128) return ch;  // typed on the keypad with Alt: no scan code
+  return static_cast<uint16_t>(scan_of(static_cast<char>(ch)) << 8 | ch);
+}
+
+TestMachine::TestMachine(Settings settings) {
+  old_cwd_ = current_folder();
+  folder_ = make_temp_folder();
+  if (chdir(folder_.c_str()) != 0) throw std::runtime_error("cannot enter " + folder_);
+  set_backend(&backend);
+  machine_reset(settings);
+}
+
+TestMachine::~TestMachine() {
+  dos_close_all();
+  printer_reset();
+  set_backend(nullptr);
+  if (chdir(old_cwd_.c_str()) != 0) {
+    // The old folder may have gone; the temporary one is removed either way.
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
+void TestMachine::type(const std::string& text) {
+  for (char c : text) backend.keys.push_back(key_word_of_char(static_cast<uint8_t>(c)));
+}
+
+void TestMachine::press(uint16_t word) { backend.keys.push_back(word); }
+
+int TestMachine::run(const std::function<void()>& body) {
+  int status = 0;
+  try {
+    body();
+  } catch (const Exit& e) {
+    status = e.status;
+  }
+  dos_close_all();
+  backend.finish(status);
+  return status;
+}
+
+std::vector<std::string> TestMachine::screen_text() const {
+  std::vector<std::string> rows;
+  for (int r = 0; r < screen_rows; ++r) {
+    std::string row;
+    for (int c = 0; c < screen_cols; ++c) row.push_back(static_cast<char>(cell(r, c) & 0xFF));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> TestMachine::screen_attrs() const {
+  std::vector<std::string> rows;
+  for (int r = 0; r < screen_rows; ++r) {
+    std::string row;
+    for (int c = 0; c < screen_cols; ++c) row.push_back(static_cast<char>(cell(r, c) >> 8));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string TestMachine::row_text(int row) const {
+  std::string text = screen_text().at(static_cast<size_t>(row));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+uint16_t TestMachine::cell(int row, int col) const {
+  if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols) return 0;
+  const uint8_t* p = video_page(0) + (row * screen_cols + col) * 2;
+  return static_cast<uint16_t>(p[1] << 8 | p[0]);
+}
+
+void TestMachine::write_file(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(folder_ + "/" + name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TestMachine::read_file(const std::string& name) const {
+  std::ifstream in(folder_ + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool TestMachine::file_exists(const std::string& name) const {
+  struct stat st;
+  return stat((folder_ + "/" + name).c_str(), &st) == 0;
+}
+
+}  // namespace pc
