@@ -1,0 +1,174 @@
+// The form: a framed panel of buttons and input fields in a window, visited one after the
+// other. Buttons take their keys here; input fields go through the field editor.
+#include <cstring>
+
+#include "lib/core/console.h"
+#include "lib/core/field.h"
+#include "lib/core/keyboard.h"
+#include "lib/screen/dialogs.h"
+#include "lib/screen/video.h"
+
+namespace {
+
+constexpr uint8_t current_attr = 0x70;
+constexpr uint8_t panel_frame_attr = 0x70;
+constexpr uint8_t mono_attr = 7;
+constexpr int form_save_level = 2;
+constexpr int show_buffer = 64;   // the text shown in a field
+constexpr int edit_buffer = 135;  // the text an input field is edited in
+
+uint8_t resting_attr(const form_field& field) { return colour_screen ? field.attr : mono_attr; }
+
+bool is_button(const form_field& field) { return field.type != field_text; }
+
+int upper(int key) { return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key; }
+
+// The field to start on: a choice form starts on the first button whose flag is set.
+int start_field(const form_desc& form) {
+  if (!is_button(form.fields[0])) return 0;
+  for (int k = 0; k < form.count && k < choice_flag_count; ++k) {
+    if (choice_flags[k]) return k;
+  }
+  return 0;
+}
+
+int edit_text(form_field& field) {
+  char work[edit_buffer] = {};
+  int len = field.len < edit_buffer - 1 ? field.len : edit_buffer - 1;
+  if (field.value != nullptr) std::strncpy(work, field.value, len);
+  if (fld_text(work, len) == -1) return -1;
+  if (fld_changed && field.value != nullptr) {
+    std::memcpy(field.value, work, std::strlen(work) + 1);
+  }
+  field.entered = 1;
+  return fld_changed ? 1 : 0;
+}
+
+enum class Step { stay, next, previous, first, last, redraw };
+
+// What the runner does with the key that left a field; false with result set when the form
+// ends.
+bool act_on_key(form_desc& form, int& result, Step& step) {
+  const form_field& field = form.fields[form_cur];
+  step = Step::stay;
+  switch (last_key) {
+    case 'Y': result = 0; return false;
+    case 'N': result = 1; return false;
+    case 10: case 13:
+      if (is_button(field)) { result = form_cur; return false; }
+      return true;
+    case 32: return true;
+    case 34:
+      if (form_cur != 0) { result = -1; return false; }
+      step = Step::redraw;
+      return true;
+    case 27: result = -1; return false;
+    case 8: case 19: case 5: step = Step::previous; return true;
+    case 23: step = Step::first; return true;
+    case 28: step = Step::last; return true;
+    case 24: step = Step::next; return true;
+    default: con_putc(7); return true;
+  }
+}
+
+}  // namespace
+
+void field_show(const form_field& field, uint8_t attr) {
+  char text[show_buffer] = {};
+  vid_puts_at(field.fcol, field.frow, field.label, colour_screen ? field.label_attr : mono_attr);
+  int pad = 2;
+  if (is_button(field)) {
+    con_locate(field.fcol, field.frow);
+    if (field.label != nullptr) std::strncpy(text, field.label, show_buffer - 1);
+    pad = 1;
+  } else if (field.value != nullptr) {
+    std::strncpy(text, field.value, field.len < show_buffer - 1 ? field.len : show_buffer - 1);
+  }
+  vid_blanks(attr, field.len + pad);
+  con_putc(' ');
+  fld_show(text, field.len);
+}
+
+int field_choice_key(form_field& field) {
+  for (;;) {
+    last_key = upper(kbd_getkey());
+    switch (last_key) {
+      case 4: return 0;
+      case 32:
+        if (field.value != nullptr) *field.value = *field.value ? 0 : 1;
+        return -1;
+      case 19: case 5: case 24: case 23: case 28: case 8: case 27:
+      case 'Y': case 'N': case 10:
+        return -1;
+      default: con_putc(7); break;
+    }
+  }
+}
+
+int field_edit(form_field& field) {
+  fld_entered = field.entered;
+  field_show(field, current_attr);
+  con_locate(field.fcol + field.label_width, field.frow);
+  con_putc(' ');
+  if (is_button(field)) {
+    con_locate(field.fcol, field.frow);
+    return field_choice_key(field);
+  }
+  vid_cursor_on();
+  return edit_text(field);
+}
+
+void form_draw(form_desc& form) {
+  vid_cursor_off();
+  for (form_cur = 0; form_cur < form.count; ++form_cur) {
+    field_show(form.fields[form_cur], resting_attr(form.fields[form_cur]));
+  }
+}
+
+int form_run(form_desc& form) {
+  if (form.count <= 0 || form.fields == nullptr) return -1;
+  form_cur = start_field(form);
+  for (;;) {
+    if (form_cur < 0) form_cur = form.count - 1;
+    if (form_cur >= form.count) {
+      if (last_key == 10) return 1;
+      form_cur = 0;
+    }
+    form_field& field = form.fields[form_cur];
+    int r = field_edit(field);
+    field_show(field, resting_attr(field));
+    if (r >= 0) {
+      ++form_cur;
+      continue;
+    }
+    int result = -1;
+    Step step = Step::stay;
+    if (!act_on_key(form, result, step)) return result;
+    switch (step) {
+      case Step::stay: break;
+      case Step::next: ++form_cur; break;
+      case Step::previous: --form_cur; break;
+      case Step::first: form_cur = 0; break;
+      case Step::last: form_cur = form.count - 1; break;
+      case Step::redraw: {
+        int keep = form_cur;
+        form_draw(form);
+        form_cur = keep;
+        break;
+      }
+    }
+  }
+}
+
+int form_dialog(const win_desc& window, form_desc& form) {
+  scr_save(form_save_level);
+  vid_cursor_off();
+  win_draw(window);
+  vid_fill(form.col + 1, form.row + 1, form.width + 1, form.height + 1, attr_screen);
+  vid_box(form.col, form.row, form.width + 2, form.height + 2, panel_frame_attr);
+  form_draw(form);
+  int result = form_run(form);
+  vid_park_cursor();
+  scr_restore(form_save_level);
+  return result;
+}

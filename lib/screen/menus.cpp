@@ -1,0 +1,98 @@
+// The vertical menu: a framed list of choices in a window, one highlighted; the arrow keys
+// (and U and the space bar) move the highlight with wrap, Enter picks, Esc cancels and a
+// letter goes back to the caller as a hot key.
+#include <cstdio>
+#include <cstring>
+
+#include "lib/core/keyboard.h"
+#include "lib/screen/dialogs.h"
+#include "lib/screen/video.h"
+
+namespace {
+
+constexpr uint8_t choice_attr = 0x70;
+constexpr int menu_save_level = 1;
+
+enum class MenuKey { pick, previous, next, cancel, letter, ignore };
+
+int choice_count(const list_desc& list) {
+  int n = 0;
+  if (list.choices == nullptr) return 0;
+  while (list.choices[n] != nullptr && list.choices[n][0] != '\0') ++n;
+  return n;
+}
+
+// Choice i in exactly width cells: " %-44s ", padded further or cut to the width.
+void show_choice(const list_desc& list, int i, uint8_t attr) {
+  char text[96];
+  std::snprintf(text, sizeof text, " %-44s ", list.choices[i]);
+  int width = list.width < 0 ? 0 : list.width;
+  if (width > static_cast<int>(sizeof text) - 1) width = sizeof text - 1;
+  int len = static_cast<int>(std::strlen(text));
+  if (len < width) std::memset(text + len, ' ', width - len);
+  text[width] = '\0';
+  vid_puts_at(list.col + 2, list.row + 2 + i, text, attr);
+}
+
+MenuKey classify(uint16_t word) {
+  switch (word >> 8) {
+    case 0x1C: return MenuKey::pick;
+    case 0x48: case 0x4B: case 0x16: return MenuKey::previous;
+    case 0x50: case 0x4D: case 0x39: return MenuKey::next;
+    case 0x01: return MenuKey::cancel;
+    default: break;
+  }
+  char c = static_cast<char>(word & 0xFF);
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return MenuKey::letter;
+  return MenuKey::ignore;
+}
+
+uint16_t next_menu_key(MenuKey& kind) {
+  uint16_t word = 0;
+  do {
+    word = kbd_getword();
+    kind = classify(word);
+  } while (kind == MenuKey::ignore);
+  return word;
+}
+
+}  // namespace
+
+int list_select(const list_desc& list) {
+  vid_cursor_off();
+  vid_fill(list.col + 1, list.row + 1, list.width, list.height,
+           static_cast<uint8_t>(list.fill_attr & 0xFF));
+  vid_box(list.col, list.row, list.width + 2, list.height + 2,
+          static_cast<uint8_t>(list.frame_attr & 0xFF));
+  int n = choice_count(list);
+  for (int i = 0; i < n; ++i) show_choice(list, i, choice_attr);
+  int cur = 0;
+  int16_t result = 0;
+  while (result == 0) {
+    if (n > 0) show_choice(list, cur, attr_screen);
+    MenuKey kind;
+    uint16_t word = next_menu_key(kind);
+    switch (kind) {
+      case MenuKey::pick: if (n > 0) result = static_cast<int16_t>(cur + 1); break;
+      case MenuKey::previous: if (n > 0) { show_choice(list, cur, choice_attr); cur = (cur + n - 1) % n; } break;
+      case MenuKey::next: if (n > 0) { show_choice(list, cur, choice_attr); cur = (cur + 1) % n; } break;
+      case MenuKey::cancel: result = -1; break;
+      case MenuKey::letter: {
+        char c = static_cast<char>(word & 0xFF);
+        result = static_cast<int16_t>(c >= 'a' ? c - 'a' + 'A' : c);
+        break;
+      }
+      case MenuKey::ignore: break;
+    }
+  }
+  menu_result = result;
+  return result;
+}
+
+void menu_pick(const win_desc& window, const list_desc& list) {
+  menu_result = 0;
+  scr_save(menu_save_level);
+  win_draw(window);
+  list_select(list);
+  scr_restore(menu_save_level);
+}
