@@ -40,7 +40,7 @@ enum mail_field : int {
 
 // A mail record as read and the texts unpacked from it.
 struct mail_record {
-  uint8_t rec[mail_rec_size];    // exactly as read from (and written back to) the file
+  uint8_t rec[mail_rec_size] = {};    // exactly as read from (and written back to) the file
   uint8_t copy[mail_rec_size];   // copy made at each unpack; formatting reads the fixed fields here
   char last_name[mail_field_size];
   char first_name[mail_field_size];
@@ -74,19 +74,19 @@ constexpr int sel_record_size = 64;
 enum key_kind_t : int { key_none = 0, key_ky = 1, key_kx = 2 };
 
 struct mail_context {
-  char sel[sel_records][sel_size];  // sel[0] is selection record 1 (after mail_open: the mail file)
-  char sel_name[36];                // the whole selection when it holds a dot
-  char key_ext[12];                 // the selection's text after the dot
-  int key_kind;                     // key_none, key_ky, key_kx
+  char sel[sel_records][sel_size] = {};  // sel[0] is selection record 1 (after mail_open: the mail file)
+  char sel_name[36] = {};           // the whole selection when it holds a dot
+  char key_ext[12] = {};            // the selection's text after the dot
+  int key_kind = key_none;          // key_none, key_ky, key_kx
   recfile key_file;                 // an open KY key file
-  int kx_fd;                        // DOS handle of an open KX key file, -1 when none
-  uint32_t kx_entry_len;
-  uint32_t kx_start;                // offset of the first KX entry (80)
-  uint16_t key_date;                // KY: its last_update; KX: the header's date
+  int kx_fd = -1;                   // DOS handle of an open KX key file, -1 when none
+  uint32_t kx_entry_len = 0;
+  uint32_t kx_start = 80;           // offset of the first KX entry
+  uint16_t key_date = 0;            // KY: its last_update; KX: the header's date
   recfile mail_file;                // the mail file (256-byte records)
-  uint16_t next_entry;              // next key entry to read, from 1
-  uint16_t next_record;             // next mail record to read, from 1
-  uint8_t zip_style;                // mail header byte 63; 2 = foreign postal codes
+  uint16_t next_entry = 1;          // next key entry to read, from 1
+  uint16_t next_record = 1;         // next mail record to read, from 1
+  uint8_t zip_style = 0;            // mail header byte 63; 2 = foreign postal codes
   mail_record cur;                  // the current record
 };
 

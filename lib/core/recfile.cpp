@@ -1,0 +1,151 @@
+// Record files over DOS handles: open, create, read, write, end block and close, with the
+// header's counters and date kept as the suite's readers expect them.
+#include "lib/core/recfile.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/core/console.h"
+#include "lib/core/prompts.h"
+#include "lib/core/profile.h"
+#include "pc/dos.h"
+
+namespace {
+
+uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void put_word(uint8_t* p, uint16_t w) {
+  p[0] = static_cast<uint8_t>(w & 0xFF);
+  p[1] = static_cast<uint8_t>(w >> 8);
+}
+
+// Today is the profile's system date, never the DOS clock.
+uint16_t today() { return prof_system_date(); }
+
+int32_t record_offset(const recfile& rf, uint16_t n) {
+  return static_cast<int32_t>(static_cast<uint32_t>(n) * rf.record_size);
+}
+
+// Seeks to offset and writes count bytes; true when all of them went out.
+bool write_at(const recfile& rf, int32_t offset, const void* data, uint32_t count) {
+  if (pc::dos_seek(rf.fd, offset, pc::seek_set) != offset) return false;
+  return pc::dos_write(rf.fd, data, count) == static_cast<int32_t>(count);
+}
+
+// The failure report of a short write: the program goes on after a key.
+void report_write_error() {
+  char text[32];
+  std::snprintf(text, sizeof text, "\n\n%cDisk write error. ", 7);
+  con_puts(text);
+  ask_any_key();
+}
+
+}  // namespace
+
+void rf_header_pack(const recfile& rf, uint8_t out[rf_header_size]) {
+  out[0] = rf.update_count;
+  put_word(out + 1, rf.record_size);
+  put_word(out + 3, rf.record_count);
+  put_word(out + 5, rf.reserved);
+  put_word(out + 7, rf.last_update);
+  put_word(out + 9, rf.count_at_open);
+  put_word(out + 11, rf.aux_word);
+}
+
+void rf_header_unpack(const uint8_t in[rf_header_size], recfile& rf) {
+  rf.update_count = in[0];
+  rf.record_size = get_word(in + 1);
+  rf.record_count = get_word(in + 3);
+  rf.reserved = get_word(in + 5);
+  rf.last_update = get_word(in + 7);
+  rf.count_at_open = get_word(in + 9);
+  rf.aux_word = get_word(in + 11);
+}
+
+bool rf_is_empty(const uint8_t* record, uint16_t size) {
+  if (size < 5) return false;
+  for (int i = 0; i < 5; ++i)
+    if (record[i] != rf_ctrl_z) return false;
+  return true;
+}
+
+int rf_open(const char* name, recfile& rf) {
+  int fd = pc::dos_open(name, pc::open_read_write);
+  if (fd < 0) return -1;
+  uint8_t head[rf_header_size];
+  bool whole = pc::dos_seek(fd, 0, pc::seek_set) == 0 &&
+               pc::dos_read(fd, head, rf_header_size) == rf_header_size;
+  uint16_t size = whole ? get_word(head + 1) : 0;
+  // A damaged header would make every record position and buffer copy meaningless.
+  if (!whole || size == 0 || size > rf_max_record) {
+    pc::dos_close(fd);
+    return -1;
+  }
+  rf_header_unpack(head, rf);
+  rf.count_at_open = rf.record_count;
+  rf.fd = static_cast<int16_t>(fd);
+  return fd;
+}
+
+int rf_create(const char* name, recfile& rf, uint16_t record_size) {
+  if (record_size == 0 || record_size > rf_max_record) return -1;
+  int fd = pc::dos_create(name);
+  if (fd < 0) return -1;
+  uint8_t image[rf_max_record];
+  std::memset(image, 0, record_size);
+  std::memset(image + record_size, rf_ctrl_z, rf_max_record - record_size);
+  recfile fresh;
+  fresh.record_size = record_size;
+  fresh.record_count = 1;
+  fresh.last_update = today();
+  fresh.aux_word = 1;
+  rf_header_pack(fresh, image);
+  bool written = pc::dos_write(fd, image, rf_max_record) == rf_max_record;
+  pc::dos_close(fd);
+  if (!written) return -1;
+  return rf_open(name, rf) < 0 ? -1 : 0;
+}
+
+int rf_read(void* dest, recfile& rf, uint16_t n) {
+  if (rf.fd < 0) return -1;
+  int32_t offset = record_offset(rf, n);
+  if (pc::dos_seek(rf.fd, offset, pc::seek_set) != offset) return -1;
+  if (pc::dos_read(rf.fd, rf.buffer, rf.record_size) != rf.record_size) return -1;
+  if (rf_is_empty(rf.buffer, rf.record_size)) return -1;
+  std::memcpy(dest, rf.buffer, rf.record_size);
+  return 0;
+}
+
+int rf_write(const void* src, recfile& rf, uint16_t n) {
+  if (rf.fd < 0 || n == 0xFFFF) return -1;
+  if (n >= rf.record_count) rf.record_count = static_cast<uint16_t>(n + 1);
+  if (!write_at(rf, record_offset(rf, n), src, rf.record_size)) {
+    report_write_error();
+    return -1;
+  }
+  return 0;
+}
+
+int rf_mark_end(recfile& rf, uint16_t n) {
+  if (rf.fd < 0) return -1;
+  static uint8_t block[rf_end_block];
+  std::memset(block, rf_ctrl_z, sizeof block);
+  rf.record_count = n;
+  write_at(rf, record_offset(rf, n), block, sizeof block);
+  return 0;
+}
+
+int rf_close(recfile& rf) {
+  if (rf.fd < 0) return -1;
+  if (rf.record_count != rf.count_at_open) {
+    rf.last_update = today();
+    rf.update_count = static_cast<uint8_t>(rf.update_count + 1);
+  }
+  // Header first, then the end block: readers rely on the block right after the last record.
+  uint8_t head[rf_header_size];
+  rf_header_pack(rf, head);
+  if (!write_at(rf, 0, head, rf_header_size)) report_write_error();
+  rf_mark_end(rf, rf.record_count);
+  pc::dos_close(rf.fd);
+  rf.fd = -1;
+  return 0;
+}

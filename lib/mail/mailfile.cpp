@@ -1,0 +1,228 @@
+// Opening the current mail list (the mail file, or a KY or KX key file and its mail file),
+// stepping through its records in key or file order, and the header bar's file information.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "lib/core/dates.h"
+#include "lib/core/profile.h"
+#include "lib/mail/maillist.h"
+#include "lib/screen/windows.h"
+#include "pc/dos.h"
+
+mail_context mail_ctx;
+
+namespace {
+
+constexpr int kx_header_size = 80;
+constexpr int ky_max_record = 30;
+
+uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+int warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int warn(const char* format, ...) {
+  char text[96];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  msg_box_cancel(text);
+  return -1;
+}
+
+// A text cut to fit its buffer (size bytes with the NUL).
+void copy_cut(char* dst, size_t size, const char* src) {
+  size_t n = std::strlen(src);
+  if (n >= size) n = size - 1;
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
+// Copies a name of at most max bytes (ending early at a NUL) into selection buffer 1.
+void set_mail_name(const uint8_t* name, size_t max) {
+  size_t n = 0;
+  while (n < max && n < sel_size - 1 && name[n] != 0) ++n;
+  std::memcpy(mail_ctx.sel[0], name, n);
+  mail_ctx.sel[0][n] = '\0';
+}
+
+// Closes a handle opened for reading without writing anything back: a refused or unused file
+// must stay as it was.
+void drop_recfile(recfile& rf) {
+  if (rf.fd >= 0) pc::dos_close(rf.fd);
+  rf.fd = -1;
+}
+
+void drop_key_files() {
+  drop_recfile(mail_ctx.key_file);
+  if (mail_ctx.kx_fd >= 0) pc::dos_close(mail_ctx.kx_fd);
+  mail_ctx.kx_fd = -1;
+  mail_ctx.key_kind = key_none;
+}
+
+// A file that exists but was refused by rf_open has a damaged header.
+bool file_exists(const char* name) {
+  int fd = pc::dos_open(name, pc::open_read);
+  if (fd < 0) return false;
+  pc::dos_close(fd);
+  return true;
+}
+
+int open_ky(const char* name) {
+  recfile& kf = mail_ctx.key_file;
+  if (rf_open(name, kf) < 0)
+    return file_exists(name) ? warn("Invalid key file %s", name) : warn("%s file not found", name);
+  uint8_t trailer[rf_max_record];
+  if (kf.record_size < 2 || kf.record_size > ky_max_record || kf.record_count < 2 ||
+      rf_read(trailer, kf, static_cast<uint16_t>(kf.record_count - 1)) < 0) {
+    drop_recfile(kf);
+    return warn("Invalid key file %s", name);
+  }
+  mail_ctx.key_kind = key_ky;
+  mail_ctx.key_date = kf.last_update;
+  set_mail_name(trailer, kf.record_size);
+  return 0;
+}
+
+int open_kx(const char* name) {
+  int fd = pc::dos_open(name, pc::open_read);
+  if (fd < 0) return warn("%s file not found", name);
+  uint8_t head[kx_header_size];
+  if (pc::dos_read(fd, head, kx_header_size) != kx_header_size || get_word(head + 75) < 2) {
+    pc::dos_close(fd);
+    return warn("Invalid key file %s", name);
+  }
+  mail_ctx.key_kind = key_kx;
+  mail_ctx.kx_fd = fd;
+  mail_ctx.kx_start = kx_header_size;
+  mail_ctx.kx_entry_len = get_word(head + 75);
+  mail_ctx.key_date = get_word(head + 73);
+  set_mail_name(head + 27, 32);
+  return 0;
+}
+
+// Reads the selection's key file, when it names one; the mail file's name ends up in buffer 1.
+int open_key_file() {
+  char* name = mail_ctx.sel[0];
+  mail_ctx.key_ext[0] = mail_ctx.sel_name[0] = '\0';
+  const char* dot = std::strchr(name, '.');
+  if (!dot) return 0;
+  copy_cut(mail_ctx.key_ext, sizeof mail_ctx.key_ext, dot + 1);
+  copy_cut(mail_ctx.sel_name, sizeof mail_ctx.sel_name, name);
+  if (upper(dot[1]) != 'K') return 0;
+  char key_name[sel_size];
+  std::memcpy(key_name, name, sel_size);
+  mail_ctx.next_entry = 1;
+  if (upper(dot[2]) == 'Y') return open_ky(key_name);
+  if (upper(dot[2]) == 'X') return open_kx(key_name);
+  return 0;
+}
+
+int read_zip_style() {
+  uint8_t style = 0;
+  int fd = mail_ctx.mail_file.fd;
+  if (pc::dos_seek(fd, 63, pc::seek_set) == 63 && pc::dos_read(fd, &style, 1) == 1)
+    mail_ctx.zip_style = style;
+  else
+    mail_ctx.zip_style = 0;
+  return 0;
+}
+
+int open_mail_file() {
+  const char* name = mail_ctx.sel[0];
+  recfile& mf = mail_ctx.mail_file;
+  if (rf_open(name, mf) < 0) {
+    if (file_exists(name)) return warn("Invalid record size for mail file");
+    return warn("%s file not found", name);
+  }
+  if (mf.record_size != mail_rec_size) {
+    drop_recfile(mf);
+    return warn("Invalid record size for mail file");
+  }
+  return read_zip_style();
+}
+
+// The next record number from the key file; false at the end of the key.
+bool next_from_key() {
+  if (mail_ctx.next_entry < 1) mail_ctx.next_entry = 1;
+  // The entry counter must not wrap, or a long KX file would be read again from the start.
+  if (mail_ctx.next_entry == 0xFFFF) return false;
+  uint8_t entry[rf_max_record];
+  if (mail_ctx.key_kind == key_ky) {
+    recfile& kf = mail_ctx.key_file;
+    if (static_cast<int>(mail_ctx.next_entry) > kf.record_count - 2) return false;
+    if (rf_read(entry, kf, mail_ctx.next_entry) < 0) return false;
+  } else {
+    uint64_t offset = mail_ctx.kx_start +
+                      static_cast<uint64_t>(mail_ctx.next_entry - 1) * mail_ctx.kx_entry_len;
+    if (offset > 0x7FFFFFFF) return false;
+    int32_t at = static_cast<int32_t>(offset);
+    if (pc::dos_seek(mail_ctx.kx_fd, at, pc::seek_set) != at) return false;
+    if (pc::dos_read(mail_ctx.kx_fd, entry, 2) != 2) return false;
+  }
+  ++mail_ctx.next_entry;
+  mail_ctx.next_record = get_word(entry);
+  return true;
+}
+
+}  // namespace
+
+int mail_open() {
+  sel_load();
+  if (mail_ctx.sel[0][0] == '\0') return warn("No mail file selected");
+  mail_ctx.key_kind = key_none;
+  if (open_key_file() < 0) return -1;
+  if (open_mail_file() < 0) {
+    drop_key_files();
+    return -1;
+  }
+  return 0;
+}
+
+int mail_next(bool skip_deleted) {
+  mail_record& r = mail_ctx.cur;
+  for (;;) {
+    mail_blank(r);
+    if (mail_ctx.key_kind != key_none && !next_from_key()) return 0;
+    recfile& mf = mail_ctx.mail_file;
+    // A key entry pointing past the last record ends the list.
+    if (static_cast<int>(mail_ctx.next_record) > mf.record_count - 1) return 0;
+    if (mail_ctx.next_record == 0) mail_ctx.next_record = 1;
+    if (rf_read(r.rec, mf, mail_ctx.next_record) < 0) return 0;
+    ++mail_ctx.next_record;
+    if (skip_deleted && mail_deleted(r.rec)) continue;
+    mail_unpack(r);
+    return 1;
+  }
+}
+
+int mail_get(uint16_t n) {
+  recfile& mf = mail_ctx.mail_file;
+  if (n < 1 || static_cast<int>(n) > mf.record_count - 1) return -1;
+  if (rf_read(mail_ctx.cur.rec, mf, n) < 0) return -1;
+  mail_unpack(mail_ctx.cur);
+  return 1;
+}
+
+const char* mail_info_label() { return mail_ctx.key_kind != key_none ? "KEY FILE: " : "FILE: "; }
+
+const char* mail_info_line() {
+  static char line[160];
+  const recfile& mf = mail_ctx.mail_file;
+  int mail_records = mf.record_count > 0 ? mf.record_count - 1 : 0;
+  if (mail_ctx.key_kind == key_none) {
+    std::snprintf(line, sizeof line, "%s / Last update %s / %u records", mail_ctx.sel[0],
+                  dt_format(mf.last_update, sys_date_text), static_cast<unsigned>(mail_records));
+    return line;
+  }
+  int keys = mail_ctx.key_kind == key_ky
+                 ? (mail_ctx.key_file.record_count > 1 ? mail_ctx.key_file.record_count - 2 : 0)
+                 : mail_records;
+  std::snprintf(line, sizeof line, "%s / %s / Date %s / %u records", mail_ctx.key_ext,
+                mail_ctx.sel[0], dt_format(mail_ctx.key_date, sys_date_text),
+                static_cast<unsigned>(keys));
+  return line;
+}
+
+void mail_reset() { mail_ctx = mail_context{}; }

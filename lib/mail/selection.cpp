@@ -1,0 +1,33 @@
+// The selection file TSMAIL.DAT: nine 64-byte records naming the current mail list, loaded
+// into the mail context (created with eight empty records when missing).
+#include <cstring>
+
+#include "lib/mail/maillist.h"
+
+namespace {
+constexpr const char* sel_file_name = "TSMAIL.DAT";
+
+// A fresh selection file holds records 1 to 8 of zeros: no mail file selected.
+int create_selection(recfile& f) {
+  if (rf_create(sel_file_name, f, sel_record_size) < 0) return -1;
+  uint8_t zero[sel_record_size] = {};
+  for (uint16_t n = 1; n <= 8; ++n) rf_write(zero, f, n);
+  return 0;
+}
+}  // namespace
+
+int sel_load() {
+  static recfile f;
+  if (rf_open(sel_file_name, f) < 0 && create_selection(f) < 0) return -1;
+  uint8_t record[rf_max_record];
+  size_t take = f.record_size < sel_record_size ? f.record_size : sel_record_size;
+  for (uint16_t n = 1; n <= sel_records; ++n) {
+    if (rf_read(record, f, n) < 0) continue;
+    char* buf = mail_ctx.sel[n - 1];
+    std::memcpy(buf, record, take);
+    buf[take] = '\0';
+    buf[sel_size - 1] = '\0';  // a selection without a NUL ends at 64 bytes
+  }
+  rf_close(f);
+  return 1;
+}

@@ -1,0 +1,287 @@
+// The demo list (a few thousand made-up names and addresses with duplicates planted in every
+// form the duplicate finder knows) and the fast benchmark list, and the folders that hold them.
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "tools/mailtool/mailbuild.h"
+
+namespace mailbuild {
+namespace {
+
+// A small fixed generator: the same list on every run and every machine.
+struct Random {
+  uint32_t state;
+  uint32_t next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+  int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
+};
+
+const char consonants[] = "BDFGHKLMNPRSTVWZ";
+const char vowels[] = "AEIOU";
+const char* const endings[] = {"SON", "MAN", "ER", "ELL", "INS", "OLD", "ARD", "EY", "", "TON"};
+const char* const first_names[] = {
+    "James", "Mary",  "Robert", "Linda",   "Michael", "Susan", "David",  "Karen",
+    "Thomas", "Nancy", "Daniel", "Betty",  "Paul",    "Helen", "Mark",   "Sandra",
+    "George", "Donna", "Kevin",  "Carol",  "Edward",  "Ruth",  "Brian",  "Sharon",
+    "Ronald", "Laura", "Anthony", "Cynthia", "Frank", "Angela", "Gary",  "Emily"};
+const char* const streets[26] = {
+    "Ash",     "Birch",  "Cedar",   "Dogwood", "Elm",    "Fir",    "Grove",  "Hawthorn", "Ivy",
+    "Juniper", "Kings",  "Linden",  "Maple",   "Nettle", "Oak",    "Pine",   "Quarry",   "Rowan",
+    "Spruce",  "Tamarack", "Union", "Vine",    "Willow", "Xenia",  "Yew",    "Zephyr"};
+const char* const street_kinds[] = {"St", "Ave", "Rd", "Lane", "Blvd"};
+struct Place {
+  const char* city;
+  const char* state;
+  int zip;
+  const char* area;
+};
+const Place places[] = {
+    {"New York", "NY", 10027, "212"},   {"Boston", "MA", 2134, "617"},
+    {"Chicago", "IL", 60614, "312"},    {"Houston", "TX", 77002, "713"},
+    {"Phoenix", "AZ", 85004, "602"},    {"Denver", "CO", 80203, "303"},
+    {"Seattle", "WA", 98101, "206"},    {"Atlanta", "GA", 30303, "404"},
+    {"Miami", "FL", 33130, "305"},      {"Portland", "OR", 97205, "503"},
+    {"Cleveland", "OH", 44113, "216"},  {"Detroit", "MI", 48226, "313"},
+    {"Nashville", "TN", 37203, "615"},  {"Omaha", "NE", 68102, "402"},
+    {"San Francisco", "CA", 94103, "415"}, {"Minneapolis", "MN", 55401, "612"},
+    {"Baltimore", "MD", 21201, "410"},  {"Salt Lake City", "UT", 84101, "801"},
+    {"Kansas City", "MO", 64105, "816"}, {"Albuquerque", "NM", 87102, "505"}};
+const char* const trades[] = {"Supply", "Press", "Foods", "Tools", "Travel", "Textiles",
+                              "Garden", "Motors", "Optics", "Books"};
+const char* const memos[] = {"", "", "Catalog request", "Customer since 1985", "Call before visit",
+                             "Renewal due", "", "Trade show lead"};
+const char* const selects[] = {"", "", "A1", "VIP", "B2", ""};
+
+std::string cap(const std::string& upper) {
+  std::string s = upper;
+  for (size_t i = 1; i < s.size(); ++i)
+    if (s[i] >= 'A' && s[i] <= 'Z' && s[i - 1] != ' ') s[i] = static_cast<char>(s[i] + 32);
+  return s;
+}
+
+// A made-up last name whose first four letters differ for every index below 6400, so that no
+// two base records meet on the six characters the duplicate finder compares.
+std::string last_name(int index, Random& r) {
+  int a = index % 16, b = (index / 16) % 5, c = (index / 80) % 16, d = (index / 1280) % 5;
+  std::string s{consonants[a], vowels[b], consonants[c], vowels[d]};
+  s += consonants[r.below(16)];
+  s += endings[r.below(10)];
+  return cap(s);
+}
+
+std::string digits(Random& r, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>('0' + r.below(10));
+  return s;
+}
+
+std::string zip_of(int zip, Random& r) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%05d", zip + r.below(40));
+  return buf;
+}
+
+Entry base_entry(int index, Random& r) {
+  Entry e;
+  e.last = last_name(index, r);
+  e.first = first_names[r.below(32)];
+  // The house number and street initial are unique per index too (900 numbers x 26 streets).
+  int house = 100 + (index * 7) % 900, street = (index * 7 / 900 + index) % 26;
+  e.address1 = std::to_string(house) + " " + streets[street] + " " + street_kinds[r.below(5)];
+  if (r.below(8) == 0) e.address2 = "Suite " + std::to_string(100 + r.below(800));
+  const Place& p = places[r.below(20)];
+  e.city = p.city;
+  e.state = p.state;
+  e.zip = zip_of(p.zip, r);
+  if (r.below(3) == 0) e.zip += "-" + digits(r, 4);
+  e.phone = std::string(p.area) + "-" + digits(r, 3) + "-" + digits(r, 4);
+  if (r.below(5) == 0) e.fax = std::string(p.area) + "-" + digits(r, 3) + "-" + digits(r, 4);
+  if (r.below(5) < 2) e.company = e.last.substr(0, 4) + cap(std::string(1, consonants[r.below(16)])) +
+                                  " " + trades[r.below(10)];
+  e.memo[0] = memos[r.below(8)];
+  e.select = selects[r.below(6)];
+  e.gender = r.below(2) ? "M" : "F";
+  e.country = "USA";
+  e.date = static_cast<uint16_t>(31000 + r.below(1150));
+  return e;
+}
+
+const char* const kinds[] = {
+    "same last name, other first name and address (last name level 1)",
+    "same last name and first initial, other address (last name level 2)",
+    "same person at the same address and ZIP (last name level 3, address levels 1-3, zip key)",
+    "same company, other person and address (company level 1)",
+    "same company at the same address and ZIP (company levels 2-3 with the same last name)",
+    "same address, other ZIP and person (address level 1)",
+    "same address and ZIP, other person (address level 2)"};
+
+// A duplicate of base of the given kind.
+Entry plant(const Entry& base, int kind, Random& r, const Entry& other) {
+  Entry d = base;
+  switch (kind) {
+    case 0:
+      // Agrees with the original on its first six characters only.
+      d.last = base.last.size() < 6 ? base.last
+               : base.last.size() == 6 ? base.last + "s" : base.last.substr(0, 6);
+      d.first = other.first[0] == base.first[0] ? "Zelda" : other.first;
+      d.address1 = other.address1;
+      d.zip = other.zip;
+      d.city = other.city;
+      d.state = other.state;
+      break;
+    case 1:
+      d.first = base.first.substr(0, 1) + ".";
+      d.address1 = other.address1;
+      break;
+    case 2:
+      d.first = base.first.substr(0, 1) + (r.below(2) ? "." : base.first.substr(1));
+      if (d.address1.size() > 3 && d.address1.compare(d.address1.size() - 3, 3, " St") == 0)
+        d.address1 += "reet";
+      d.company = r.below(2) ? "" : base.company;
+      d.memo[0] = "";
+      break;
+    case 3:
+      d = other;
+      d.company = base.company.empty() ? base.last + " Holdings" : base.company;
+      break;
+    case 4:
+      d = other;
+      d.last = base.last;
+      d.company = base.company.empty() ? base.last + " Holdings" : base.company;
+      d.address1 = base.address1;
+      d.zip = base.zip;
+      break;
+    case 5:
+      d = other;
+      d.address1 = base.address1;
+      break;
+    case 6:
+      d = other;
+      d.address1 = base.address1;
+      d.zip = base.zip;
+      d.city = base.city;
+      break;
+  }
+  return d;
+}
+
+bool make_folder(const std::string& folder, std::string& err) {
+  mkdir(folder.c_str(), 0777);
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    err = "cannot create folder " + folder;
+    return false;
+  }
+  return true;
+}
+
+bool put(const std::string& folder, const std::string& name, const std::string& bytes,
+         std::string& err) {
+  if (write_file(folder + "/" + name, bytes)) return true;
+  err = "cannot write " + folder + "/" + name;
+  return false;
+}
+
+}  // namespace
+
+std::vector<Entry> demo_entries(int n, std::vector<std::string>* description) {
+  Random r{19880115u};
+  std::vector<Entry> list;
+  list.reserve(n);
+  int index = 0, planted = 0;
+  while (static_cast<int>(list.size()) < n) {
+    Entry base = base_entry(index++, r);
+    list.push_back(base);
+    if (static_cast<int>(list.size()) >= n || r.below(6) != 0) continue;
+    int kind = planted++ % 7;
+    Entry other = base_entry(6399 - index, r);
+    Entry dupe = plant(base, kind, r, other);
+    if (planted % 5 == 0) dupe.deleted = true;  // already deleted: passes skip it
+    // Most duplicates follow their original; every third lands further on, where only a key
+    // file brings the two together.
+    size_t at = list.size();
+    if (planted % 3 == 0) at = std::min<size_t>(list.size() + 7 + r.below(40), n - 1);
+    if (at == list.size()) {
+      list.push_back(dupe);
+      if (description)
+        description->push_back("records " + std::to_string(list.size() - 1) + " and " +
+                               std::to_string(list.size()) + ": " + kinds[kind] +
+                               (dupe.deleted ? " [second one already deleted]" : ""));
+    } else {
+      // Reserve the later place now; base records fill the places in between.
+      size_t from = list.size();
+      while (list.size() < at) list.push_back(base_entry(index++, r));
+      list.push_back(dupe);
+      if (description)
+        description->push_back("records " + std::to_string(from) + " and " +
+                               std::to_string(list.size()) + ": " + kinds[kind] +
+                               " (apart in file order)" +
+                               (dupe.deleted ? " [second one already deleted]" : ""));
+    }
+  }
+  list.resize(n);
+  return list;
+}
+
+std::vector<Entry> big_entries(int n) {
+  Random r{65534u};
+  std::vector<Entry> list;
+  list.reserve(n);
+  for (int i = 0; static_cast<int>(list.size()) < n; ++i) {
+    Entry e = base_entry(i % 6400, r);
+    list.push_back(e);
+    if (i % 50 == 49 && static_cast<int>(list.size()) < n) list.push_back(e);  // an exact twin
+  }
+  return list;
+}
+
+namespace {
+
+bool write_list(const std::string& folder, const std::string& stem, const std::vector<Entry>& list,
+                const std::vector<KeyOn>& orders, std::string& err) {
+  Header h;
+  std::string mail = mail_file_image(list, 0, h);
+  if (!put(folder, stem + ".DAT", mail, err)) return false;
+  const char* letters = "LCAZ";
+  for (KeyOn on : orders) {
+    std::string name = stem + ".KY" + letters[static_cast<int>(on)];
+    if (!put(folder, name, ky_image(mail, stem + ".DAT", on, h), err)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool write_demo(const std::string& folder, int n, std::string& err) {
+  if (!make_folder(folder, err)) return false;
+  std::vector<std::string> description;
+  std::vector<Entry> list = demo_entries(n, &description);
+  Profile p;
+  p.margin = 5;
+  if (!put(folder, "PROFILE1.DAT", profile_image(p), err) ||
+      !put(folder, "TSMAIL.DAT", selection_image("DEMO.KYZ"), err) ||
+      !write_list(folder, "DEMO", list,
+                  {KeyOn::last, KeyOn::company, KeyOn::address, KeyOn::zip}, err))
+    return false;
+  std::string mail;
+  read_file(folder + "/DEMO.DAT", mail);
+  if (!put(folder, "DEMO.KXL", kx_image(sorted_keys(mail, KeyOn::last), "DEMO.DAT"), err))
+    return false;
+  std::string text = "Demo mail list DEMO.DAT: " + std::to_string(n) +
+                     " made-up records; key files DEMO.KYL (last name), DEMO.KYC (company),\r\n"
+                     "DEMO.KYA (address), DEMO.KYZ (zip key, selected in TSMAIL.DAT), DEMO.KXL "
+                     "(KX, last name).\r\nPlanted duplicates:\r\n";
+  for (const std::string& line : description) text += "  " + line + "\r\n";
+  return put(folder, "DEMO.TXT", text, err);
+}
+
+bool write_big(const std::string& folder, int n, std::string& err) {
+  if (!make_folder(folder, err)) return false;
+  return put(folder, "PROFILE1.DAT", profile_image(Profile{}), err) &&
+         put(folder, "TSMAIL.DAT", selection_image("BIG.DAT"), err) &&
+         write_list(folder, "BIG", big_entries(n), {KeyOn::last}, err);
+}
+
+}  // namespace mailbuild

@@ -1,0 +1,200 @@
+// The small files beside a mail list (PROFILE1.DAT, TSMAIL.DAT), dates as day numbers, the
+// check of a mail file, and host file reading and writing.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "tools/mailtool/mailbuild.h"
+
+namespace mailbuild {
+namespace {
+
+uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+void put_word(uint8_t* p, uint16_t w) {
+  p[0] = static_cast<uint8_t>(w & 0xFF);
+  p[1] = static_cast<uint8_t>(w >> 8);
+}
+
+const char month_names[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+
+int month_of(const std::string& name) {
+  if (name.size() != 3) return 0;
+  std::string u = name;
+  for (char& c : u) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  for (int m = 0; m < 12; ++m)
+    if (u.compare(0, 3, month_names + m * 3, 3) == 0) return m + 1;
+  return 0;
+}
+
+bool all_digits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int year_of(int y) { return y < 100 ? 1900 + y : y; }
+
+bool valid(int y, int m, int d) { return y >= 1901 && y <= 2079 && m >= 1 && m <= 12 && d >= 1 && d <= 31; }
+
+}  // namespace
+
+uint16_t day_number(int year, int month, int day) {
+  static const int lengths[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+                                     {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+  int y = year - 1900;
+  int leap = y % 4 == 0 ? 1 : 0;
+  int before = 0;
+  for (int k = 1; k < month && k <= 12; ++k) before += lengths[leap][k];
+  return static_cast<uint16_t>(365 * y + (y / 4 - leap) + before + day);
+}
+
+bool parse_date(const std::string& text, uint16_t& day) {
+  if (all_digits(text)) {
+    unsigned long v = std::stoul(text);
+    if (v > 0xFFFF) return false;
+    day = static_cast<uint16_t>(v);
+    return true;
+  }
+  int y = 0, m = 0, d = 0;
+  char mon[4] = {};
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &y, &m, &d, &used) == 3 &&
+      used == static_cast<int>(text.size()) && valid(y, m, d)) {
+    day = day_number(y, m, d);
+    return true;
+  }
+  if ((std::sscanf(text.c_str(), "%2d %3[A-Za-z] %4d%n", &d, mon, &y, &used) == 3 ||
+       std::sscanf(text.c_str(), "%2d%3[A-Za-z]%4d%n", &d, mon, &y, &used) == 3) &&
+      used == static_cast<int>(text.size())) {
+    m = month_of(mon);
+    y = year_of(y);
+    if (!valid(y, m, d)) return false;
+    day = day_number(y, m, d);
+    return true;
+  }
+  return false;
+}
+
+std::string selection_image(const std::string& selection) {
+  std::vector<std::string> records(8, std::string(64, '\0'));
+  records[0].replace(0, std::min<size_t>(selection.size(), 63), selection, 0,
+                     std::min<size_t>(selection.size(), 63));
+  return record_file_image(64, records);
+}
+
+std::string profile_image(const Profile& p) {
+  std::string out(128, '\0');
+  uint8_t* b = reinterpret_cast<uint8_t*>(out.data());
+  b[0] = static_cast<uint8_t>(p.drive);
+  b[9] = static_cast<uint8_t>(p.terminal);
+  b[59] = 80;
+  put_word(b + 62, p.date);
+  b[70] = static_cast<uint8_t>(p.monitor);
+  b[71] = static_cast<uint8_t>(p.contrast);
+  b[72] = p.lineprinter;
+  b[73] = p.margin;
+  b[74] = p.width;
+  b[75] = p.depth;
+  b[76] = p.gap;
+  b[77] = static_cast<uint8_t>(p.line_end);
+  b[78] = static_cast<uint8_t>(p.page_end);
+  return out;
+}
+
+namespace {
+
+const char* const field_names[10] = {"Last Name", "First Name", "Company", "Address 1",
+                                     "Address 2", "City",       "Memo 1",  "Memo 2",
+                                     "Memo 3",    "Memo 4"};
+
+// The problems of one record's text area.
+void check_text_area(const uint8_t* rec, const std::string& where, std::vector<std::string>& out) {
+  int pos = 0;
+  for (int i = 0; i < 10; ++i) {
+    if (pos >= 200) {
+      out.push_back(where + ": the text fields run past byte 200 (" + field_names[i] +
+                    " and later fields are lost)");
+      return;
+    }
+    uint8_t lb = rec[pos];
+    if (lb < 40) {
+      out.push_back(where + ": " + field_names[i] + " has length byte " + std::to_string(lb) +
+                    " (below 40)");
+      return;  // the fields after it cannot be located
+    }
+    int count = lb - 40;
+    int limit = i == 5 ? 18 : 34;
+    if (count > limit)
+      out.push_back(where + ": " + field_names[i] + " holds " + std::to_string(count) +
+                    " characters (at most " + std::to_string(limit) + ")");
+    if (pos + 1 + count > 200) {
+      out.push_back(where + ": " + field_names[i] + " runs past byte 200");
+      return;
+    }
+    for (int k = 1; k <= count; ++k)
+      if (rec[pos + k] < 32) {
+        out.push_back(where + ": " + field_names[i] + " holds a control character");
+        return;
+      }
+    pos += 1 + count;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> check_mail(const std::string& image) {
+  std::vector<std::string> out;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(image.data());
+  if (image.size() < 13) {
+    out.push_back("the file is shorter than a record file header (" + std::to_string(image.size()) +
+                  " bytes)");
+    return out;
+  }
+  uint16_t size = get_word(p + 1), count = get_word(p + 3);
+  if (size != 256) {
+    out.push_back("record size " + std::to_string(size) + ", a mail file has 256");
+    return out;
+  }
+  if (count == 0) out.push_back("record count 0: not even the header record is counted");
+  if (image.size() < 256) out.push_back("the header record is cut short");
+  size_t data_end = static_cast<size_t>(count) * 256;
+  if (image.size() < data_end) {
+    out.push_back("the file ends inside record " + std::to_string(image.size() / 256) + " of " +
+                  std::to_string(count > 0 ? count - 1 : 0) + " (truncated)");
+  } else if (image.size() < data_end + 128) {
+    out.push_back("the end block after record " + std::to_string(count > 0 ? count - 1 : 0) +
+                  " is missing or short");
+  } else if (!std::all_of(p + data_end, p + data_end + 128, [](uint8_t b) { return b == 0x1A; })) {
+    out.push_back("the end block after the last record is not all Ctrl-Z");
+  }
+  for (uint32_t n = 1; n < count; ++n) {
+    size_t at = static_cast<size_t>(n) * 256;
+    if (at + 256 > image.size()) break;
+    const uint8_t* rec = p + at;
+    std::string where = "record " + std::to_string(n);
+    if (std::all_of(rec, rec + 5, [](uint8_t b) { return b == 0x1A; })) {
+      out.push_back(where + " is empty: readers stop there");
+      continue;
+    }
+    check_text_area(rec, where, out);
+  }
+  return out;
+}
+
+bool read_file(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+bool write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(f);
+}
+
+}  // namespace mailbuild

@@ -1,0 +1,142 @@
+// Key files of a mail file: the key texts of the four orders (last name, company, address and
+// the KYZ zip key), KY key files (record files of 16-byte key records with the mail file's name
+// as trailer) and KX key files (80-byte header, fixed-length entries).
+#include <algorithm>
+#include <cstring>
+
+#include "tools/mailtool/mailbuild.h"
+
+namespace mailbuild {
+namespace {
+
+void put_word(uint8_t* p, uint16_t w) {
+  p[0] = static_cast<uint8_t>(w & 0xFF);
+  p[1] = static_cast<uint8_t>(w >> 8);
+}
+uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// The text cut or blank-padded to width, upper case.
+std::string column(const std::string& s, size_t width) {
+  std::string t = upper(s.substr(0, width));
+  t.resize(width, ' ');
+  return t;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+std::string address_key(const std::string& address) {
+  std::string key;
+  size_t p = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (p < address.size() && address[p] >= '0' && address[p] <= '9')
+      key += address[p++];
+    else
+      key += ' ';
+  }
+  while (p < address.size() && !is_space(address[p])) ++p;
+  while (p < address.size() && is_space(address[p])) ++p;
+  key += p < address.size() ? address[p] : ' ';
+  return upper(key);
+}
+
+bool key_on_from_name(const std::string& name, KeyOn& on) {
+  std::string n = upper(name);
+  if (n == "LAST") on = KeyOn::last;
+  else if (n == "COMPANY") on = KeyOn::company;
+  else if (n == "ADDRESS") on = KeyOn::address;
+  else if (n == "ZIP") on = KeyOn::zip;
+  else return false;
+  return true;
+}
+
+std::string key_text(const uint8_t rec[256], KeyOn on) {
+  Entry e = unpack_record(rec);
+  std::string zip5(reinterpret_cast<const char*>(rec + 202), 5);
+  for (char& c : zip5)
+    if (static_cast<uint8_t>(c) < 32) c = ' ';
+  switch (on) {
+    case KeyOn::last:
+      return column(e.last, 10) + column(e.first, 4);
+    case KeyOn::company:
+      return column(e.company, 14);
+    case KeyOn::address:
+      return address_key(e.address1) + column(zip5, 5) + column(e.last, 5);
+    case KeyOn::zip:
+      // Compared on its first 12 bytes: ZIP, last name, address key.
+      return column(zip5, 5) + column(e.last, 3) + address_key(e.address1) +
+             column(e.first, 1) + " ";
+  }
+  return std::string(14, ' ');
+}
+
+std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on) {
+  std::vector<KeyEntry> keys;
+  if (mail_image.size() < 13) return keys;
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
+  uint16_t count = get_word(p + 3);
+  for (uint32_t n = 1; n < count; ++n) {
+    size_t at = static_cast<size_t>(n) * 256;
+    if (at + 256 > mail_image.size()) break;
+    const uint8_t* rec = p + at;
+    if (std::all_of(rec, rec + 5, [](uint8_t b) { return b == 0x1A; })) break;
+    keys.push_back({static_cast<uint16_t>(n), key_text(rec, on)});
+  }
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const KeyEntry& a, const KeyEntry& b) { return a.key < b.key; });
+  return keys;
+}
+
+std::string ky_image_from(const std::vector<KeyEntry>& keys, const std::string& mail_name,
+                          const Header& h, uint16_t record_size) {
+  std::vector<std::string> records;
+  records.reserve(keys.size() + 1);
+  for (const KeyEntry& k : keys) {
+    std::string r(record_size, ' ');
+    if (record_size >= 2) {
+      put_word(reinterpret_cast<uint8_t*>(r.data()), k.record);
+      size_t n = std::min<size_t>(k.key.size(), record_size - 2u);
+      r.replace(2, n, k.key, 0, n);
+    }
+    records.push_back(r);
+  }
+  std::string trailer(record_size, '\0');
+  trailer.replace(0, std::min<size_t>(mail_name.size(), record_size), mail_name, 0,
+                  std::min<size_t>(mail_name.size(), record_size));
+  records.push_back(trailer);
+  return record_file_image(record_size, records, h);
+}
+
+std::string ky_image(const std::string& mail_image, const std::string& mail_name, KeyOn on,
+                     const Header& h) {
+  return ky_image_from(sorted_keys(mail_image, on), mail_name, h);
+}
+
+std::string kx_image(const std::vector<KeyEntry>& keys, const std::string& mail_name,
+                     uint16_t date, uint16_t entry_len) {
+  std::string out(80, '\0');
+  uint8_t* p = reinterpret_cast<uint8_t*>(out.data());
+  const char tag[] = "TESSALY KX KEY";
+  std::memcpy(p, tag, sizeof tag - 1);
+  std::memcpy(p + 27, mail_name.data(), std::min<size_t>(mail_name.size(), 31));
+  put_word(p + 73, date);
+  put_word(p + 75, entry_len);
+  for (const KeyEntry& k : keys) {
+    std::string e(entry_len, ' ');
+    if (entry_len >= 2) put_word(reinterpret_cast<uint8_t*>(e.data()), k.record);
+    if (entry_len > 2)
+      e.replace(2, std::min<size_t>(k.key.size(), entry_len - 2u), k.key, 0,
+                std::min<size_t>(k.key.size(), entry_len - 2u));
+    out += e;
+  }
+  return out;
+}
+
+}  // namespace mailbuild

@@ -1,0 +1,238 @@
+// Packing names and addresses into 256-byte mail records and back, and the record file and
+// mail file images that hold them (header, records, Ctrl-Z end block).
+#include <algorithm>
+#include <cstring>
+
+#include "tools/mailtool/mailbuild.h"
+
+namespace mailbuild {
+namespace {
+
+constexpr int text_area = 200;
+constexpr int field_max = 34;
+constexpr int city_max = 18;
+const char* const text_columns[10] = {"Last",  "First", "Company", "Address1", "Address2",
+                                      "City",  "Memo1", "Memo2",   "Memo3",    "Memo4"};
+
+void put_word(uint8_t* p, uint16_t w) {
+  p[0] = static_cast<uint8_t>(w & 0xFF);
+  p[1] = static_cast<uint8_t>(w >> 8);
+}
+uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+// Control characters cannot be stored: a byte below 32 would end the field early.
+std::string printable(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (static_cast<uint8_t>(c) < 32) c = ' ';
+  return out;
+}
+
+std::string trim_right(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+void note(std::vector<std::string>* cuts, const char* column) {
+  if (cuts && std::find(cuts->begin(), cuts->end(), column) == cuts->end()) cuts->push_back(column);
+}
+
+// A fixed field: the text cut or blank-padded to its width.
+void put_fixed(uint8_t* dst, const std::string& text, size_t width, const char* column,
+               std::vector<std::string>* cuts) {
+  std::string t = printable(text);
+  if (t.size() > width) {
+    note(cuts, column);
+    t.resize(width);
+  }
+  std::memset(dst, ' ', width);
+  std::memcpy(dst, t.data(), t.size());
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A phone number: 10 or 7 digits with the usual separators, or 10 raw characters.
+void put_phone(uint8_t* dst, const std::string& text, const char* column,
+               std::vector<std::string>* cuts) {
+  std::string digits;
+  bool separators_only = true;
+  for (char c : text) {
+    if (is_digit(c))
+      digits += c;
+    else if (!std::strchr(" -()/.", c))
+      separators_only = false;
+  }
+  if (separators_only && digits.empty()) {
+    std::memset(dst, ' ', 10);
+  } else if (separators_only && digits.size() == 10) {
+    std::memcpy(dst, digits.data(), 10);
+  } else if (separators_only && digits.size() == 7) {
+    std::memset(dst, ' ', 3);
+    std::memcpy(dst + 3, digits.data(), 7);
+  } else {
+    put_fixed(dst, text, 10, column, cuts);
+  }
+}
+
+void put_zip(uint8_t* dst, const std::string& zip, bool foreign, std::vector<std::string>* cuts) {
+  std::string z = zip;
+  // US style: 10027-1234 keeps the five digits and the extension side by side.
+  if (!foreign && z.size() == 10 && (z[5] == '-' || z[5] == ' ') &&
+      std::all_of(z.begin(), z.begin() + 5, is_digit))
+    z.erase(5, 1);
+  put_fixed(dst, z, 9, "Zip", cuts);
+}
+
+// Fits the ten texts into the text area: each to its own limit, then the whole to 200 bytes,
+// taking characters from the last fields first.
+void fit_texts(std::string t[10], std::vector<std::string>* cuts) {
+  for (int i = 0; i < 10; ++i) {
+    size_t limit = i == 5 ? city_max : field_max;
+    t[i] = trim_right(printable(t[i]));
+    if (t[i].size() > limit) {
+      t[i] = trim_right(t[i].substr(0, limit));
+      note(cuts, text_columns[i]);
+    }
+  }
+  size_t total = 10;
+  for (int i = 0; i < 10; ++i) total += t[i].size();
+  for (int i = 9; i >= 0 && total > text_area; --i) {
+    size_t take = std::min(t[i].size(), total - text_area);
+    if (take == 0) continue;
+    t[i].resize(t[i].size() - take);
+    total -= take;
+    note(cuts, text_columns[i]);
+  }
+}
+
+}  // namespace
+
+const char* const csv_columns[] = {"Last",    "First",  "Company", "Address1", "Address2",
+                                   "City",    "State",  "Zip",     "Phone",    "Fax",
+                                   "Gender",  "Country", "Title",  "Select",   "Memo1",
+                                   "Memo2",   "Memo3",  "Memo4",   "Date",     "Deleted"};
+const int csv_column_count = sizeof csv_columns / sizeof csv_columns[0];
+
+void pack_record(const Entry& e, uint8_t out[256], std::vector<std::string>* cuts,
+                 bool foreign_zip) {
+  std::memset(out, 0, 256);
+  std::memset(out + 200, ' ', 41);  // the fixed fields are blank-padded
+  std::string t[10] = {e.last, e.first, e.company, e.address1, e.address2,
+                       e.city, e.memo[0], e.memo[1], e.memo[2], e.memo[3]};
+  fit_texts(t, cuts);
+  int pos = 0;
+  for (const std::string& s : t) {
+    out[pos++] = static_cast<uint8_t>(40 + s.size());
+    std::memcpy(out + pos, s.data(), s.size());
+    pos += static_cast<int>(s.size());
+  }
+  put_fixed(out + 200, e.state, 2, "State", cuts);
+  put_zip(out + 202, e.zip, foreign_zip, cuts);
+  put_phone(out + 211, e.phone, "Phone", cuts);
+  put_phone(out + 221, e.fax, "Fax", cuts);
+  put_fixed(out + 231, e.gender, 1, "Gender", cuts);
+  put_fixed(out + 232, e.country, 3, "Country", cuts);
+  put_fixed(out + 235, e.title, 2, "Title", cuts);
+  put_fixed(out + 237, e.select, 4, "Select", cuts);
+  if (e.deleted && out[237] != '#') std::memset(out + 237, '#', 4);
+  put_word(out + 250, e.date);
+}
+
+namespace {
+
+std::string fixed_text(const uint8_t* p, size_t width) {
+  std::string s;
+  for (size_t i = 0; i < width && p[i] != 0; ++i) s += static_cast<char>(p[i]);
+  return trim_right(s);
+}
+
+std::string phone_text(const uint8_t* p) {
+  std::string raw(reinterpret_cast<const char*>(p), 10);
+  bool all_digits = std::all_of(raw.begin(), raw.end(), is_digit);
+  if (all_digits) return raw.substr(0, 3) + "-" + raw.substr(3, 3) + "-" + raw.substr(6);
+  if (raw.compare(0, 3, "   ") == 0 && std::all_of(raw.begin() + 3, raw.end(), is_digit))
+    return raw.substr(3, 3) + "-" + raw.substr(6);
+  return fixed_text(p, 10);
+}
+
+}  // namespace
+
+Entry unpack_record(const uint8_t rec[256], bool foreign_zip) {
+  Entry e;
+  std::string* t[10] = {&e.last, &e.first, &e.company, &e.address1, &e.address2,
+                        &e.city, &e.memo[0], &e.memo[1], &e.memo[2], &e.memo[3]};
+  int pos = 0;
+  for (std::string* field : t) {
+    if (pos >= text_area) break;
+    int count = static_cast<uint8_t>(rec[pos] - 40);
+    if (count > 80) count = 80;
+    int p = pos + 1;
+    int end = std::min(p + count, text_area);
+    for (; p < end && rec[p] >= 32; ++p) *field += static_cast<char>(rec[p]);
+    *field = trim_right(*field);
+    pos = p;
+  }
+  e.state = fixed_text(rec + 200, 2);
+  if (foreign_zip) {
+    e.zip = fixed_text(rec + 202, 9);
+  } else {
+    e.zip = fixed_text(rec + 202, 5);
+    std::string ext = fixed_text(rec + 207, 4);
+    if (!ext.empty()) e.zip += "-" + ext;
+  }
+  e.phone = phone_text(rec + 211);
+  e.fax = phone_text(rec + 221);
+  e.gender = fixed_text(rec + 231, 1);
+  e.country = fixed_text(rec + 232, 3);
+  e.title = fixed_text(rec + 235, 2);
+  e.select = fixed_text(rec + 237, 4);
+  e.deleted = rec[237] == '#';
+  e.date = get_word(rec + 250);
+  return e;
+}
+
+std::string record_file_image(uint16_t record_size, const std::vector<std::string>& records,
+                              const Header& h, const std::string& rest0) {
+  std::string out(static_cast<size_t>(record_size) * (records.size() + 1) + 128, '\0');
+  uint8_t* p = reinterpret_cast<uint8_t*>(out.data());
+  std::memcpy(p + 13, rest0.data(), std::min<size_t>(rest0.size(), record_size > 13 ? record_size - 13 : 0));
+  p[0] = h.update_count;
+  put_word(p + 1, record_size);
+  put_word(p + 3, static_cast<uint16_t>(records.size() + 1));
+  put_word(p + 5, h.reserved);
+  put_word(p + 7, h.last_update);
+  put_word(p + 9, h.count_at_open);
+  put_word(p + 11, h.aux_word);
+  for (size_t i = 0; i < records.size(); ++i)
+    std::memcpy(p + (i + 1) * record_size, records[i].data(),
+                std::min<size_t>(records[i].size(), record_size));
+  std::memset(p + (records.size() + 1) * record_size, 0x1A, 128);
+  return out;
+}
+
+std::string mail_file_from_records(const std::vector<std::string>& records, uint8_t zip_style,
+                                   const Header& h) {
+  std::string rest0(256 - 13, '\0');
+  rest0[63 - 13] = static_cast<char>(zip_style);
+  return record_file_image(256, records, h, rest0);
+}
+
+std::string mail_file_image(const std::vector<Entry>& entries, uint8_t zip_style, const Header& h,
+                            std::vector<std::string>* cut_report) {
+  std::vector<std::string> records;
+  records.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    uint8_t rec[256];
+    std::vector<std::string> cuts;
+    pack_record(entries[i], rec, &cuts, zip_style == 2);
+    records.emplace_back(reinterpret_cast<char*>(rec), 256);
+    if (cut_report && !cuts.empty()) {
+      std::string line = "record " + std::to_string(i + 1) + ":";
+      for (size_t k = 0; k < cuts.size(); ++k) line += (k ? ", " : " ") + cuts[k];
+      cut_report->push_back(line);
+    }
+  }
+  return mail_file_from_records(records, zip_style, h);
+}
+
+}  // namespace mailbuild
