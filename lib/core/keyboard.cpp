@@ -50,8 +50,9 @@ int kbd_getkey() {
     int k = pc::dos_getch();
     if (k == 0) {
       uint8_t scan;
-      // A NUL typed on its own, with nothing after it, reads as Left.
-      if (!pc::dos_key_ready() || !pc::dos_direct_input(scan)) return keyv::left;
+      // A NUL typed on its own reads as Left: nothing follows it, or (the key word of a NUL
+      // without a scan code) only a 0 does.
+      if (!pc::dos_key_ready() || !pc::dos_direct_input(scan) || scan == 0) return keyv::left;
       if (scan == scan_f1) {
         help_run();
         continue;

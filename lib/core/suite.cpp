@@ -6,6 +6,10 @@
 #include "lib/core/keyboard.h"
 #include "lib/core/print.h"
 #include "lib/core/profile.h"
+#include "lib/mail/maillist.h"
+#include "lib/screen/dialogs.h"
+#include "lib/screen/video.h"
+#include "lib/screen/windows.h"
 
 void suite_reset() {
   prof_reset();
@@ -13,4 +17,8 @@ void suite_reset() {
   kbd_reset();
   fld_reset();
   prn_reset();
+  vid_reset();
+  win_reset();
+  menu_reset();
+  mail_reset();
 }
