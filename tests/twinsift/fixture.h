@@ -36,7 +36,10 @@ inline list_fixture write_list(pc::TestMachine& m, const std::vector<Entry>& ent
                                const std::string& key_name = "", mailbuild::KeyOn on = mailbuild::KeyOn::last,
                                const mailbuild::Profile& profile = {}) {
   list_fixture f;
-  f.mail = mailbuild::mail_file_image(entries);
+  // As the main mail program leaves it after a close: count_at_open equals the count.
+  mailbuild::Header h;
+  h.count_at_open = static_cast<uint16_t>(entries.size() + 1);
+  f.mail = mailbuild::mail_file_image(entries, 0, h);
   m.write_file("PROFILE1.DAT", mailbuild::profile_image(profile));
   m.write_file("MAIL.DAT", f.mail);
   if (!key_name.empty()) {
@@ -49,8 +52,12 @@ inline list_fixture write_list(pc::TestMachine& m, const std::vector<Entry>& ent
 
 // The mail file image with the Selection Codes of the given records set to "####": what a
 // pass that deletes exactly those records must leave.
+// Closing rewrites the header with count_at_open (bytes 9-10) equal to the record count
+// (bytes 3-4); nothing else of the header changes when the count stays the same.
 inline std::string with_deleted(std::string mail, const std::vector<int>& records) {
   for (int r : records) mail.replace(static_cast<size_t>(r) * 256 + 237, 4, "####");
+  mail[9] = mail[3];
+  mail[10] = mail[4];
   return mail;
 }
 

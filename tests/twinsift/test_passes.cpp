@@ -21,6 +21,7 @@ struct pass_options {
   bool del;
   bool printer = false;
   bool disk = true;
+  int writes_until_failure = -1;  // from the start of the pass
 };
 
 // Starts the program's state as twinsift does (no banner), chooses the options and runs the
@@ -34,7 +35,10 @@ int run_pass(pc::TestMachine& m, const pass_options& o) {
     dup_level = o.level;
     auto_delete = o.del;
     list_printer = o.printer;
-    if (o.disk) ASSERT_EQ(list_disk_open(), 0);
+    if (o.disk) {
+      ASSERT_EQ(list_disk_open(), 0);
+    }
+    m.backend.writes_until_failure = o.writes_until_failure;
     twinsift_pass();
   });
 }
@@ -247,9 +251,8 @@ TEST(DamagedFiles, TruncatedMailFile) {
 TEST(DamagedFiles, FailingWriteIsReportedAndThePassGoesOn) {
   pc::TestMachine m;
   write_list(m, {person("SMITH"), person("SMITH"), person("JONES"), person("JONES")});
-  m.backend.writes_until_failure = 0;
   m.type("abcdefghi");  // for the messages; the pass's pause takes two keys after each record
-  run_pass(m, {'L', 1, true, true, false});
+  run_pass(m, {'L', 1, true, true, false, 0});
   EXPECT_NE(m.backend.teletype_log.find("Disk write error. "), std::string::npos);
   // Both groups still reach the printer.
   EXPECT_NE(m.backend.printer_log.find("3      JONES"), std::string::npos);

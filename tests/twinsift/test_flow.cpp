@@ -1,0 +1,204 @@
+// The program's flow driven by keys: banner, the four menus and their Esc paths, letters that
+// name no choice, the zip-key check, the printer check, the disk file, and the ways it ends.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "lib/core/suite.h"
+#include "lib/mail/maillist.h"
+#include "tests/twinsift/fixture.h"
+#include "twinsift/dup.h"
+#include "twinsift/twinsift.h"
+
+using namespace twinsift_test;
+namespace key = pc::key;
+
+namespace {
+
+// Runs twinsift_main; returns the program's own result, or the terminate status (1 after a
+// fatal message, 3 when the scripted keys ran out while it waited).
+int run_main(pc::TestMachine& m, bool with_argument = false) {
+  int rc = -1;
+  int status = m.run([&] {
+    suite_reset();
+    twinsift_reset();
+    char name[] = "twinsift", arg[] = "x";
+    char* argv[] = {name, arg, nullptr};
+    rc = twinsift_main(with_argument ? 2 : 1, argv);
+  });
+  return rc >= 0 ? rc : status;
+}
+
+bool screen_has(const pc::TestMachine& m, const std::string& text) {
+  for (auto& row : m.screen_text())
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+const std::vector<Entry> three = {person("SMITH", "A", "1 Elm"), person("SMITH", "B", "2 Oak"),
+                                  person("JONES", "C", "1 Elm")};
+
+TEST(Flow, BannerOnlyWithoutArguments) {
+  for (bool arg : {false, true}) {
+    pc::TestMachine m;
+    write_list(m, three);
+    m.type("Q");
+    EXPECT_EQ(run_main(m, arg), 0);
+    EXPECT_EQ(screen_has(m, "Tessaly MAIL / TWINSIFT version 4.0b"), !arg) << arg;
+    EXPECT_EQ(m.row_text(23).substr(0, 26), " File: MAIL.DAT  3 records");
+  }
+}
+
+TEST(Flow, MainMenuDrawnAsDescribed) {
+  pc::TestMachine m;
+  write_list(m, three);
+  // No key: the run ends while the main menu waits, so the last screen shows it.
+  EXPECT_EQ(run_main(m, true), 3);
+  EXPECT_EQ(m.row_text(7).substr(29, 18), "Eliminate dupes by");
+  EXPECT_EQ(m.row_text(9).substr(29, 13), "Select Option");
+  EXPECT_EQ(m.row_text(11).substr(29, 18), " Zip code key     ");
+  EXPECT_EQ(m.row_text(13).substr(29, 18), " Lastname Field   ");
+  EXPECT_EQ(m.row_text(16).substr(28, 20), "ESC-Cancel      \x11\xC4\xC4\xD9");
+}
+
+TEST(Flow, QuitClosesTheMailFile) {
+  pc::TestMachine m;
+  auto f = write_list(m, three);
+  // Without its end block: closing writes it again, so the quit did close the file.
+  m.write_file("MAIL.DAT", f.mail.substr(0, f.mail.size() - 128));
+  m.type("q");
+  EXPECT_EQ(run_main(m), 0);
+  EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);
+  pc::TestMachine esc;
+  write_list(esc, three);
+  esc.press(key::esc);
+  EXPECT_EQ(run_main(esc), 0);
+}
+
+TEST(Flow, LettersThatNameNoChoiceRingAndAskAgain) {
+  pc::TestMachine m;
+  auto f = write_list(m, three);
+  m.type("X");  // main menu: no such choice
+  m.type("L");
+  m.type("7x");  // level menu: a digit is ignored, a letter rings
+  m.press(key::esc);  // level menu: back to the main menu
+  m.type("Q");
+  EXPECT_EQ(run_main(m), 0);
+  EXPECT_EQ(m.backend.bells, 2);
+  EXPECT_EQ(dup_level, 0);
+  EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);
+}
+
+TEST(Flow, ZipKeyNeedsAKyzFile) {
+  struct { const char* selection; } cases[] = {{"MAIL.DAT"}, {"MAIL.KYL"}, {"MAIL.KXZ"}};
+  for (auto& c : cases) {
+    pc::TestMachine m;
+    auto f = write_list(m, three);
+    m.write_file("MAIL.KYL", mailbuild::ky_image(f.mail, "MAIL.DAT", mailbuild::KeyOn::last));
+    m.write_file("MAIL.KXZ", mailbuild::kx_image(mailbuild::sorted_keys(f.mail, mailbuild::KeyOn::zip), "MAIL.DAT"));
+    m.write_file("TSMAIL.DAT", mailbuild::selection_image(c.selection));
+    m.type("Z");
+    EXPECT_EQ(run_main(m), 3) << c.selection;  // the box waits for a key that never comes
+    EXPECT_TRUE(screen_has(m, "Must be KYZ file for key dupe")) << c.selection;
+    m.type("Zk");
+    EXPECT_EQ(run_main(m), 0) << c.selection;
+    EXPECT_FALSE(m.file_exists("DUPELIST.TXT"));
+  }
+}
+
+TEST(Flow, EscInTheDisplayFormStartsOverFromTheMainMenu) {
+  pc::TestMachine m;
+  auto f = write_list(m, three);
+  m.type("L\r\r");     // last name, level 1, List
+  m.press(key::esc);   // display form
+  m.type("A");         // address this time: the level menu comes again
+  m.press(key::down);
+  m.type("\r");        // level 2
+  m.press(key::right);
+  m.type("\r");        // Auto Delete
+  m.press(key::right);
+  m.press(key::right);
+  m.type("\r ");       // Disk File, and the key after its message
+  run_main(m);
+  // Address level 2: SMITH A and JONES share "1 Elm" but are not neighbours; nothing found.
+  EXPECT_EQ(dup_field, 'A');
+  EXPECT_EQ(dup_level, 2);
+  EXPECT_EQ(m.read_file("DUPELIST.TXT"), "");
+  EXPECT_TRUE(screen_has(m, "Done. Hit any key to continue"));
+}
+
+TEST(Flow, WholeRunEndsWithDone) {
+  pc::TestMachine m;
+  auto f = write_list(m, {person("SMITH")});
+  m.type("L\r");
+  m.press(key::right);
+  m.type("\r");                       // Auto Delete
+  m.press(key::right);
+  m.type("\r");                       // Screen
+  m.type("k");                        // after "Done. "
+  EXPECT_EQ(run_main(m), 0);
+  EXPECT_NE(m.row_text(23).find("Done. Hit any key to continue"), std::string::npos);
+  EXPECT_EQ(m.row_text(0).substr(1, 8), "DUPELIST");
+  EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);
+}
+
+TEST(Flow, ZipKeySkipsTheLevelMenu) {
+  pc::TestMachine m;
+  auto f = write_list(m, three);
+  m.write_file("MAIL.KYZ", mailbuild::ky_image(f.mail, "MAIL.DAT", mailbuild::KeyOn::zip));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
+  m.type("z");
+  m.press(key::right);
+  m.type("\r");  // Auto Delete
+  m.press(key::right);
+  m.press(key::right);
+  m.type("\r ");  // Disk File
+  run_main(m);
+  EXPECT_EQ(m.row_text(0).substr(1, 7), "KEYSIFT");
+  EXPECT_TRUE(m.file_exists("DUPELIST.TXT"));
+  EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);  // no two zip keys agree
+}
+
+TEST(Flow, PrinterNotReadyGoesBackToTheMainMenu) {
+  struct { const char* name; int status; std::vector<uint16_t> answers; int bells; } cases[] = {
+      {"off line five times", 0x80, {'1', '2', '3', '4', '5'}, 5},
+      {"out of paper, Esc", 0x20 | 0x10 | 0x80, {key::esc}, 1},
+  };
+  for (auto& c : cases) {
+    pc::TestMachine m;
+    write_list(m, three);
+    m.backend.status_of_printer = c.status;
+    m.type("L\r\r\r");  // last name, level 1, List, Printer
+    for (uint16_t k : c.answers) m.press(k);
+    m.type("Q");
+    EXPECT_EQ(run_main(m), 0) << c.name;
+    EXPECT_EQ(m.backend.bells, c.bells) << c.name;
+    EXPECT_EQ(m.backend.printer_log, "") << c.name;
+  }
+}
+
+TEST(Flow, DupelistThatCannotBeCreatedEndsTheProgram) {
+  pc::TestMachine m;
+  write_list(m, three);
+  ASSERT_EQ(mkdir((m.folder() + "/DUPELIST.TXT").c_str(), 0755), 0);
+  m.type("L\r\r");
+  m.press(key::right);
+  m.press(key::right);
+  m.type("\rk");
+  EXPECT_EQ(run_main(m), 1);
+  EXPECT_NE(m.row_text(23).find("Can't create file Hit any key to continue"), std::string::npos);
+}
+
+TEST(Flow, FailedOpenEndsWithStatusZero) {
+  pc::TestMachine m;
+  m.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
+  m.type("k");
+  EXPECT_EQ(run_main(m), 0);
+  pc::TestMachine missing;
+  missing.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
+  missing.write_file("TSMAIL.DAT", mailbuild::selection_image("NOSUCH.DAT"));
+  EXPECT_EQ(run_main(missing), 3);
+  EXPECT_TRUE(screen_has(missing, "NOSUCH.DAT file not found"));
+}
+
+}  // namespace
