@@ -98,8 +98,7 @@ Entry base_entry(int index, Random& r) {
   if (r.below(3) == 0) e.zip += "-" + digits(r, 4);
   e.phone = std::string(p.area) + "-" + digits(r, 3) + "-" + digits(r, 4);
   if (r.below(5) == 0) e.fax = std::string(p.area) + "-" + digits(r, 3) + "-" + digits(r, 4);
-  if (r.below(5) < 2) e.company = e.last.substr(0, 4) + cap(std::string(1, consonants[r.below(16)])) +
-                                  " " + trades[r.below(10)];
+  if (r.below(5) < 2) e.company = e.last + " " + trades[r.below(10)];
   e.memo[0] = memos[r.below(8)];
   e.select = selects[r.below(6)];
   e.gender = r.below(2) ? "M" : "F";
