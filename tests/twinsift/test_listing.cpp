@@ -1,0 +1,134 @@
+// The listing formats: printer entries through the page format (title, date, rule, entries,
+// group ends, page end) for both passes, and the list area's count of screen lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "lib/core/console.h"
+#include "lib/core/profile.h"
+#include "lib/core/suite.h"
+#include "lib/screen/video.h"
+#include "pc/video.h"
+#include "tests/twinsift/fixture.h"
+#include "twinsift/dup.h"
+#include "twinsift/listing.h"
+#include "twinsift/twinsift.h"
+
+using namespace twinsift_test;
+
+namespace {
+
+std::string pad(const std::string& s, size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
+
+int run_printed_pass(pc::TestMachine& m, char field) {
+  return m.run([&] {
+    suite_reset();
+    twinsift_reset();
+    ASSERT_EQ(twinsift_start(false), 0);
+    dup_field = field;
+    dup_level = 1;
+    list_printer = true;
+    twinsift_pass();
+  });
+}
+
+// Page format off, margin 0: each LF reaches the printer as CR LF, the page end as FF CR.
+TEST(PrinterListing, FieldPassTitleEntriesGroupEndAndPageEnd) {
+  pc::TestMachine m;
+  mailbuild::Profile p;
+  p.lineprinter = 0;
+  Entry a = person("SMITH", "Al", "1 Elm St");
+  a.memo[0] = "memo";
+  write_list(m, {a, a, person("JONES")}, "", mailbuild::KeyOn::last, p);
+  ASSERT_EQ(run_printed_pass(m, 'L'), 0);
+  auto entry = [&](const char* n) {
+    return std::string(n) + "      SMITH, Al   \r\n" + pad("       1 Elm St", 41) + pad("", 34) + "\r\n" +
+           "       NEW YORK NY, 10027\r\n" + pad("       ", 24) + "      memo\r\n\r\n";
+  };
+  std::string expect = "\rDUPLICATE NAME LISTING / MAIL.DAT\r" + std::string(61, ' ') + "15 JAN 88" + "\r\n" +
+                       std::string(70, '=') + "\r\n\r\n" + entry("1") + entry("2") + "\r\n\r\n\r\n" + "\x0c\r";
+  EXPECT_EQ(m.backend.printer_log, expect);
+  // With the printer on, the screen gets the short lines but no group end.
+  EXPECT_EQ(m.row_text(2).substr(0, 12), "1      SMITH");
+  EXPECT_EQ(m.row_text(3).substr(0, 12), "2      SMITH");
+  EXPECT_EQ(pc::video_cursor().row, 4);  // no blank line for the group's end
+}
+
+// The zip-key layout: entry number on line 2, phone_line on line 4, two line feeds after a
+// group; with a margin every line start gets it.
+TEST(PrinterListing, ZipKeyPassWithMargin) {
+  pc::TestMachine m;
+  mailbuild::Profile p;
+  p.lineprinter = 0;
+  p.margin = 2;
+  Entry a = person("KING", "Bo", "9 Oak");
+  a.phone = "212-555-1234";
+  a.memo[0] = "m1";
+  auto f = write_list(m, {a, a}, "", mailbuild::KeyOn::last, p);
+  m.write_file("MAIL.KYZ", mailbuild::ky_image(f.mail, "MAIL.DAT", mailbuild::KeyOn::zip));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
+  ASSERT_EQ(run_printed_pass(m, 'K'), 0);
+  const std::string nl = "\r\n  ";
+  auto entry = [&](const char* rec, const char* ent) {
+    return std::string(rec) + "      KING, Bo   " + nl + ent + "      " + pad("9 Oak", 34) + pad("", 34) + nl +
+           "       NEW YORK NY, 10027" + nl + "       " + pad("(212)555-1234", 14) + "        m1" + nl + nl;
+  };
+  std::string expect = "\r  KEYSIFT / DUPLICATE NAME LISTING / MAIL.DAT\r  " + std::string(66, ' ') + "15 JAN 88" +
+                       nl + std::string(75, '=') + nl + nl + entry("1", "1") + entry("2", "2") + nl + nl +
+                       "\x0c\r  ";
+  EXPECT_EQ(m.backend.printer_log, expect);
+}
+
+// With the page format on and a page depth of 3, the fourth line starts a new page.
+TEST(PrinterListing, PageFormatEndsPagesInTheListing) {
+  pc::TestMachine m;
+  mailbuild::Profile p;
+  p.lineprinter = 1;
+  p.depth = 3;
+  p.gap = 0;
+  p.page_end = 'F';
+  write_list(m, {person("A"), person("A")}, "", mailbuild::KeyOn::last, p);
+  ASSERT_EQ(run_printed_pass(m, 'L'), 0);
+  const std::string& log = m.backend.printer_log;
+  // Title line feed, rule, blank line: the third line feed ends the first page.
+  size_t ff = log.find('\x0c');
+  ASSERT_NE(ff, std::string::npos);
+  EXPECT_EQ(log.substr(0, ff).find("1      A"), std::string::npos);
+  EXPECT_EQ(std::count(log.begin(), log.begin() + static_cast<long>(ff), '\n'), 3);
+}
+
+// After the 20th line the list area is cleared; with the listing on the screen alone the
+// operator is asked for a key first (on row 24).
+TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
+  struct { const char* name; bool disk; bool waits; } cases[] = {{"screen alone", false, true}, {"disk file", true, false}};
+  for (auto& c : cases) {
+    pc::TestMachine m;
+    if (c.waits) m.type("k");
+    int status = m.run([&] {
+      suite_reset();
+      twinsift_reset();
+      m.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
+      prof_load();
+      con_use_clear_form(ClearForm::window);
+      vid_setup();
+      list_disk = c.disk;
+      for (int i = 0; i < 19; ++i) {
+        con_puts("line\n");
+        list_count_line();
+      }
+      EXPECT_EQ(screen_lines, 19) << c.name;
+      EXPECT_EQ(m.backend.teletype_log.find("Hit any key"), std::string::npos) << c.name;
+      con_puts("twentieth\n");
+      list_count_line();
+    });
+    EXPECT_EQ(status, 0) << c.name;  // a wait with no key would end the run with 3
+    EXPECT_EQ(m.backend.teletype_log.find("Hit any key to continue ") != std::string::npos, c.waits) << c.name;
+    EXPECT_EQ(screen_lines, 0) << c.name;
+    for (int row = 2; row < 25; ++row) EXPECT_EQ(m.row_text(row), "") << c.name << " row " << row;
+    pc::CursorState cur = pc::video_cursor();
+    EXPECT_EQ(cur.row, 2) << c.name;
+    EXPECT_EQ(cur.col, 0) << c.name;
+  }
+}
+
+}  // namespace
