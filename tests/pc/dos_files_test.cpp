@@ -1,0 +1,373 @@
+// DOS file handles over host files: name mapping (drives, separators, lookup without regard
+// to case), open modes and their errors, buffered reads and writes that stay coherent across
+// seeks, close that flushes and reports a failed flush, and the full-disk faults.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pc/dos.h"
+#include "pc/host/test_backend.h"
+#include "pc/machine.h"
+
+namespace {
+
+std::string pattern(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return s;
+}
+
+std::string read_handle(int h, uint32_t count) {
+  std::string s(count, '\0');
+  int32_t n = pc::dos_read(h, s.data(), count);
+  s.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  return s;
+}
+
+// Maps drive D to a folder inside the test folder.
+void map_drive_d(const pc::TestMachine& m, const std::string& sub) {
+  std::filesystem::create_directories(m.folder() + "/" + sub);
+  pc::Settings s;
+  s.drives = "D=" + m.folder() + "/" + sub;
+  pc::machine_reset(s);
+}
+
+TEST(DosFiles, CreateWriteCloseOpenRead) {
+  pc::TestMachine m;
+  int h = pc::dos_create("REC.DAT");
+  EXPECT_EQ(h, 5);  // the first handle after the five standard ones
+  EXPECT_EQ(pc::dos_write(h, "hello world", 11), 11);
+  EXPECT_EQ(pc::dos_close(h), 0);
+  EXPECT_EQ(m.read_file("REC.DAT"), "hello world");
+  h = pc::dos_open("REC.DAT", pc::open_read);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(read_handle(h, 5), "hello");
+  EXPECT_EQ(read_handle(h, 100), " world");
+  EXPECT_EQ(read_handle(h, 100), "");
+  EXPECT_EQ(pc::dos_close(h), 0);
+  EXPECT_EQ(pc::dos_close(h), -pc::err_invalid_handle);
+}
+
+TEST(DosFiles, CreateTruncates) {
+  pc::TestMachine m;
+  m.write_file("OLD.TXT", "a long old text");
+  int h = pc::dos_create("OLD.TXT");
+  EXPECT_EQ(pc::dos_write(h, "new", 3), 3);
+  pc::dos_close(h);
+  EXPECT_EQ(m.read_file("OLD.TXT"), "new");
+}
+
+TEST(DosFiles, NamesFoundWithoutRegardToCase) {
+  pc::TestMachine m;
+  std::filesystem::create_directories(m.folder() + "/Mail/Lists");
+  m.write_file("Mail/Lists/Customers.Dat", "data");
+  struct Case {
+    const char* name;
+    int result;  // 0: opens; else the negated error
+  };
+  const Case cases[] = {
+      {"Mail/Lists/Customers.Dat", 0},
+      {"MAIL\\LISTS\\CUSTOMERS.DAT", 0},
+      {"mail/lists\\customers.dat", 0},
+      {"C:MAIL\\LISTS\\CUSTOMERS.DAT", 0},
+      {"MAIL\\\\LISTS\\CUSTOMERS.DAT", 0},
+      {"MAIL\\LISTS\\NOSUCH.DAT", -pc::err_file_not_found},
+      {"MAIL\\NOSUCH\\CUSTOMERS.DAT", -pc::err_path_not_found},
+      {"MAIL\\LISTS\\CUSTOMERS.DAT\\X", -pc::err_path_not_found},
+      {"MAIL\\LISTS", -pc::err_access_denied},
+      {"Q:CUSTOMERS.DAT", -pc::err_invalid_drive},
+  };
+  for (const Case& c : cases) {
+    int h = pc::dos_open(c.name, pc::open_read);
+    if (c.result == 0) {
+      EXPECT_GE(h, 5) << c.name;
+      EXPECT_EQ(read_handle(h, 10), "data") << c.name;
+      pc::dos_close(h);
+    } else {
+      EXPECT_EQ(h, c.result) << c.name;
+    }
+  }
+}
+
+TEST(DosFiles, NewFilesKeepTheNameAsTypedInTheFolderFound) {
+  pc::TestMachine m;
+  std::filesystem::create_directories(m.folder() + "/Data");
+  int h = pc::dos_create("DATA\\DupeList.TXT");
+  ASSERT_GE(h, 5);
+  pc::dos_close(h);
+  EXPECT_TRUE(m.file_exists("Data/DupeList.TXT"));
+  EXPECT_FALSE(m.file_exists("DATA"));
+  EXPECT_EQ(pc::dos_create("NOFOLDER\\X.TXT"), -pc::err_path_not_found);
+}
+
+TEST(DosFiles, DrivesAndRoots) {
+  pc::TestMachine m;
+  map_drive_d(m, "d");
+  m.write_file("d/LIST.DAT", "on d");
+  EXPECT_EQ(pc::dos_host_path("\\tmp"), "/tmp");
+  EXPECT_EQ(pc::dos_host_path("C:\\tmp"), "/tmp");
+  EXPECT_EQ(pc::dos_host_path("/TMP"), "/tmp");  // found without regard to case from the root
+  EXPECT_EQ(pc::dos_host_path("D:\\LIST.DAT"), m.folder() + "/d/LIST.DAT");
+  EXPECT_EQ(pc::dos_host_path("d:list.dat"), m.folder() + "/d/LIST.DAT");
+  EXPECT_EQ(pc::dos_host_path("E:LIST.DAT"), "");
+  int h = pc::dos_open("D:LIST.DAT", pc::open_read);
+  EXPECT_EQ(read_handle(h, 10), "on d");
+  pc::dos_close(h);
+  std::string absolute = "C:" + m.folder() + "/d/list.dat";
+  h = pc::dos_open(absolute.c_str(), pc::open_read);
+  EXPECT_EQ(read_handle(h, 10), "on d");
+  pc::dos_close(h);
+  EXPECT_EQ(pc::dos_open("E:LIST.DAT", pc::open_read), -pc::err_invalid_drive);
+  EXPECT_EQ(pc::dos_create("E:LIST.DAT"), -pc::err_invalid_drive);
+}
+
+TEST(DosFiles, OpenModes) {
+  pc::TestMachine m;
+  m.write_file("RW.DAT", "0123456789");
+  m.write_file("RO.DAT", "read only");
+  chmod((m.folder() + "/RO.DAT").c_str(), 0444);
+  struct Case {
+    const char* name;
+    uint8_t mode;
+    int open_result;  // 0: opens
+    bool can_read, can_write;
+  };
+  const Case cases[] = {
+      {"RW.DAT", pc::open_read, 0, true, false},
+      {"RW.DAT", pc::open_write, 0, false, true},
+      {"RW.DAT", pc::open_read_write, 0, true, true},
+      {"RW.DAT", pc::open_read_write | 0x40, 0, true, true},  // sharing bits are ignored
+      {"RW.DAT", 3, -pc::err_invalid_access, false, false},
+      {"RO.DAT", pc::open_read, 0, true, false},
+      {"RO.DAT", pc::open_write, -pc::err_access_denied, false, false},
+      {"RO.DAT", pc::open_read_write, -pc::err_access_denied, false, false},
+  };
+  for (const Case& c : cases) {
+    int h = pc::dos_open(c.name, c.mode);
+    if (c.open_result != 0) {
+      EXPECT_EQ(h, c.open_result) << c.name << " " << int(c.mode);
+      continue;
+    }
+    ASSERT_GE(h, 5);
+    char b = 0;
+    EXPECT_EQ(pc::dos_read(h, &b, 1), c.can_read ? 1 : -pc::err_access_denied) << c.name << int(c.mode);
+    EXPECT_EQ(pc::dos_write(h, "x", 1), c.can_write ? 1 : -pc::err_access_denied) << c.name << int(c.mode);
+    pc::dos_close(h);
+  }
+  EXPECT_EQ(pc::dos_create("RO.DAT"), -pc::err_access_denied);
+  EXPECT_EQ(pc::dos_delete("RO.DAT"), -pc::err_access_denied);
+  EXPECT_EQ(m.read_file("RO.DAT"), "read only");
+}
+
+TEST(DosFiles, BadHandles) {
+  pc::TestMachine m;
+  char b;
+  for (int h : {-1, 5, 36, 99}) {
+    EXPECT_EQ(pc::dos_read(h, &b, 1), -pc::err_invalid_handle) << h;
+    EXPECT_EQ(pc::dos_write(h, &b, 1), -pc::err_invalid_handle) << h;
+    EXPECT_EQ(pc::dos_seek(h, 0, pc::seek_set), -pc::err_invalid_handle) << h;
+    EXPECT_EQ(pc::dos_close(h), -pc::err_invalid_handle) << h;
+  }
+}
+
+TEST(DosFiles, HandlesRunOutAndAreReused) {
+  pc::TestMachine m;
+  m.write_file("F", "x");
+  std::vector<int> open;
+  for (;;) {
+    int h = pc::dos_open("F", pc::open_read);
+    if (h < 0) {
+      EXPECT_EQ(h, -pc::err_too_many_files);
+      break;
+    }
+    open.push_back(h);
+    ASSERT_LT(open.size(), 1000u);
+  }
+  EXPECT_GE(open.size(), 20u);
+  pc::dos_close(open[3]);
+  EXPECT_EQ(pc::dos_open("F", pc::open_read), open[3]);
+}
+
+TEST(DosFiles, ReadsAndWritesStayCoherentAcrossSeeks) {
+  pc::TestMachine m;
+  std::string data = pattern(200000);
+  m.write_file("BIG.DAT", data);
+  int h = pc::dos_open("BIG.DAT", pc::open_read_write);
+  ASSERT_GE(h, 5);
+
+  EXPECT_EQ(read_handle(h, 3), data.substr(0, 3));
+  EXPECT_EQ(pc::dos_seek(h, 100000, pc::seek_set), 100000);  // outside what was read ahead
+  EXPECT_EQ(read_handle(h, 4), data.substr(100000, 4));
+  EXPECT_EQ(pc::dos_seek(h, -2, pc::seek_cur), 100002);  // inside it
+  EXPECT_EQ(read_handle(h, 2), data.substr(100002, 2));
+  EXPECT_EQ(pc::dos_seek(h, -10, pc::seek_end), 199990);
+  EXPECT_EQ(read_handle(h, 100), data.substr(199990));
+
+  // A write lands where the position is, and a read right after it sees the file beyond.
+  EXPECT_EQ(pc::dos_seek(h, 10, pc::seek_set), 10);
+  EXPECT_EQ(pc::dos_write(h, "XYZ", 3), 3);
+  EXPECT_EQ(read_handle(h, 2), data.substr(13, 2));
+  EXPECT_EQ(pc::dos_seek(h, 8, pc::seek_set), 8);
+  EXPECT_EQ(read_handle(h, 7), data.substr(8, 2) + "XYZ" + data.substr(13, 2));
+
+  // A write inside bytes read ahead replaces them for later reads.
+  EXPECT_EQ(pc::dos_seek(h, 1000, pc::seek_set), 1000);
+  EXPECT_EQ(read_handle(h, 1), data.substr(1000, 1));
+  EXPECT_EQ(pc::dos_write(h, "Q", 1), 1);
+  EXPECT_EQ(pc::dos_seek(h, 1000, pc::seek_set), 1000);
+  EXPECT_EQ(read_handle(h, 3), data.substr(1000, 1) + "Q" + data.substr(1002, 1));
+
+  // The end counts bytes still in the buffer.
+  EXPECT_EQ(pc::dos_seek(h, 0, pc::seek_end), 200000);
+  EXPECT_EQ(pc::dos_write(h, "tail", 4), 4);
+  EXPECT_EQ(pc::dos_seek(h, 0, pc::seek_end), 200004);
+  EXPECT_EQ(pc::dos_seek(h, -4, pc::seek_cur), 200000);
+  EXPECT_EQ(read_handle(h, 10), "tail");
+
+  EXPECT_EQ(pc::dos_seek(h, -1, pc::seek_set), -pc::err_invalid_function);
+  EXPECT_EQ(pc::dos_seek(h, 0, pc::seek_cur), 200004);
+  EXPECT_EQ(pc::dos_close(h), 0);
+
+  std::string expected = data;
+  expected.replace(10, 3, "XYZ");
+  expected[1001] = 'Q';
+  expected += "tail";
+  EXPECT_EQ(m.read_file("BIG.DAT"), expected);
+}
+
+TEST(DosFiles, WritingPastTheEndLeavesAGap) {
+  pc::TestMachine m;
+  int h = pc::dos_create("GAP.DAT");
+  EXPECT_EQ(pc::dos_seek(h, 5, pc::seek_set), 5);
+  EXPECT_EQ(pc::dos_write(h, "end", 3), 3);
+  pc::dos_close(h);
+  EXPECT_EQ(m.read_file("GAP.DAT"), std::string(5, '\0') + "end");
+}
+
+TEST(DosFiles, LargeFilesStreamInAnyReadSize) {
+  pc::TestMachine m;
+  std::string data = pattern(3 * 1024 * 1024 + 77);
+  int h = pc::dos_create("LARGE.DAT");
+  // Written in pieces of several sizes, some larger than a buffer.
+  const uint32_t pieces[] = {1, 255, 4096, 65535, 65536, 300000};
+  size_t at = 0;
+  for (int k = 0; at < data.size(); ++k) {
+    uint32_t n = static_cast<uint32_t>(std::min<size_t>(pieces[k % 6], data.size() - at));
+    ASSERT_EQ(pc::dos_write(h, data.data() + at, n), static_cast<int32_t>(n));
+    at += n;
+  }
+  ASSERT_EQ(pc::dos_close(h), 0);
+  ASSERT_EQ(m.read_file("LARGE.DAT"), data);
+
+  for (uint32_t size : {1u, 256u, 70000u}) {
+    h = pc::dos_open("LARGE.DAT", pc::open_read);
+    std::string back;
+    std::string buf(size, '\0');
+    for (;;) {
+      int32_t n = pc::dos_read(h, buf.data(), size);
+      ASSERT_GE(n, 0);
+      if (n == 0) break;
+      back.append(buf.data(), static_cast<size_t>(n));
+    }
+    EXPECT_EQ(back.size(), data.size()) << size;
+    EXPECT_TRUE(back == data) << size;
+    pc::dos_close(h);
+  }
+}
+
+TEST(DosFiles, WriteOfNothingCutsTheFile) {
+  pc::TestMachine m;
+  m.write_file("CUT.DAT", "0123456789");
+  int h = pc::dos_open("CUT.DAT", pc::open_read_write);
+  pc::dos_seek(h, 4, pc::seek_set);
+  EXPECT_EQ(pc::dos_write(h, "", 0), 0);
+  EXPECT_EQ(pc::dos_seek(h, 0, pc::seek_end), 4);
+  pc::dos_close(h);
+  EXPECT_EQ(m.read_file("CUT.DAT"), "0123");
+}
+
+TEST(DosFiles, BytesReachTheFileAtCloseAndAtTerminate) {
+  pc::TestMachine m;
+  int h = pc::dos_create("OUT.TXT");
+  pc::dos_write(h, "buffered", 8);
+  EXPECT_EQ(m.read_file("OUT.TXT"), "");  // still in the handle's buffer
+  pc::dos_close(h);
+  EXPECT_EQ(m.read_file("OUT.TXT"), "buffered");
+
+  int status = m.run([] {
+    int a = pc::dos_create("A.TXT");
+    int b = pc::dos_create("B.TXT");
+    pc::dos_write(a, "left open", 9);
+    pc::dos_write(b, "also", 4);
+    pc::dos_terminate(2);
+  });
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(m.read_file("A.TXT"), "left open");
+  EXPECT_EQ(m.read_file("B.TXT"), "also");
+  EXPECT_EQ(pc::dos_create("C.TXT"), 5);  // every handle was given back
+}
+
+TEST(DosFiles, FullDiskGivesShortWritesAndAFailedClose) {
+  pc::TestMachine m;
+  pc::Settings s;
+  s.drives = "D=/dev";
+  pc::machine_reset(s);
+  int h = pc::dos_open("D:\\full", pc::open_write);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(pc::dos_write(h, "buffered", 8), 8);  // only the host's flush can tell
+  EXPECT_EQ(pc::dos_close(h), -pc::err_disk_full);
+
+  h = pc::dos_open("D:\\full", pc::open_write);
+  std::string big(200000, 'x');
+  EXPECT_EQ(pc::dos_write(h, big.data(), static_cast<uint32_t>(big.size())), 0);
+  pc::dos_close(h);
+
+  h = pc::dos_open("D:\\full", pc::open_write);
+  EXPECT_EQ(pc::dos_write(h, big.data(), 40000), 40000);
+  EXPECT_EQ(pc::dos_write(h, big.data(), 40000), 0);  // the buffer could not be emptied
+  EXPECT_EQ(pc::dos_close(h), -pc::err_disk_full);
+}
+
+TEST(DosFiles, DeleteAndRename) {
+  pc::TestMachine m;
+  m.write_file("A.TXT", "a");
+  m.write_file("B.TXT", "b");
+  map_drive_d(m, "d");
+  EXPECT_EQ(pc::dos_rename("a.txt", "C.TXT"), 0);
+  EXPECT_EQ(m.read_file("C.TXT"), "a");
+  EXPECT_FALSE(m.file_exists("A.TXT"));
+  EXPECT_EQ(pc::dos_rename("C.TXT", "B.TXT"), -pc::err_access_denied);  // never replaces
+  EXPECT_EQ(pc::dos_rename("NONE.TXT", "X.TXT"), -pc::err_file_not_found);
+  EXPECT_EQ(pc::dos_rename("C.TXT", "D:C.TXT"), -pc::err_not_same_device);
+  EXPECT_EQ(pc::dos_rename("C.TXT", "NOFOLDER\\C.TXT"), -pc::err_path_not_found);
+  EXPECT_EQ(pc::dos_rename("C.TXT", "c.txt"), 0);  // a change of case only
+  EXPECT_EQ(pc::dos_delete("C.TXT"), 0);
+  EXPECT_FALSE(m.file_exists("c.txt"));
+  EXPECT_EQ(pc::dos_delete("C.TXT"), -pc::err_file_not_found);
+  EXPECT_EQ(pc::dos_delete("NOFOLDER\\C.TXT"), -pc::err_path_not_found);
+  EXPECT_EQ(pc::dos_delete("d"), -pc::err_access_denied);
+  EXPECT_EQ(pc::dos_delete("E:B.TXT"), -pc::err_invalid_drive);
+}
+
+TEST(DosFiles, DeviceNames) {
+  pc::TestMachine m;
+  int h = pc::dos_open("NUL", pc::open_read_write);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(pc::dos_write(h, "gone", 4), 4);
+  char b;
+  EXPECT_EQ(pc::dos_read(h, &b, 1), 0);
+  pc::dos_close(h);
+  h = pc::dos_create("prn.txt");  // a device whatever the extension
+  EXPECT_EQ(pc::dos_write(h, "page", 4), 4);
+  pc::dos_close(h);
+  EXPECT_EQ(m.backend.printer_log, "page");
+  EXPECT_FALSE(m.file_exists("prn.txt"));
+  EXPECT_EQ(pc::dos_write(4, "!", 1), 1);
+  EXPECT_EQ(m.backend.printer_log, "page!");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// The teletype: control bytes, wrapping and scrolling, and the terminal sequences the stand-in
+// display understands (ANSI, HP, ESC = row col), with everything logged as sent.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pc/host/test_backend.h"
+#include "pc/video.h"
+
+namespace {
+
+void tty(const std::string& bytes) {
+  for (char c : bytes) pc::bios_teletype(0, static_cast<uint8_t>(c));
+}
+
+struct Cursor {
+  int row, col;
+};
+Cursor cursor() {
+  uint8_t row = 0, col = 0;
+  pc::bios_get_cursor(0, row, col);
+  return {row, col};
+}
+
+TEST(Teletype, ControlBytesMoveTheCursorAndLogEveryByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string row0;
+    Cursor end;
+  };
+  const Case cases[] = {
+      {"plain text", "abc", "abc", {0, 3}},
+      {"carriage return overwrites", "abc\rX", "Xbc", {0, 1}},
+      {"backspace steps back", "abc\b\bY", "aYc", {0, 2}},
+      {"backspace stops at column 0", "\b\bZ", "Z", {0, 1}},
+      {"line feed keeps the column", "ab\ncd", "ab", {1, 4}},
+      {"bell draws nothing", "a\ab", "ab", {0, 2}},
+      {"tab is a glyph", "a\tb", "a\tb", {0, 3}},
+      {"lone ESC before a letter is shown", "\x1bQ", "\x1bQ", {0, 2}},
+  };
+  for (const Case& c : cases) {
+    pc::TestMachine m;
+    tty(c.bytes);
+    EXPECT_EQ(m.row_text(0), c.row0) << c.name;
+    EXPECT_EQ(cursor().row, c.end.row) << c.name;
+    EXPECT_EQ(cursor().col, c.end.col) << c.name;
+    EXPECT_EQ(m.backend.teletype_log, c.bytes) << c.name;
+  }
+}
+
+TEST(Teletype, BellGoesToTheBackend) {
+  pc::TestMachine m;
+  tty("\a\a");
+  EXPECT_EQ(m.backend.bells, 2);
+}
+
+TEST(Teletype, WritesKeepTheCellAttribute) {
+  pc::TestMachine m;
+  pc::bios_scroll_up(0, 0, 0, 24, 79, 0x1F);
+  tty("A");
+  EXPECT_EQ(m.cell(0, 0), 0x1F41);
+}
+
+TEST(Teletype, WrapsAtColumn80AndScrollsAtTheBottom) {
+  pc::TestMachine m;
+  tty(std::string(80, 'x') + "y");
+  EXPECT_EQ(m.row_text(0), std::string(80, 'x'));
+  EXPECT_EQ(m.row_text(1), "y");
+  EXPECT_EQ(cursor().row, 1);
+  EXPECT_EQ(cursor().col, 1);
+
+  pc::bios_set_cursor(0, 24, 0);
+  pc::bios_write_cell(0, ' ', 0x4E, 80);  // the scroll fills with the bottom row's attribute
+  tty("last\nnew");
+  EXPECT_EQ(m.row_text(0), "y");
+  EXPECT_EQ(m.row_text(23), "last");
+  EXPECT_EQ(m.row_text(24), "    new");
+  EXPECT_EQ(m.cell(24, 70) >> 8, 0x4E);
+  EXPECT_EQ(cursor().row, 24);
+}
+
+TEST(Teletype, LastCellOfTheScreenScrollsAtOnce) {
+  pc::TestMachine m;
+  tty("top");
+  pc::bios_set_cursor(0, 24, 79);
+  tty("Z");
+  EXPECT_EQ(m.row_text(23).back(), 'Z');
+  EXPECT_EQ(m.row_text(24), "");
+  EXPECT_EQ(cursor().row, 24);
+  EXPECT_EQ(cursor().col, 0);
+}
+
+TEST(Teletype, ParkedCursorComesBackOntoTheScreen) {
+  pc::TestMachine m;
+  pc::bios_set_cursor(0, 25, 80);
+  tty("Q");
+  EXPECT_EQ(m.row_text(24), "Q");
+  EXPECT_EQ(cursor().row, 24);
+  EXPECT_EQ(cursor().col, 1);
+}
+
+TEST(Teletype, TerminalSequencesAddressAndClear) {
+  const std::string esc = "\x1b";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string row0, row2;
+    Cursor end;
+  };
+  const Case cases[] = {
+      {"ANSI position", esc + "[3;5HX", "", "    X", {2, 5}},
+      {"ANSI home by empty parameters", "abc" + esc + "[;HX", "Xbc", "", {0, 1}},
+      {"ANSI home without parameters", "abc" + esc + "[HX", "Xbc", "", {0, 1}},
+      {"ANSI position clipped to the screen", esc + "[99;99HX", "", "", {24, 0}},
+      {"ANSI clear screen homes", "abc" + esc + "[3;1Hdef" + esc + "[2JY", "Y", "", {0, 1}},
+      {"ANSI clear to end of line", "abcdef" + esc + "[1;3H" + esc + "[K", "ab", "", {0, 2}},
+      {"ANSI colours are taken and ignored", esc + "[1;37mA", "A", "", {0, 1}},
+      {"HP position (1-based)", esc + "&a05c03YX", "", "    X", {2, 5}},
+      {"HP home", "abc" + esc + "HX", "Xbc", "", {0, 1}},
+      {"HP clear to end of line", "abcdef" + esc + "&a03c01Y" + esc + "K", "ab", "", {0, 2}},
+      {"HP clear to end of screen", "abc\r\n\r\nxyz" + esc + "&a02c01Y" + esc + "J", "a", "", {0, 1}},
+      {"row and column plus 32", esc + "=$)X", "", "", {4, 10}},
+  };
+  for (const Case& c : cases) {
+    pc::TestMachine m;
+    tty(c.bytes);
+    EXPECT_EQ(m.row_text(0), c.row0) << c.name;
+    EXPECT_EQ(m.row_text(2), c.row2) << c.name;
+    EXPECT_EQ(cursor().row, c.end.row) << c.name;
+    EXPECT_EQ(cursor().col, c.end.col) << c.name;
+    EXPECT_EQ(m.backend.teletype_log, c.bytes) << c.name;
+  }
+}
+
+TEST(Teletype, SequenceThatIsNotUnderstoodIsShown) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string row0;
+  };
+  const Case cases[] = {
+      {"broken ANSI", "\x1b[1;\xb0Y", "\x1b[1;\xb0Y"},
+      {"unknown ANSI final is taken", "\x1b[1;xY", "Y"},
+      {"HP without a", "\x1b&bQ", "\x1b&bQ"},
+      {"ESC ESC starts anew", "\x1b\x1b[1;3HZ", "\x1b Z"},
+      {"endless parameters are bounded", "\x1b[" + std::string(30, '1') + "H",
+       "\x1b[" + std::string(30, '1') + "H"},
+  };
+  for (const Case& c : cases) {
+    pc::TestMachine m;
+    tty(c.bytes);
+    EXPECT_EQ(m.row_text(0), c.row0) << c.name;
+  }
+}
+
+TEST(Teletype, ControlByteEndsASequenceAndStillActs) {
+  pc::TestMachine m;
+  tty("abc\x1b[2\rX");
+  EXPECT_EQ(m.row_text(0), "Xbc\x1b[2");
+  EXPECT_EQ(cursor().col, 1);
+}
+
+TEST(Teletype, ClearUsesTheTerminalBlank) {
+  pc::TestMachine m;
+  pc::bios_scroll_up(0, 0, 0, 24, 79, 0x1F);
+  tty("\x1b[2J");
+  EXPECT_EQ(m.cell(10, 10), 0x0720);
+}
+
+}  // namespace
