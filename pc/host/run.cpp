@@ -1,0 +1,70 @@
+// The harness that runs a program's main routine on the PC: settings, power-on, the backend
+// that standard input and output call for, the DOS terminate caught, and the end of the run
+// (handles closed, printer flushed, last screen shown) on every path.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "pc/dos.h"
+#include "pc/host/headless.h"
+#include "pc/host/signals.h"
+#include "pc/host/terminal.h"
+#include "pc/machine.h"
+#include "pc/printer.h"
+
+namespace pc {
+namespace {
+
+std::unique_ptr<Backend> choose_backend() {
+  if (isatty(0) && isatty(1)) {
+    if (std::unique_ptr<TerminalBackend> terminal = TerminalBackend::open()) return terminal;
+  }
+  return std::make_unique<HeadlessBackend>(0, 1);
+}
+
+// Runs body; returns the status of a DOS terminate, or 1 with the error kept in error.
+template <typename Body>
+int guarded(Body body, std::string& error) {
+  try {
+    return body();
+  } catch (const Exit& e) {
+    return e.status;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown error";
+  }
+  return 1;
+}
+
+}  // namespace
+
+int run(int argc, char** argv, int (*program)(int, char**)) {
+  machine_reset(settings_from_environment());
+  // The backend lives to the end of the process: the atexit restore may still reach it.
+  static std::unique_ptr<Backend> backend_in_charge;
+  backend_in_charge = choose_backend();
+  set_backend(backend_in_charge.get());
+
+  std::string error;
+  int status = guarded([&] { return program(argc, argv); }, error);
+  std::string closing_error;
+  guarded([&] {
+    dos_close_all();
+    printer_flush();
+    return 0;
+  }, closing_error);
+  backend_in_charge->finish(status);
+  term_restore();
+  if (error.empty()) error = closing_error;
+  if (!error.empty()) {
+    fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace pc

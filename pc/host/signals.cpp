@@ -1,0 +1,104 @@
+// The restore state lives in plain static storage written before arming, so that a signal
+// handler needs only write() and tcsetattr(), both async-signal-safe.
+#include "pc/host/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace pc {
+namespace {
+
+std::atomic<bool> armed{false};
+int restore_fd = -1;
+termios restore_settings;
+char restore_bytes[512];
+size_t restore_len = 0;
+
+std::atomic<bool> resized{false};
+int winch_pipe[2] = {-1, -1};
+
+void write_all(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t done = write(fd, p, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    p += done;
+    n -= static_cast<size_t>(done);
+  }
+}
+
+void on_fatal(int sig) {
+  int saved_errno = errno;
+  term_restore();
+  errno = saved_errno;
+  // SA_RESETHAND put back the default action; the signal is blocked until this returns.
+  raise(sig);
+}
+
+void on_winch(int) {
+  int saved_errno = errno;
+  resized = true;
+  if (winch_pipe[1] >= 0) {
+    char b = 1;
+    ssize_t ignored = write(winch_pipe[1], &b, 1);
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+  struct sigaction sa = {};
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+void term_arm(int fd, const termios& saved, const std::string& bytes) {
+  armed = false;
+  restore_fd = fd;
+  restore_settings = saved;
+  restore_len = bytes.size() < sizeof restore_bytes ? bytes.size() : sizeof restore_bytes;
+  memcpy(restore_bytes, bytes.data(), restore_len);
+  armed = true;
+}
+
+void term_restore() {
+  if (!armed.exchange(false)) return;
+  write_all(restore_fd, restore_bytes, restore_len);
+  tcsetattr(restore_fd, TCSADRAIN, &restore_settings);
+}
+
+bool term_armed() { return armed; }
+
+int term_install_handlers() {
+  static bool installed = false;
+  if (installed) return winch_pipe[0];
+  installed = true;
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
+    install(sig, on_fatal, SA_RESETHAND);
+  }
+  if (pipe2(winch_pipe, O_CLOEXEC | O_NONBLOCK) < 0) winch_pipe[0] = winch_pipe[1] = -1;
+  install(SIGWINCH, on_winch, SA_RESTART);
+  atexit(term_restore);
+  return winch_pipe[0];
+}
+
+bool term_take_resize() {
+  if (winch_pipe[0] >= 0) {
+    char buf[64];
+    while (read(winch_pipe[0], buf, sizeof buf) > 0) {
+    }
+  }
+  return resized.exchange(false);
+}
+
+}  // namespace pc
