@@ -1,6 +1,7 @@
 // The vertical menu: a framed list of choices in a window, one highlighted; the arrow keys
 // (and U and the space bar) move the highlight with wrap, Enter picks, Esc cancels and a
 // letter goes back to the caller as a hot key.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -24,14 +25,17 @@ int choice_count(const list_desc& list) {
 
 // Choice i in exactly width cells: " %-44s ", padded further or cut to the width.
 void show_choice(const list_desc& list, int i, uint8_t attr) {
+  int row = list.row + 1 + i;
+  int col = list.col + 1;
+  if (row < 0 || row > 24 || col < 0 || col > 79) return;  // written there it would scroll
   char text[96];
   std::snprintf(text, sizeof text, " %-44s ", list.choices[i]);
-  int width = list.width < 0 ? 0 : list.width;
-  if (width > static_cast<int>(sizeof text) - 1) width = sizeof text - 1;
+  int width = std::min<int>(list.width, 80 - col);
+  if (width < 0) width = 0;
   int len = static_cast<int>(std::strlen(text));
   if (len < width) std::memset(text + len, ' ', width - len);
   text[width] = '\0';
-  vid_puts_at(list.col + 2, list.row + 2 + i, text, attr);
+  vid_puts_at(col + 1, row + 1, text, attr);
 }
 
 MenuKey classify(uint16_t word) {

@@ -2,6 +2,7 @@
 // the empty header bar and the message bar.
 #include "lib/screen/windows.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -56,10 +57,13 @@ void draw_line(const win_desc& w, const win_line& line) {
     vid_hline(col, row, ch_hline, attr, w.width - 8);
     return;
   }
-  // Padded so that every line of a window paints its full inner width, then cut to it.
+  // A line off the screen is left out: written there it would wrap and scroll the screen.
+  if (row < 0 || row > 24 || col < 0 || col > 79) return;
+  // Padded so that every line of a window paints its full inner width, then cut to it (and
+  // to the screen's right edge).
   char text[96];
   std::snprintf(text, sizeof text, "%-48s ", line.text);
-  int keep = w.width - 6;
+  int keep = std::min(w.width - 6, 80 - col);
   if (keep < 0) keep = 0;
   if (keep < static_cast<int>(sizeof text)) text[keep] = '\0';
   vid_puts_at(col + 1, row + 1, text, attr);
