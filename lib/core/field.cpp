@@ -149,8 +149,11 @@ int edit_key(Edit& e, int key) {
       con_putc(bs);
       return go_on;
     case keyv::ctrl_y:
+      // The blanks start at the first cell, so the screen shows the emptied field and no cell
+      // beyond it is touched.
       fld_changed = 1;
       std::memset(e.buf, 0, static_cast<size_t>(e.width));
+      back(e.pos);
       fld_show("", e.width);
       return 0;
     default:
