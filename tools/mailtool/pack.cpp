@@ -173,13 +173,10 @@ Entry unpack_record(const uint8_t rec[256], bool foreign_zip) {
     pos = p;
   }
   e.state = fixed_text(rec + 200, 2);
-  if (foreign_zip) {
-    e.zip = fixed_text(rec + 202, 9);
-  } else {
-    e.zip = fixed_text(rec + 202, 5);
-    std::string ext = fixed_text(rec + 207, 4);
-    if (!ext.empty()) e.zip += "-" + ext;
-  }
+  // A US ZIP with its extension reads as 10027-1234; anything else as the nine bytes stored.
+  e.zip = fixed_text(rec + 202, 9);
+  if (!foreign_zip && std::all_of(rec + 202, rec + 211, [](uint8_t c) { return is_digit(c); }))
+    e.zip.insert(5, "-");
   e.phone = phone_text(rec + 211);
   e.fax = phone_text(rec + 221);
   e.gender = fixed_text(rec + 231, 1);
