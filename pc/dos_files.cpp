@@ -279,26 +279,57 @@ int dos_close(int handle) {
   return result;
 }
 
-int32_t dos_read(int handle, void* buf, uint32_t count) {
+// The slow path of a read: devices, errors, and refilling the buffer.
+static int32_t read_slow(int handle, uint8_t* dst, uint32_t count) {
   Handle* f = handle_of(handle);
   if (!f) return -err_invalid_handle;
   if (f->mode == open_write) return -err_access_denied;
   count = std::min<uint32_t>(count, INT32_MAX);
-  uint8_t* dst = static_cast<uint8_t*>(buf);
   switch (f->kind) {
-    case Kind::file:
-      if (!f->dirty && f->len - f->cur >= count) {
-        std::memcpy(dst, f->buf.get() + f->cur, count);
-        f->cur += count;
-        return static_cast<int32_t>(count);
-      }
-      return file_read_slow(*f, dst, count);
+    case Kind::file: return file_read_slow(*f, dst, count);
     case Kind::con: return count ? con_read(dst, count) : 0;
     default: return 0;
   }
 }
 
+int32_t dos_read(int handle, void* buf, uint32_t count) {
+  // A read that the buffer holds costs a copy and nothing else: programs read byte by byte.
+  // (A closed handle and a write-only one never hold read-ahead bytes; written bytes are
+  // never counted as read-ahead either, since then cur == len.)
+  uint8_t* dst = static_cast<uint8_t*>(buf);
+  if (static_cast<unsigned>(handle - first_file_handle) < static_cast<unsigned>(max_files)) {
+    Handle& f = handles[handle];
+    uint32_t cur = f.cur;
+    if (count - 1 < f.len - cur) {  // 1 <= count <= bytes held
+      const uint8_t* src = f.buf.get() + cur;
+      if (count == 1) {
+        *dst = *src;
+      } else {
+        std::memcpy(dst, src, count);
+      }
+      f.cur = cur + count;
+      return static_cast<int32_t>(count);
+    }
+  }
+  return read_slow(handle, dst, count);
+}
+
 int32_t dos_write(int handle, const void* buf, uint32_t count) {
+  // Appending to bytes already buffered is the common case of a program writing bit by bit.
+  if (static_cast<unsigned>(handle - first_file_handle) < static_cast<unsigned>(max_files)) {
+    Handle& f = handles[handle];
+    if (f.dirty && count - 1 < buffer_size - f.len) {  // 1 <= count <= room left
+      if (backend().fail_write()) return 0;
+      if (count == 1) {
+        f.buf[f.len] = *static_cast<const uint8_t*>(buf);
+      } else {
+        std::memcpy(f.buf.get() + f.len, buf, count);
+      }
+      f.len += count;
+      f.cur = f.len;
+      return static_cast<int32_t>(count);
+    }
+  }
   Handle* f = handle_of(handle);
   if (!f) return -err_invalid_handle;
   if (f->mode == open_read) return -err_access_denied;

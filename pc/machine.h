@@ -10,8 +10,9 @@ class Backend;
 
 // Machine settings, read from the environment by run() (defaults work with nothing set):
 //   TESSALY_ADAPTER  ega (default) | cga | mono | bw
-//   TESSALY_PRINTER  file to append printed bytes to (default PRN.TXT in the start folder),
-//                    or "|command" to pipe them to a command
+//   TESSALY_PRINTER  file to append printed bytes to (default PRN.TXT in the start folder; a
+//                    relative name is taken from the start folder), or "|command" to pipe
+//                    them to a command (run by /bin/sh)
 //   TESSALY_DRIVES   drive map, e.g. "D=/srv/data;E=/mnt/usb" (C: is always the host's /)
 struct Settings {
   uint8_t adapter = 0;   // 0 ega, 1 cga, 2 mono, 3 bw (see Adapter)

@@ -1,6 +1,6 @@
 // INT 10h AH=0Eh, the teletype, and the stand-in display's understanding of the terminal
 // sequences that pass through it (ANSI and HP cursor addressing and clears, and the common
-// ESC = row col form), so a profile of any terminal kind still gives a readable screen.
+// serial terminals' forms), so a profile of any terminal kind still gives a readable screen.
 #include <algorithm>
 
 #include "pc/host/backend.h"
@@ -180,7 +180,8 @@ Parse parse_hp(uint8_t page) {
   return Parse::failed;
 }
 
-// ESC = row+32 col+32, the addressing of many serial terminals of custom profiles.
+// ESC = row+32 col+32 (ADM, TeleVideo, Wyse) and ESC Y row+32 col+32 (VT52): the addressing
+// of the serial terminals that custom profiles describe.
 Parse parse_row_col(uint8_t page) {
   if (seq[seq_len - 1] < 32) return Parse::failed;
   if (seq_len < 4) return Parse::more;
@@ -193,10 +194,17 @@ Parse parse_escape(uint8_t page) {
   switch (seq[1]) {
     case '[': return seq_len == 2 ? Parse::more : parse_ansi(page);
     case '&': return seq_len == 2 ? Parse::more : parse_hp(page);
-    case '=': return seq_len == 2 ? Parse::more : parse_row_col(page);
-    case 'H': move_to(page, 0, 0); return Parse::done;
+    case '=':
+    case 'Y': return seq_len == 2 ? Parse::more : parse_row_col(page);
+    case 'H': move_to(page, 0, 0); return Parse::done;  // HP and VT52 agree on H, J and K
     case 'J': clear_screen_part(page, 0); return Parse::done;
-    case 'K': clear_line_part(page, 0); return Parse::done;
+    case 'K':
+    case 'T': clear_line_part(page, 0); return Parse::done;  // T: the TeleVideo form
+    case '*':
+    case '+':  // clear and home, TeleVideo and Wyse
+      clear_screen_part(page, 2);
+      move_to(page, 0, 0);
+      return Parse::done;
     default: return Parse::failed;
   }
 }

@@ -24,7 +24,8 @@ class Backend {
   virtual int printer_status() { return -1; }
   // Runs a host program with the terminal handed over; returns its exit code or -1.
   virtual int run_child(const std::vector<std::string>& argv) = 0;
-  // A write to a host file is about to happen; true makes it fail as a full disk.
+  // A DOS write to a host file is about to happen (asked once per dos_write call with bytes);
+  // true makes it fail as a full disk: nothing of it is written and DOS reports a count of 0.
   virtual bool fail_write() { return false; }
   // The program has ended (any path): give the terminal back, show the last screen.
   virtual void finish(int status) { (void)status; }

@@ -121,6 +121,9 @@ TEST(Teletype, TerminalSequencesAddressAndClear) {
       {"HP clear to end of line", "abcdef" + esc + "&a03c01Y" + esc + "K", "ab", "", {0, 2}},
       {"HP clear to end of screen", "abc\r\n\r\nxyz" + esc + "&a02c01Y" + esc + "J", "a", "", {0, 1}},
       {"row and column plus 32", esc + "=$)X", "", "", {4, 10}},
+      {"VT52 row and column", "abc" + esc + "Y\x22!X", "abc", " X", {2, 2}},
+      {"TeleVideo clear and home", "abc\r\ndef" + esc + "*X", "X", "", {0, 1}},
+      {"TeleVideo clear to end of line", "abcdef\r" + esc + "T", "", "", {0, 0}},
   };
   for (const Case& c : cases) {
     pc::TestMachine m;
