@@ -36,10 +36,14 @@ int edit_text(form_field& field) {
   char work[edit_buffer] = {};
   int len = field.len < edit_buffer - 1 ? field.len : edit_buffer - 1;
   if (field.value != nullptr) std::strncpy(work, field.value, len);
-  if (fld_text(work, len) == -1) return -1;
-  if (fld_changed && field.value != nullptr) {
+  int r = fld_text(work, len);
+  // What was typed is kept also when a key other than Esc leaves the field from its first
+  // cell (Up, Home, Left ...): moving between fields must not lose the text. Esc cancels it.
+  bool cancelled = r == -1 && last_key == 27;
+  if (fld_changed && !cancelled && field.value != nullptr) {
     std::memcpy(field.value, work, std::strlen(work) + 1);
   }
+  if (r == -1) return -1;
   field.entered = 1;
   return fld_changed ? 1 : 0;
 }
