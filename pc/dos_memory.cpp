@@ -71,10 +71,15 @@ void pool_reset() {
   if (free_size > 0) blocks.push_back({program_segment + program_paragraphs, free_size, false});
 }
 
+// A block of no paragraphs would share its segment with the block after it, so every block
+// holds at least one.
+static uint32_t block_size(uint16_t paragraphs) { return std::max<uint32_t>(paragraphs, 1); }
+
 int dos_alloc(uint16_t paragraphs, uint16_t& segment, uint16_t* largest) {
+  uint32_t size = block_size(paragraphs);
   for (size_t i = 0; i < blocks.size(); ++i) {
-    if (blocks[i].used || blocks[i].size < paragraphs) continue;
-    split(i, paragraphs);
+    if (blocks[i].used || blocks[i].size < size) continue;
+    split(i, size);
     blocks[i].used = true;
     segment = static_cast<uint16_t>(blocks[i].segment);
     return 0;
@@ -95,9 +100,10 @@ int dos_resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest) {
   int found = find_block(segment);
   if (found < 0) return -err_invalid_block;
   size_t i = static_cast<size_t>(found);
+  uint32_t size = block_size(paragraphs);
   uint32_t room = blocks[i].size;
   if (i + 1 < blocks.size() && !blocks[i + 1].used) room += blocks[i + 1].size;
-  if (paragraphs > room) {
+  if (size > room) {
     report(largest, room);
     return -err_no_memory;
   }
@@ -105,7 +111,7 @@ int dos_resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest) {
     blocks[i].size = room;
     blocks.erase(blocks.begin() + static_cast<long>(i) + 1);
   }
-  split(i, paragraphs);
+  split(i, size);
   merge_free();
   return 0;
 }

@@ -93,6 +93,10 @@ HostName dos_map_name(const char* name) {
     if (end == 0) break;
     std::string_view part = rest.substr(0, end);
     rest.remove_prefix(end);
+    // DOS reads "NAME." as NAME, a name with an empty extension.
+    if (part != "." && part != "..") {
+      while (part.size() > 1 && part.back() == '.') part.remove_suffix(1);
+    }
     bool last = rest.find_first_not_of("\\/") == std::string_view::npos;
     if (!found) {
       path = join(path, part);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +34,9 @@ std::string target_file() {
 void open_target() {
   const std::string& name = machine_settings().printer;
   target_is_pipe = is_pipe(name);
+  // A command that stops reading must not kill the program: its bytes are then dropped, as a
+  // printer that was switched off would drop them.
+  if (target_is_pipe) signal(SIGPIPE, SIG_IGN);
   target = target_is_pipe ? popen(name.c_str() + 1, "w") : std::fopen(target_file().c_str(), "ab");
   target_failed = target == nullptr;
 }

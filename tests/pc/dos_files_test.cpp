@@ -75,6 +75,7 @@ TEST(DosFiles, NamesFoundWithoutRegardToCase) {
       {"mail/lists\\customers.dat", 0},
       {"C:MAIL\\LISTS\\CUSTOMERS.DAT", 0},
       {"MAIL\\\\LISTS\\CUSTOMERS.DAT", 0},
+      {"MAIL\\LISTS.\\CUSTOMERS.DAT", 0},
       {"MAIL\\LISTS\\NOSUCH.DAT", -pc::err_file_not_found},
       {"MAIL\\NOSUCH\\CUSTOMERS.DAT", -pc::err_path_not_found},
       {"MAIL\\LISTS\\CUSTOMERS.DAT\\X", -pc::err_path_not_found},

@@ -84,6 +84,18 @@ TEST(DosMemory, ShrinkingTheProgramGivesMemoryBack) {
   EXPECT_EQ(seg, psp + 0x0800);
 }
 
+TEST(DosMemory, EmptyRequestsStillGetBlocksOfTheirOwn) {
+  pc::TestMachine m(pool_of(100));
+  uint16_t a = 0, b = 0;
+  ASSERT_EQ(pc::dos_alloc(0, a), 0);
+  ASSERT_EQ(pc::dos_alloc(0, b), 0);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(pc::dos_resize(b, 0), 0);
+  EXPECT_EQ(pc::dos_free(a), 0);
+  EXPECT_EQ(pc::dos_free(b), 0);
+  EXPECT_EQ(pc::dos_free_paragraphs(), 100u);
+}
+
 TEST(DosMemory, ResetRestoresThePool) {
   pc::TestMachine m(pool_of(300));
   uint16_t seg;

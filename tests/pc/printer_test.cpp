@@ -57,6 +57,15 @@ TEST(Printer, NamedFileAndCommandTargets) {
   EXPECT_EQ(m.read_file("PIPED.TXT"), "PIPED TEXT");
 }
 
+TEST(Printer, CommandThatStopsReadingDoesNotEndTheProgram) {
+  pc::TestMachine m;
+  pc::Settings s;
+  s.printer = "|true";
+  pc::machine_reset(s);
+  m.backend.printer_to_log = false;
+  EXPECT_EQ(m.run([] { print(std::string(300000, 'p')); }), 0);
+}
+
 TEST(Printer, Status) {
   pc::TestMachine m;
   struct Case {
