@@ -59,6 +59,17 @@ void work_text(const char* text, size_t typed, char* work) {
   work[1] = typed == 2 ? text[1] : text[0];
 }
 
+// A year written in full at the end of the text (exactly four digits, 1901 to 2079), as
+// dt_format writes the years after 1999; 0 when the text does not end in one. Without it the
+// date text of such a year would not read back, nor a short entry completed from it.
+int four_digit_year(const char* work, size_t len) {
+  size_t run = 0;
+  while (run < len && is_digit(work[len - 1 - run])) ++run;
+  if (run != 4) return 0;
+  int year = read_number(work + len - 4);
+  return year >= 1901 && year <= 2079 ? year : 0;
+}
+
 }  // namespace
 
 uint16_t dt_day_number(int y, int m, int d) {
@@ -102,6 +113,10 @@ uint16_t dt_parse(const char* text) {
   size_t year_at = len >= 2 ? len - 2 : 0;
   int y = read_number(work + year_at);
   if (y == 0) y = 88;
+  if (int full = four_digit_year(work, len); full != 0) {
+    y = full - 1900;
+    year_at = len - 4;
+  }
   len = year_at;
   while (len > 0 && (work[len - 1] == ' ' || work[len - 1] == '/' || work[len - 1] == '-')) --len;
   work[len] = '\0';

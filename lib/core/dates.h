@@ -17,6 +17,6 @@ char* dt_format(uint16_t day, char* buf);
 
 // Reads a typed date of at most 14 characters: "15 JAN 88", "15-jan-88", "15JAN88", "01/15/88",
 // "1-15-88", or a one- or two-character day completed from sys_date_text. A missing or 00 year
-// is 1988. Returns the day number, or dt_bad_date for a day outside 1 to 31 with a month name,
+// is 1988; a year written in four digits (1901 to 2079, "1 JAN 2000") is read whole. Returns the day number, or dt_bad_date for a day outside 1 to 31 with a month name,
 // an unknown month name, a numeric month above 13, or an empty entry.
 uint16_t dt_parse(const char* text);

@@ -27,14 +27,14 @@ TEST_F(Dates, FormatsDayNumbers) {
   for (const Case& c : cases) EXPECT_EQ(format(c.day), c.text) << c.day;
 }
 
-TEST_F(Dates, EveryDayFitsAndTheTwoDigitYearsReadBack) {
+TEST_F(Dates, EveryDateTextReadsBack) {
   char buf[12];
   for (uint32_t day = 0; day <= 0xFFFF; ++day) {
     std::memset(buf, 'x', sizeof buf);
     dt_format(static_cast<uint16_t>(day), buf);
     ASSERT_NE(std::memchr(buf, '\0', sizeof buf), nullptr) << day;
-    // Years 1901 to 1999 (offsets 1 to 99) come back from their text.
-    if (day >= 366 && day <= 36524) {
+    // Every date from 1 January 1901 on comes back from its text, four-digit years included.
+    if (day >= 366) {
       ASSERT_EQ(dt_parse(buf), day) << buf;
     }
   }
@@ -59,6 +59,12 @@ TEST_F(Dates, ParsesTypedDates) {
       {"0/15/88", 32156},        // month 0 acts as January
       {"13/1/88", 32508},        // month 13 as January of the next year
       {"1 MAY 5", dt_day_number(5, 5, 1)},
+      {"15 JAN 1988", 32156},
+      {"01/15/1988", 32156},
+      {"1 JAN 2000", 36525},
+      {"5-jun-2079", 65535},
+      {"011988", dt_day_number(88, 1, 19)},  // six digits: still month, day, two-digit year
+      {"1/15/1850", dt_day_number(50, 1, 18)},  // outside 1901 to 2079: read as two-digit forms
       {"0 JAN 88", dt_bad_date},
       {"32 JAN 88", dt_bad_date},
       {"15 XYZ 88", dt_bad_date},
@@ -80,6 +86,7 @@ TEST_F(Dates, ShortEntriesTakeMonthAndYearFromTheDateText) {
       {"12 JAN 88", "5", 32146},  // one digit: as if typed 05
       {"12 JAN 88", "05", 32146},
       {"12 JAN 88", "00", dt_bad_date},
+      {"12 JAN 2000", "15", 36539},
       {"", "15", dt_day_number(15, 0, 0)},  // nothing to complete from: 15 read as the year
   };
   for (const Case& c : cases) {

@@ -119,8 +119,10 @@ TEST_F(Field, LeavingFromTheFirstCell) {
     EXPECT_EQ(last_key, c.last) << c.name;
     EXPECT_EQ(out.text, "abc") << c.name;
   }
-  // Left back into the first cell and once more leaves too.
+  // Back in the first cell, the exit keys and Left leave again.
   EXPECT_EQ(edit("abc", 5, Keys{key::right, key::left, key::left}).result, -1);
+  EXPECT_EQ(edit("", 5, t("e") + Keys{key::left, key::home}).result, -1);
+  EXPECT_EQ(last_key, 23);
 }
 
 TEST_F(Field, CtrlYClearsEveryByteOfTheField) {
