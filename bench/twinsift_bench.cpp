@@ -25,30 +25,24 @@ struct run_result {
   int status = -1;
 };
 
-// Runs argv in folder with stdin from the text and stdout to out_path; times it from fork to
-// reap and takes the child's peak resident memory from wait4.
-run_result run_child(const std::vector<std::string>& argv, const std::string& folder,
-                     const std::string& input, const std::string& out_path) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return {};
+// Runs argv in folder with stdin from in_path and stdout to out_path, timed from fork to reap,
+// with the child's peak resident memory from wait4.
+run_result spawn_and_wait(const std::vector<std::string>& argv, const std::string& folder,
+                          const std::string& in_path, const std::string& out_path) {
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
-    dup2(pipefd[0], 0);
-    close(pipefd[0]);
-    close(pipefd[1]);
+    int in = open(in_path.c_str(), O_RDONLY);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) dup2(out, 1);
-    if (chdir(folder.c_str()) != 0) _exit(126);
+    if (in < 0 || out < 0 || chdir(folder.c_str()) != 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     execv(args[0], args.data());
     _exit(127);
   }
-  close(pipefd[0]);
-  if (!input.empty() && write(pipefd[1], input.data(), input.size()) < 0) perror("write");
-  close(pipefd[1]);
   int status = 0;
   rusage ru{};
   wait4(pid, &status, 0, &ru);
@@ -60,6 +54,25 @@ run_result run_child(const std::vector<std::string>& argv, const std::string& fo
   return r;
 }
 
+// The peak memory a child reports includes the memory of the process it was forked from, so
+// each run goes through this program started afresh in --measure mode (a small process),
+// which spawns the child and prints "seconds rss status".
+std::string self_path;
+
+run_result run_child(const std::vector<std::string>& argv, const std::string& folder,
+                     const std::string& input, const std::string& out_path) {
+  std::string in_path = folder + "/.input", result_path = folder + "/.result";
+  mailbuild::write_file(in_path, input);
+  std::vector<std::string> args = {self_path, "--measure", folder, in_path, out_path};
+  args.insert(args.end(), argv.begin(), argv.end());
+  spawn_and_wait(args, folder, "/dev/null", result_path);
+  std::string text;
+  mailbuild::read_file(result_path, text);
+  run_result r;
+  if (sscanf(text.c_str(), "%lf %ld %d", &r.seconds, &r.max_rss_kb, &r.status) != 3) r.status = -1;
+  return r;
+}
+
 struct list_files {
   std::string mail, kyl;
 };
@@ -67,7 +80,11 @@ struct list_files {
 list_files build_list(int n) {
   list_files f;
   f.mail = mailbuild::mail_file_image(mailbuild::big_entries(n));
-  f.kyl = mailbuild::ky_image(f.mail, "BIG.DAT", mailbuild::KeyOn::last);
+  // A key file counts its header and trailer among its at most 65535 records: it holds 65533
+  // keys at most, so on the full list the record sorting last is left out of the key.
+  std::vector<mailbuild::KeyEntry> keys = mailbuild::sorted_keys(f.mail, mailbuild::KeyOn::last);
+  if (keys.size() > 65533) keys.resize(65533);
+  f.kyl = mailbuild::ky_image_from(keys, "BIG.DAT");
   return f;
 }
 
@@ -107,7 +124,16 @@ measure time_twinsift(const std::string& bin, const std::string& folder, const l
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 6 && strcmp(argv[1], "--measure") == 0) {
+    run_result r = spawn_and_wait(std::vector<std::string>(argv + 5, argv + argc), argv[2], argv[3], argv[4]);
+    printf("%.6f %ld %d\n", r.seconds, r.max_rss_kb, r.status);
+    return 0;
+  }
+  char resolved[4096];
+  if (!realpath("/proc/self/exe", resolved)) return 1;
+  self_path = resolved;
   std::string bin = argc > 1 ? argv[1] : TESSALY_BIN_DIR "/twinsift/twinsift";
+  if (realpath(bin.c_str(), resolved)) bin = resolved;
   int runs = argc > 2 ? atoi(argv[2]) : 5;
   if (runs < 1) runs = 1;
   char tmpl[] = "/tmp/twinsift-bench-XXXXXX";
@@ -130,7 +156,8 @@ int main(int argc, char** argv) {
     measure mf = time_twinsift(bin, folder, big, sel, runs);
     ok = ok && m1.ok && mk.ok && mf.ok;
     double pass = mf.best - m1.best;
-    double rate = pass > 0 ? (full - 1) / pass : 0;
+    double records = strcmp(order, "file") == 0 ? full : std::min(full, 65533);
+    double rate = pass > 0 ? (records - 1) / pass : 0;
     (strcmp(order, "file") == 0 ? file_rate : key_rate) = rate;
     worst_rss = std::max({worst_rss, mk.rss, mf.rss});
     printf("%-10s %10.4f %10.4f %10.4f %12.0f %8ld KB %8ld KB\n", order, m1.best, mk.best, mf.best, rate,
@@ -140,7 +167,7 @@ int main(int argc, char** argv) {
   double cat_best = 1e9;
   mailbuild::write_file(folder + "/BIG.DAT", big.mail);
   for (int i = 0; i < runs; ++i)
-    cat_best = std::min(cat_best, run_child({"/bin/cat", "BIG.DAT"}, folder, "", "/dev/null").seconds);
+    cat_best = std::min(cat_best, run_child({"/bin/cat", "BIG.DAT"}, folder, "", folder + "/CAT.OUT").seconds);
   printf("\ncat BIG.DAT (%zu bytes): %.4f s\n", big.mail.size(), cat_best);
   printf("goal: file order >= 1000000 records/s (%s), key order >= 500000 (%s), peak memory < 16 MB (%s)\n",
          file_rate >= 1e6 ? "met" : "missed", key_rate >= 5e5 ? "met" : "missed",

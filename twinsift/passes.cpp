@@ -28,30 +28,29 @@ static dup_view view_of_current(const char* addr_key) {
                   r.city,      r.state_text, r.zip_text, r.select_text, r.memo1, r.phone_text};
 }
 
-static void copy_text(char* dst, size_t size, const char* src) {
-  size_t n = strnlen(src, size - 1);
-  memcpy(dst, src, n);
-  dst[n] = 0;
-}
-
-// The current record, its bytes as read and its texts, becomes dup_prev.
-static void snapshot(const dup_view& v) {
+// The current record, its bytes as read and its texts, becomes dup_prev. The snapshot's
+// texts have the sizes of the current record's, so whole buffers are copied.
+static void snapshot(const char* addr_key) {
   dup_snapshot& s = dup_prev;
+  const mail_record& r = mail_ctx.cur;
+  static_assert(sizeof s.bytes == sizeof r.rec && sizeof s.last == sizeof r.last_name &&
+                sizeof s.zip == sizeof r.zip_text && sizeof s.phone == sizeof r.phone_text &&
+                sizeof s.state == sizeof r.state_text && sizeof s.select == sizeof r.select_text);
   s.record = cur_record;
   s.entry = cur_entry;
-  memcpy(s.bytes, mail_ctx.cur.rec, sizeof s.bytes);
-  copy_text(s.last, sizeof s.last, v.last);
-  copy_text(s.first, sizeof s.first, v.first);
-  copy_text(s.addr1, sizeof s.addr1, v.addr1);
-  copy_text(s.addr2, sizeof s.addr2, v.addr2);
-  copy_text(s.addr_key, sizeof s.addr_key, v.addr_key);
-  copy_text(s.company, sizeof s.company, v.company);
-  copy_text(s.city, sizeof s.city, v.city);
-  copy_text(s.state, sizeof s.state, v.state);
-  copy_text(s.zip, sizeof s.zip, v.zip);
-  copy_text(s.select, sizeof s.select, v.select);
-  copy_text(s.memo1, sizeof s.memo1, v.memo1);
-  copy_text(s.phone, sizeof s.phone, v.phone);
+  memcpy(s.bytes, r.rec, sizeof s.bytes);
+  memcpy(s.last, r.last_name, sizeof s.last);
+  memcpy(s.first, r.first_name, sizeof s.first);
+  memcpy(s.addr1, r.address1, sizeof s.addr1);
+  memcpy(s.addr2, r.address2, sizeof s.addr2);
+  memcpy(s.company, r.company, sizeof s.company);
+  memcpy(s.city, r.city, sizeof s.city);
+  memcpy(s.state, r.state_text, sizeof s.state);
+  memcpy(s.zip, r.zip_text, sizeof s.zip);
+  memcpy(s.select, r.select_text, sizeof s.select);
+  memcpy(s.memo1, r.memo1, sizeof s.memo1);
+  memcpy(s.phone, r.phone_text, sizeof s.phone);
+  memcpy(s.addr_key, addr_key, sizeof s.addr_key);
 }
 
 static void list_previous() { list_record(dup_view_of(dup_prev), dup_prev.record, dup_prev.entry); }
@@ -65,7 +64,7 @@ static void dup_pair(const dup_view& cur) {
       case pick_previous:
         dup_delete_previous();
         list_previous();
-        snapshot(cur);
+        snapshot(cur.addr_key);
         break;
       case pick_current:
         dup_delete_current(cur_record);
@@ -78,7 +77,7 @@ static void dup_pair(const dup_view& cur) {
     }
   } else {
     list_previous();
-    snapshot(cur);
+    snapshot(cur.addr_key);
   }
   if (!matched) {
     in_group = false;
@@ -86,10 +85,20 @@ static void dup_pair(const dup_view& cur) {
   }
 }
 
-static void show_progress(const char* format, unsigned n) {
+// The progress counter: a carriage return, the number, and the given blanks. Written once per
+// record, so formatted by hand.
+static void show_progress(unsigned n, const char* blanks) {
   char text[16];
-  snprintf(text, sizeof text, format, n);
-  con_puts(text);
+  char* p = text + 6;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n && p > text + 1);
+  *--p = '\r';
+  char* q = text + 6;
+  while (*blanks) *q++ = *blanks++;
+  *q = 0;
+  con_puts(p);
 }
 
 // A key press pauses the pass until another key is pressed.
@@ -110,17 +119,17 @@ void dup_field_pass() {
   if (mail_next(true)) {
     note_numbers();
     dup_addr_key(mail_ctx.cur.address1, addr_key);
-    snapshot(cur);
+    snapshot(cur.addr_key);
     while (mail_next(true)) {
       note_numbers();
-      show_progress("\r%u ", keyed ? cur_entry : cur_record);
+      show_progress(keyed ? cur_entry : cur_record, " ");
       matched = false;
       dup_addr_key(mail_ctx.cur.address1, addr_key);
       if (dup_test(cur, dup_view_of(dup_prev))) matched = in_group = true;
       if (in_group)
         dup_pair(cur);
       else
-        snapshot(cur);
+        snapshot(cur.addr_key);
       pause_on_key();
     }
   }
@@ -176,14 +185,14 @@ void dup_key_pass() {
     ++mail_ctx.next_entry;
     if (mail_ctx.next_entry == 0 || mail_ctx.next_entry + 2 > kf.record_count) break;
     if (!read_key_entry(mail_ctx.next_entry, cur)) break;
-    show_progress("\r%u  ", mail_ctx.next_entry - 1u);
+    show_progress(mail_ctx.next_entry - 1u, "  ");
     matched = false;
     if (have_prev && key_same(prev.key, cur.key, 12)) matched = in_group = true;
     if (in_group) dup_key_pair(prev, cur);
     prev = cur;
     have_prev = true;
   }
-  show_progress("\r%u  ", static_cast<uint16_t>(mail_ctx.next_entry - 1));
+  show_progress(static_cast<uint16_t>(mail_ctx.next_entry - 1), "  ");
   matched = false;
   if (in_group) dup_key_pair(prev, cur);
   list_close(pass_key);
