@@ -47,10 +47,17 @@ enum OpenMode : uint8_t { open_read = 0, open_write = 1, open_read_write = 2 };
 enum SeekFrom : uint8_t { seek_set = 0, seek_cur = 1, seek_end = 2 };
 int dos_create(const char* name, uint16_t attributes = 0);  // 3Ch: handle >= 5, or -error
 int dos_open(const char* name, uint8_t mode);               // 3Dh: handle >= 5, or -error
-int dos_close(int handle);                                  // 3Eh: 0 or -error
+// 3Eh: writes out what the handle still buffers and closes it; 0, or -err_disk_full /
+// -err_write_fault when buffered bytes could not be written (the handle is closed anyway).
+int dos_close(int handle);
 int32_t dos_read(int handle, void* buf, uint32_t count);    // 3Fh: bytes read (0 at end), or -error
-int32_t dos_write(int handle, const void* buf, uint32_t count);  // 40h: bytes written, or -error
-int32_t dos_seek(int handle, int32_t offset, uint8_t from); // 42h: new position, or -error
+// 40h: bytes written, or -error. On a full disk DOS reports it by the count: fewer bytes (0
+// here) than asked. Bytes go to the handle's buffer first; a host failure when the buffer is
+// written out shows as a count of 0 for the write that needed the room, and at close.
+// A count of 0 sets the file's length to the current position, as in DOS.
+int32_t dos_write(int handle, const void* buf, uint32_t count);
+// 42h: new position, or -error (-err_invalid_function for a position before the start).
+int32_t dos_seek(int handle, int32_t offset, uint8_t from);
 int dos_delete(const char* name);                           // 41h: 0 or -error
 int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
 // The host path a DOS name maps to (existing names found case-insensitively), or "" when the
@@ -72,7 +79,9 @@ uint32_t dos_free_paragraphs();  // the largest free run, for tests and diagnost
 // ---- exec (4B00h, 4Dh) and terminate (4Ch) ----
 // Runs a program file with the command tail (a leading blank is usual). HELP.EXE found in the
 // current folder (case ignored) runs as a host program with the tail's words as arguments;
-// "\command.com" runs the stand-in interpreter. Returns 0 or -error (2 when missing).
+// "\command.com" will run the stand-in interpreter (not yet there: -err_file_not_found).
+// Returns 0 or -error: 2 when missing or when the child cannot start, 11 when the file is not
+// executable. Nothing is shown either way.
 int dos_exec(const char* program, const char* tail);
 uint16_t dos_return_code();  // 4Dh: the last child's exit code
 
