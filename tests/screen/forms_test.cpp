@@ -197,6 +197,13 @@ TEST_F(FormsTest, TabInAnInputFieldRingsAndStays) {
   EXPECT_EQ(m().backend.bells, 1);
 }
 
+TEST_F(FormsTest, InputFormStartsOnItsFirstFieldWhateverTheFlags) {
+  choice_flags[1] = 1;
+  InputForm f;
+  EXPECT_EQ(dialog(f.form, typed("a\r\r")), 1);
+  EXPECT_EQ(std::string(f.first), "a");
+}
+
 TEST_F(FormsTest, FieldsAreMarkedEntered) {
   InputForm f;
   EXPECT_EQ(dialog(f.form, typed("a\r") + std::vector<uint16_t>{pc::key::esc}), -1);

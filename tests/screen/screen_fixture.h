@@ -36,10 +36,6 @@ class ScreenTest : public ::testing::Test {
     settings.memory_paragraphs = memory;
     pc_ = std::make_unique<pc::TestMachine>(settings);
     suite_reset();
-    vid_reset();
-    win_reset();
-    menu_reset();
-    mail_reset();
     profile.terminal[0] = 'I';
     profile.monitor_type = monitor;
     con_use_clear_form(ClearForm::window);
