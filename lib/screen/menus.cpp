@@ -60,6 +60,19 @@ uint16_t next_menu_key(MenuKey& kind) {
   return word;
 }
 
+// The highlight one choice up (step -1) or down (1), with wrap; the old choice is shown in its
+// resting look again.
+int move_highlight(const list_desc& list, int cur, int n, int step) {
+  if (n == 0) return cur;
+  show_choice(list, cur, choice_attr);
+  return (cur + n + step) % n;
+}
+
+int16_t hot_key(uint16_t word) {
+  char c = static_cast<char>(word & 0xFF);
+  return static_cast<int16_t>(c >= 'a' ? c - 'a' + 'A' : c);
+}
+
 }  // namespace
 
 int list_select(const list_desc& list) {
@@ -77,15 +90,13 @@ int list_select(const list_desc& list) {
     MenuKey kind;
     uint16_t word = next_menu_key(kind);
     switch (kind) {
-      case MenuKey::pick: if (n > 0) result = static_cast<int16_t>(cur + 1); break;
-      case MenuKey::previous: if (n > 0) { show_choice(list, cur, choice_attr); cur = (cur + n - 1) % n; } break;
-      case MenuKey::next: if (n > 0) { show_choice(list, cur, choice_attr); cur = (cur + 1) % n; } break;
-      case MenuKey::cancel: result = -1; break;
-      case MenuKey::letter: {
-        char c = static_cast<char>(word & 0xFF);
-        result = static_cast<int16_t>(c >= 'a' ? c - 'a' + 'A' : c);
+      case MenuKey::pick:
+        if (n > 0) result = static_cast<int16_t>(cur + 1);
         break;
-      }
+      case MenuKey::previous: cur = move_highlight(list, cur, n, -1); break;
+      case MenuKey::next: cur = move_highlight(list, cur, n, 1); break;
+      case MenuKey::cancel: result = -1; break;
+      case MenuKey::letter: result = hot_key(word); break;
       case MenuKey::ignore: break;
     }
   }
