@@ -35,8 +35,10 @@ void dos_direct_output(uint8_t ch);   // 06h DL<FFh (also 02h): teletype on the 
 uint8_t dos_getch();                  // 07h: waits, no echo, no Ctrl-C check
 uint8_t dos_getch_checked();          // 08h: waits, no echo, Ctrl-C ends with 3
 bool dos_key_ready();                 // 0Bh: a byte waiting? never true for the end of input
-// Buffered line input: echoes, Backspace edits, Enter echoes CR LF and ends. Reads at most
-// max - 1 bytes into buf, NUL-terminated; returns the length. Ctrl-C ends the program with 3.
+// Buffered line input: echoes (control characters as ^ and a letter), Backspace edits, Esc
+// starts the line again, extended keys are ignored, Enter echoes CR LF and ends; a key past the
+// room rings the bell. Reads at most max - 1 bytes into buf, NUL-terminated; returns the
+// length. Ctrl-C ends the program with 3.
 int dos_read_line(char* buf, int max);
 
 // ---- printer (05h) ----

@@ -11,6 +11,7 @@ namespace {
 constexpr uint8_t ctrl_c = 3;
 constexpr uint8_t backspace = 8;
 constexpr uint8_t enter = 13;
+constexpr uint8_t escape = 27;
 
 int pending = -1;  // the scan code owed after an extended key's 0, or -1
 
@@ -77,6 +78,21 @@ bool dos_key_ready() {
   return pending >= 0 || bios_key_peek(word);
 }
 
+// Line input shows a control character as ^ and a letter, as DOS does, so that a typed ESC
+// is never taken for the start of a terminal sequence.
+static void echo_typed(uint8_t b) {
+  if (b < 32) {
+    dos_direct_output('^');
+    dos_direct_output(static_cast<uint8_t>(b + 64));
+  } else {
+    dos_direct_output(b);
+  }
+}
+
+static void erase_typed(uint8_t b) {
+  echo(b < 32 ? "\b\b  \b\b" : "\b \b");
+}
+
 int dos_read_line(char* buf, int max) {
   if (max <= 0) return 0;
   int len = 0;
@@ -88,10 +104,12 @@ int dos_read_line(char* buf, int max) {
     }
     if (b == enter) break;
     if (b == backspace) {
-      if (len > 0) {
-        --len;
-        echo("\b \b");
-      }
+      if (len > 0) erase_typed(static_cast<uint8_t>(buf[--len]));
+      continue;
+    }
+    if (b == escape) {  // DOS drops the line typed so far and starts again on a new line
+      echo("\\\r\n");
+      len = 0;
       continue;
     }
     if (len >= max - 1) {
@@ -99,7 +117,7 @@ int dos_read_line(char* buf, int max) {
       continue;
     }
     buf[len++] = static_cast<char>(b);
-    dos_direct_output(b);
+    echo_typed(b);
   }
   buf[len] = '\0';
   echo("\r\n");

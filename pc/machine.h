@@ -18,7 +18,9 @@ struct Settings {
   uint8_t adapter = 0;   // 0 ega, 1 cga, 2 mono, 3 bw (see Adapter)
   std::string printer;   // empty: PRN.TXT in the start folder
   std::string drives;    // "X=/path;..." additional drives
-  uint32_t memory_paragraphs = 0;  // conventional memory left for the program; 0: 640 KB less 64 KB
+  // Free conventional memory beside the program's own 64 KB block, in paragraphs; 0: all of
+  // it up to 640 KB (about 575 KB). Small values make "out of memory" easy to reach in tests.
+  uint32_t memory_paragraphs = 0;
 };
 Settings settings_from_environment();
 
