@@ -34,9 +34,12 @@ int open_profile() {
 
 [[noreturn]] void no_profile() {
   constexpr const char* text = "Can't open PROFILE1.DAT";
+  // The window programs count a start that found no profile as a failed start, which ends
+  // with status 0 like their other failed starts; the terminal programs end through
+  // fatal_message (status 1).
   if (con_clear_form() == ClearForm::window) {
     msg_box(text);
-    pc::dos_terminate(1);
+    pc::dos_terminate(0);
   }
   fatal_message(text);
 }

@@ -78,7 +78,7 @@ TEST_F(Profiles, MissingProfileInTheWindowFormShowsTheMessageBox) {
   con_use_clear_form(ClearForm::window);
   m.type("x");
   int status = m.run([&] { prof_load(); });
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, 0);  // a failed start of a window program
   EXPECT_TRUE(m.backend.keys.empty());
   EXPECT_EQ(m.row_text(23), "");  // not the line-24 message of the terminal form
 }
