@@ -1,0 +1,249 @@
+// The terminal backend in a real terminal: the fixture program in tmux, its screen as a person
+// sees it, keys typed as a terminal sends them, the terminal given back on every way out, a
+// child program, a resize; and the stand-in HELP.EXE.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "support/process.h"
+#include "support/tmux.h"
+
+#if defined(TESSALY_TERM_FIXTURE) && defined(TESSALY_HELP_EXE)
+
+namespace {
+
+using testsupport::TmuxSession;
+
+#define REQUIRE_TMUX() \
+  if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed"
+
+const std::string bottom_row = "BOTTOM ROW" + std::string(69, ' ') + "Z";
+
+bool wait_row(const TmuxSession& s, size_t row, const std::string& text, int timeout_ms = 5000) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  do {
+    auto lines = s.screen();
+    if (row < lines.size() && lines[row] == text) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+std::string row_of(const TmuxSession& s, size_t row) {
+  auto lines = s.screen();
+  return row < lines.size() ? lines[row] : "";
+}
+
+// The fixture under sh, which records the terminal's settings after it ends.
+struct Fixture {
+  testsupport::TempFolder dir;
+  TmuxSession tmux;
+  explicit Fixture(int rows = 25, const testsupport::EnvAdditions& env = {}, int cols = 80)
+      : tmux({"sh", "-c", std::string("ulimit -c 0; ") + TESSALY_TERM_FIXTURE + "; s=$?; stty -a > stty.txt; exit $s"},
+             dir.path(), env, cols, rows) {}
+  bool ready() { return tmux.started() && wait_row(tmux, 0, "TERMINAL FIXTURE"); }
+  int pid() { return atoi(row_of(tmux, 3).c_str() + 4); }
+};
+
+TEST(Terminal, DrawsThePageWithGlyphsColoursAndTheCursor) {
+  REQUIRE_TMUX();
+  Fixture f;
+  ASSERT_TRUE(f.ready());
+  auto lines = f.tmux.screen();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[1], "╔═╗ ☺☻♥ été");
+  EXPECT_EQ(lines[2], "REVERSE UNDER BRIGHT");
+  EXPECT_EQ(lines[24], bottom_row);
+  TmuxSession::Cursor c = f.tmux.cursor();
+  EXPECT_EQ(c.row, 5);
+  EXPECT_EQ(c.col, 10);
+  EXPECT_TRUE(c.visible);
+  std::string coloured = f.tmux.tmux({"capture-pane", "-p", "-e", "-t", "t"}).out;
+  EXPECT_NE(coloured.find("44mTERMINAL FIXTURE"), std::string::npos) << "blue background";
+  EXPECT_NE(coloured.find("47mREVERSE"), std::string::npos) << "grey background";
+}
+
+TEST(Terminal, MonochromeAttributesAreReverseUnderlineAndBright) {
+  REQUIRE_TMUX();
+  Fixture f(25, {{"TESSALY_ADAPTER", "mono"}});
+  ASSERT_TRUE(f.ready());
+  std::string shown = f.tmux.tmux({"capture-pane", "-p", "-e", "-t", "t"}).out;
+  EXPECT_NE(shown.find("\x1b[7mREVERSE"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\x1b[4mUNDER"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\x1b[1mBRIGHT"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("44m"), std::string::npos) << "no colours in mode 7";
+}
+
+TEST(Terminal, KeysArriveAsBiosWords) {
+  REQUIRE_TMUX();
+  Fixture f;
+  ASSERT_TRUE(f.ready());
+  struct {
+    const char* key;
+    bool literal;
+    const char* shown;
+  } cases[] = {
+      {"a", true, "KEY 1E61"},       {"Up", false, "KEY 4800"},    {"C-Home", false, "KEY 7700"},
+      {"F1", false, "KEY 3B00"},     {"F10", false, "KEY 4400"},   {"Escape", false, "KEY 011B"},
+      {"M-r", false, "KEY 1300"},    {"C-c", false, "KEY 2E03"},   {"C-s", false, "KEY 1F13"},
+      {"BTab", false, "KEY 0F00"},   {"BSpace", false, "KEY 0E08"}, {"Enter", false, "KEY 1C0D"},
+      {"DC", false, "KEY 5300"},     {"NPage", false, "KEY 5100"}, {"C-Right", false, "KEY 7400"},
+      {"é", true, "KEY 0082"},
+  };
+  int row = 6;
+  for (const auto& c : cases) {
+    if (c.literal) f.tmux.send_text(c.key);
+    else f.tmux.send_key(c.key);
+    EXPECT_TRUE(wait_row(f.tmux, row, c.shown)) << c.key << ": " << row_of(f.tmux, row);
+    row = row == 15 ? 6 : row + 1;
+  }
+}
+
+TEST(Terminal, CursorShapeHidesAndShows) {
+  REQUIRE_TMUX();
+  Fixture f;
+  ASSERT_TRUE(f.ready());
+  f.tmux.send_text("h");
+  ASSERT_TRUE(wait_row(f.tmux, 6, "KEY 2368"));
+  EXPECT_FALSE(f.tmux.cursor().visible);
+  f.tmux.send_text("u");
+  ASSERT_TRUE(wait_row(f.tmux, 7, "KEY 1675"));
+  EXPECT_TRUE(f.tmux.cursor().visible);
+}
+
+TEST(Terminal, GivesTheTerminalBackOnEveryWayOut) {
+  REQUIRE_TMUX();
+  struct {
+    const char* name;
+    const char* key;  // typed, or nullptr to send the signal
+    int signal;
+    int status;
+  } cases[] = {
+      {"return", "q", 0, 0},          {"DOS terminate", "x", 0, 7}, {"exception", "e", 0, 1},
+      {"crash", "s", 0, 128 + SIGSEGV}, {"SIGTERM", nullptr, SIGTERM, 128 + SIGTERM},
+      {"SIGHUP", nullptr, SIGHUP, 128 + SIGHUP},
+  };
+  for (const auto& c : cases) {
+    Fixture f(30);  // taller than the PC screen: nothing scrolls at the end
+    ASSERT_TRUE(f.ready()) << c.name;
+    if (c.key) f.tmux.send_text(c.key);
+    else kill(f.pid(), c.signal);
+    int status = -1;
+    ASSERT_TRUE(f.tmux.wait_exit(status)) << c.name;
+    EXPECT_EQ(status, c.status) << c.name;
+    std::string stty = " " + f.dir.read("stty.txt") + " ";
+    for (char& ch : stty) ch = ch == '\n' || ch == ';' ? ' ' : ch;
+    for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon", "opost"}) {
+      EXPECT_NE(stty.find(std::string(" ") + mode + " "), std::string::npos) << c.name << ": " << mode << " not set again";
+    }
+    auto lines = f.tmux.screen();
+    ASSERT_GE(lines.size(), 26u) << c.name;
+    EXPECT_EQ(lines[0], "TERMINAL FIXTURE") << c.name << ": the last screen stays";
+    EXPECT_EQ(lines[24], bottom_row) << c.name;
+    TmuxSession::Cursor cur = f.tmux.cursor();
+    EXPECT_TRUE(cur.visible) << c.name;
+    if (c.status == 1) {
+      EXPECT_NE(lines[25].find("fixture failure"), std::string::npos) << c.name << ": the error below the screen";
+    } else if (c.status > 128) {
+      EXPECT_GE(cur.row, 25) << c.name << ": the shell's report of the signal comes below the screen";
+    } else {
+      EXPECT_EQ(cur.row, 25) << c.name;
+    }
+    EXPECT_EQ(cur.col, 0) << c.name;
+  }
+}
+
+TEST(Terminal, OnAScreenOfTwentyFiveRowsTheEndScrollsOneLine) {
+  REQUIRE_TMUX();
+  Fixture f;
+  ASSERT_TRUE(f.ready());
+  f.tmux.send_text("q");
+  int status = -1;
+  ASSERT_TRUE(f.tmux.wait_exit(status));
+  EXPECT_EQ(status, 0);
+  auto lines = f.tmux.screen();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "╔═╗ ☺☻♥ été");
+  EXPECT_EQ(lines[23], bottom_row);
+  EXPECT_EQ(lines[24], "");
+  EXPECT_EQ(f.tmux.cursor().row, 24);
+}
+
+TEST(Terminal, ChildGetsACookedTerminalThenTheScreenComesBack) {
+  REQUIRE_TMUX();
+  Fixture f;
+  ASSERT_TRUE(f.ready());
+  f.tmux.send_text("c");
+  ASSERT_TRUE(f.tmux.wait_for_text("CHILD WAS HERE"));
+  f.tmux.send_text("typed");
+  EXPECT_TRUE(f.tmux.wait_for_text("CHILD WAS HEREtyped")) << "the child's terminal echoes";
+  f.tmux.send_key("Enter");
+  ASSERT_TRUE(wait_row(f.tmux, 4, "CHILD 5")) << f.tmux.screen_text();
+  auto lines = f.tmux.screen();
+  EXPECT_EQ(lines[0], "TERMINAL FIXTURE");
+  EXPECT_EQ(lines[24], bottom_row);
+  EXPECT_EQ(f.tmux.screen_text().find("CHILD WAS HERE"), std::string::npos) << "drawn again in full";
+  f.tmux.send_text("a");  // raw again: one key, no Enter needed
+  EXPECT_TRUE(wait_row(f.tmux, 7, "KEY 1E61"));
+}
+
+TEST(Terminal, ASmallWindowShowsWhatFitsAndAResizeRedraws) {
+  REQUIRE_TMUX();
+  Fixture f(12, {}, 40);
+  ASSERT_TRUE(f.ready());
+  auto small = f.tmux.screen();
+  ASSERT_EQ(small.size(), 12u);
+  EXPECT_EQ(small[1], "╔═╗ ☺☻♥ été");
+  f.tmux.tmux({"resize-window", "-t", "t", "-x", "80", "-y", "25"});
+  EXPECT_TRUE(wait_row(f.tmux, 24, bottom_row)) << f.tmux.screen_text();
+  EXPECT_EQ(row_of(f.tmux, 0), "TERMINAL FIXTURE");
+}
+
+TEST(Terminal, LongOutputIsDrawnAndTheProgramGoesOn) {
+  REQUIRE_TMUX();
+  Fixture f;
+  ASSERT_TRUE(f.ready());
+  f.tmux.send_text("l");
+  f.tmux.send_text("q");
+  int status = -1;
+  ASSERT_TRUE(f.tmux.wait_exit(status, 10000));
+  EXPECT_EQ(status, 0);
+  auto lines = f.tmux.screen();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[10], "LONG OUTPUT LINE");
+}
+
+TEST(HelpProgram, ShowsItsContextAndWaitsForAKey) {
+  REQUIRE_TMUX();
+  testsupport::TempFolder dir;
+  TmuxSession s({TESSALY_HELP_EXE, "SETUP", "SETSYS"}, dir.path());
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.wait_for_text("HELP  SETUP / SETSYS")) << s.screen_text();
+  EXPECT_TRUE(s.wait_for_text("system date"));
+  int status = -1;
+  EXPECT_FALSE(s.wait_exit(status, 200)) << "it waits for a key";
+  s.send_key("Up");
+  ASSERT_TRUE(s.wait_exit(status));
+  EXPECT_EQ(status, 0);
+}
+
+TEST(HelpProgram, WithoutATerminalItWritesTheTextAndReturns) {
+  struct {
+    std::vector<std::string> argv;
+    const char* expected;
+  } cases[] = {{{TESSALY_HELP_EXE}, "Ctrl-C"}, {{TESSALY_HELP_EXE, "", ""}, "Ctrl-C"},
+               {{TESSALY_HELP_EXE, "setup", "setsys"}, "PROFILE1.DAT"}};
+  for (const auto& c : cases) {
+    testsupport::ProcessResult r = testsupport::run_process(c.argv, "", "", {}, 5000);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
+
+#endif
