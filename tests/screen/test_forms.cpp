@@ -95,7 +95,7 @@ TEST_F(FormsTest, ChoiceFormKeys) {
       {"y whatever is highlighted", {right, right, y}, 0, 0},
       {"n whatever is highlighted", {n}, 1, 0},
       {"esc", {right, esc}, -1, 0},
-      {"unknown keys ring and wait", {tab, pc::key_word_of_char('"'), f2, enter}, 0, 3},
+      {"unknown keys ring and wait", {tab, shift_tab, pc::key_word_of_char('"'), f2, enter}, 0, 4},
       {"the space bar stays", {right, 0x3920, enter}, 1, 0},
   };
   for (const Case& c : cases) {
@@ -179,6 +179,8 @@ TEST_F(FormsTest, InputFormKeys) {
       {"text typed before leaving by a key is kept", "OLD",
        typed("NEW") + std::vector<uint16_t>{left, left, left, down} + typed("\r"), 1, "NEW", ""},
       {"trailing blanks are dropped", "", typed("ab   \r\r"), 1, "ab", ""},
+      {"shift-tab is the insert key", "XYZ", std::vector<uint16_t>{shift_tab} + typed("ab\r\r"), 1,
+       "abXYZ", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
