@@ -240,6 +240,60 @@ TEST(DosFiles, ReadsAndWritesStayCoherentAcrossSeeks) {
   EXPECT_EQ(m.read_file("BIG.DAT"), expected);
 }
 
+// Random reads, writes and seeks of every size on one handle, checked against a plain copy of
+// the file kept in memory: whatever the buffer holds, the handle must act as if it held none.
+TEST(DosFiles, RandomMixOfReadsWritesAndSeeksMatchesAPlainModel) {
+  pc::TestMachine m;
+  std::string model = pattern(150000);
+  m.write_file("MIX.DAT", model);
+  int h = pc::dos_open("MIX.DAT", pc::open_read_write);
+  ASSERT_GE(h, 5);
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const uint32_t sizes[] = {1, 2, 13, 256, 4000, 65535, 65536, 70000};
+  size_t pos = 0;
+  for (int step = 0; step < 3000; ++step) {
+    uint32_t size = sizes[next(8)];
+    switch (next(4)) {
+      case 0: {
+        std::string got = read_handle(h, size);
+        size_t expected = pos < model.size() ? std::min<size_t>(size, model.size() - pos) : 0;
+        ASSERT_EQ(got, model.substr(std::min(pos, model.size()), expected)) << "step " << step;
+        pos += expected;
+        break;
+      }
+      case 1: {
+        std::string bytes(size, static_cast<char>('a' + step % 26));
+        ASSERT_EQ(pc::dos_write(h, bytes.data(), size), static_cast<int32_t>(size)) << "step " << step;
+        if (model.size() < pos + size) model.resize(pos + size, '\0');
+        model.replace(pos, size, bytes);
+        pos += size;
+        break;
+      }
+      case 2:
+        pos = next(static_cast<uint32_t>(model.size() + 1000));
+        ASSERT_EQ(pc::dos_seek(h, static_cast<int32_t>(pos), pc::seek_set), static_cast<int32_t>(pos));
+        if (pos > model.size()) {
+          pos = model.size();  // keep the model simple: no gaps
+          ASSERT_EQ(pc::dos_seek(h, 0, pc::seek_end), static_cast<int32_t>(pos));
+        }
+        break;
+      default: {
+        int32_t back = -static_cast<int32_t>(std::min<size_t>(pos, next(300)));
+        ASSERT_EQ(pc::dos_seek(h, back, pc::seek_cur), static_cast<int32_t>(pos + back));
+        pos = static_cast<size_t>(static_cast<int32_t>(pos) + back);
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(pc::dos_seek(h, 0, pc::seek_end), static_cast<int32_t>(model.size()));
+  EXPECT_EQ(pc::dos_close(h), 0);
+  EXPECT_TRUE(m.read_file("MIX.DAT") == model);
+}
+
 TEST(DosFiles, WritingPastTheEndLeavesAGap) {
   pc::TestMachine m;
   int h = pc::dos_create("GAP.DAT");

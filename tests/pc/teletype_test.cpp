@@ -164,6 +164,32 @@ TEST(Teletype, ControlByteEndsASequenceAndStillActs) {
   EXPECT_EQ(cursor().col, 1);
 }
 
+// Arbitrary bytes (a custom terminal may send anything), from any cursor position a program can
+// set, never take the cursor further off the screen nor write outside the page.
+TEST(Teletype, ArbitraryBytesStayOnTheScreen) {
+  pc::TestMachine m;
+  uint8_t* page1 = pc::video_page(1);
+  uint32_t seed = 99;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  const char alphabet[] = "\x1b[;0123456789HJKfm&acrCRY=*T\r\n\b\a";
+  for (int i = 0; i < 200000; ++i) {
+    if (i % 5000 == 0) pc::bios_set_cursor(0, next() % 26, next() % 81);  // as far as vid_locate goes
+    uint8_t b = next() % 3 ? static_cast<uint8_t>(alphabet[next() % (sizeof alphabet - 1)]) : next();
+    pc::bios_teletype(0, b);
+    pc::CursorState c = pc::video_cursor();
+    ASSERT_LE(c.row, 25) << i;
+    ASSERT_LE(c.col, 80) << i;
+  }
+  pc::bios_teletype(0, '\r');
+  pc::bios_teletype(0, 'x');
+  EXPECT_LT(pc::video_cursor().row, 25);
+  EXPECT_LT(pc::video_cursor().col, 80);
+  for (int i = 0; i < pc::page_bytes; i += 2) ASSERT_EQ(page1[i], ' ');
+}
+
 TEST(Teletype, ClearUsesTheTerminalBlank) {
   pc::TestMachine m;
   pc::bios_scroll_up(0, 0, 0, 24, 79, 0x1F);
