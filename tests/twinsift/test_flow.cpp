@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "lib/core/suite.h"
+#include "pc/video.h"
 #include "lib/mail/maillist.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
@@ -59,6 +60,27 @@ TEST(Flow, MainMenuDrawnAsDescribed) {
   EXPECT_EQ(m.row_text(11).substr(29, 18), " Zip code key     ");
   EXPECT_EQ(m.row_text(13).substr(29, 18), " Lastname Field   ");
   EXPECT_EQ(m.row_text(16).substr(28, 20), "ESC-Cancel      \x11\xC4\xC4\xD9");
+}
+
+// The main menu's attributes in both schemes: window lines in their own attribute (0x78 on
+// monochrome), the highlighted choice in attr_screen.
+TEST(Flow, MainMenuInColourAndMonochrome) {
+  struct { pc::Adapter adapter; uint8_t title, prompt, highlight, other; } cases[] = {
+      {pc::Adapter::ega, 0x70, 0x7C, 0x1F, 0x70},
+      {pc::Adapter::mono, 0x78, 0x78, 0x07, 0x70},
+  };
+  for (auto& c : cases) {
+    pc::Settings settings;
+    settings.adapter = static_cast<uint8_t>(c.adapter);
+    pc::TestMachine m(settings);
+    write_list(m, three);
+    EXPECT_EQ(run_main(m, true), 3);
+    auto attr = [&](int row, int col) { return static_cast<uint8_t>(m.cell(row, col) >> 8); };
+    EXPECT_EQ(attr(7, 29), c.title);
+    EXPECT_EQ(attr(9, 29), c.prompt);
+    EXPECT_EQ(attr(11, 30), c.highlight);
+    EXPECT_EQ(attr(12, 30), c.other);
+  }
 }
 
 TEST(Flow, QuitClosesTheMailFile) {

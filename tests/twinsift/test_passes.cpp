@@ -259,4 +259,18 @@ TEST(DamagedFiles, FailingWriteIsReportedAndThePassGoesOn) {
   EXPECT_NE(m.backend.printer_log.find("4      JONES"), std::string::npos);
 }
 
+TEST(DamagedFiles, FailingDupelistIsReportedOnceAndTheListingGoesOn) {
+  pc::TestMachine m;
+  write_list(m, {person("SMITH"), person("SMITH")});
+  // One key for each report (the file, then the header at close), two for the pass's pause.
+  m.type("abcd");
+  EXPECT_EQ(run_pass(m, {'L', 1, false, false, true, 0}), 0);
+  const std::string& log = m.backend.teletype_log;
+  size_t first = log.find("Disk write error. ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(log.find("Disk write error. ", first + 1), std::string::npos);  // the header's
+  EXPECT_NE(log.find("2      SMITH"), std::string::npos);  // the screen listing went on
+  EXPECT_EQ(m.read_file("DUPELIST.TXT"), "");
+}
+
 }  // namespace
