@@ -196,8 +196,10 @@ TEST(HeadlessRun, ChildOutputStaysOffTheScreenText) {
 TEST(HeadlessRun, CrashEndsByTheSignal) {
   testsupport::TempFolder dir;
   testsupport::ProcessResult r = testsupport::run_process({TESSALY_TERM_FIXTURE}, "s", dir.path());
-  EXPECT_EQ(r.signal, SIGSEGV);
   EXPECT_FALSE(r.timed_out);
+  // The sanitizers' own SEGV handler, when built in, reports and exits with a failure instead.
+  EXPECT_TRUE(r.signal == SIGSEGV || (r.signal == 0 && r.status != 0)) << r.signal << " " << r.status;
+  EXPECT_EQ(r.out, "") << "no screen is written from a crashed program";
 }
 
 #endif
