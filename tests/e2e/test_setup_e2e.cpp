@@ -120,7 +120,8 @@ TEST(SetupHeadless, F1RunsTheHelpProgramWithTheSetupContext) {
 }
 
 // The profile found at the root of the drive is the one written back. The root of drive C: is
-// the host's /, so the run goes into a private mount namespace whose root is a scratch folder.
+// the host's /, so the run goes into a private mount namespace whose root is a scratch folder
+// (with /usr for the libraries and /proc for the sanitizers' runtime).
 TEST(SetupHeadless, SavesToTheProfileLoadedFromTheRoot) {
   ProcessResult probe = testsupport::run_process({"unshare", "-m", "--propagation", "private", "true"});
   if (!probe.started || probe.status != 0) GTEST_SKIP() << "no private mount namespace here";
@@ -130,8 +131,9 @@ TEST(SetupHeadless, SavesToTheProfileLoadedFromTheRoot) {
   Profile installed = profile_of('I');
   root.write("PROFILE1.DAT", bytes_of(installed));
   const std::string script =
-      "mkdir -p \"$1/usr\" \"$1/here\" && ln -s usr/lib \"$1/lib\" && ln -s usr/lib64 \"$1/lib64\" && "
-      "mount --bind /usr \"$1/usr\" && exec unshare --root=\"$1\" --wd=/here /setup";
+      "mkdir -p \"$1/usr\" \"$1/proc\" \"$1/here\" && ln -s usr/lib \"$1/lib\" && "
+      "ln -s usr/lib64 \"$1/lib64\" && mount --bind /usr \"$1/usr\" && mount --bind /proc \"$1/proc\" && "
+      "exec unshare --root=\"$1\" --wd=/here /setup";
   ProcessResult r = testsupport::run_process(
       {"unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh", root.path()}, "DrEY");
   if (r.status != 0 && r.out.empty()) GTEST_SKIP() << "could not run in a private root: " << r.err;
