@@ -50,6 +50,7 @@ uint16_t day_number(int year, int month, int day) {
 
 bool parse_date(const std::string& text, uint16_t& day) {
   if (all_digits(text)) {
+    if (text.size() > 5) return false;
     unsigned long v = std::stoul(text);
     if (v > 0xFFFF) return false;
     day = static_cast<uint16_t>(v);

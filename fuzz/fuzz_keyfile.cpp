@@ -1,0 +1,26 @@
+// Fuzz target: a KY or KX key file of any bytes (the first input byte picks the kind) in front
+// of a small sound mail file, opened and walked in key order to the end.
+#include "fuzz/fuzz_machine.h"
+#include "lib/mail/maillist.h"
+#include "tools/mailtool/mailbuild.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  static const std::string mail = [] {
+    std::vector<mailbuild::Entry> list(5);
+    for (size_t i = 0; i < list.size(); ++i) list[i].last = "NAME" + std::to_string(i), list[i].deleted = i == 2;
+    return mailbuild::mail_file_image(list);
+  }();
+  const char* name = (data[0] & 1) ? "MAIL.KXA" : "MAIL.KYZ";
+  pc::TestMachine& m = fuzz::machine();
+  m.write_file("MAIL.DAT", mail);
+  m.write_file(name, fuzz::bytes(data + 1, size - 1));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image(name));
+  fuzz::run_program([&] {
+    if (mail_open() < 0) return;
+    mail_info_line();
+    for (int i = 0; i < 70000 && mail_next((data[0] & 2) != 0) == 1; ++i) {
+    }
+  });
+  return 0;
+}
