@@ -280,7 +280,8 @@ int dos_close(int handle) {
 }
 
 // The slow path of a read: devices, errors, and refilling the buffer.
-static int32_t read_slow(int handle, uint8_t* dst, uint32_t count) {
+// Kept out of line so the fast path of dos_read stays a few instructions.
+[[gnu::noinline]] static int32_t read_slow(int handle, uint8_t* dst, uint32_t count) {
   Handle* f = handle_of(handle);
   if (!f) return -err_invalid_handle;
   if (f->mode == open_write) return -err_access_denied;
@@ -302,17 +303,19 @@ int32_t dos_read(int handle, void* buf, uint32_t count) {
     uint32_t cur = f.cur;
     if (count - 1 < f.len - cur) {  // 1 <= count <= bytes held
       const uint8_t* src = f.buf.get() + cur;
+      f.cur = cur + count;
       if (count == 1) {
         *dst = *src;
-      } else {
-        std::memcpy(dst, src, count);
+        return 1;
       }
-      f.cur = cur + count;
+      std::memcpy(dst, src, count);
       return static_cast<int32_t>(count);
     }
   }
   return read_slow(handle, dst, count);
 }
+
+[[gnu::noinline]] static int32_t write_slow(int handle, const void* buf, uint32_t count);
 
 int32_t dos_write(int handle, const void* buf, uint32_t count) {
   // Appending to bytes already buffered is the common case of a program writing bit by bit.
@@ -330,6 +333,10 @@ int32_t dos_write(int handle, const void* buf, uint32_t count) {
       return static_cast<int32_t>(count);
     }
   }
+  return write_slow(handle, buf, count);
+}
+
+static int32_t write_slow(int handle, const void* buf, uint32_t count) {
   Handle* f = handle_of(handle);
   if (!f) return -err_invalid_handle;
   if (f->mode == open_read) return -err_access_denied;
