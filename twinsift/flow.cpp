@@ -128,10 +128,8 @@ bool choose_display() {
     }
   } else if (r == show_disk) {
     if (list_disk_open() != 0) fatal_message("Can't create file");
-    list_disk = false;
     msg_bar("Duplicate names in file: DUPELIST.TXT  ");
     ask_any_key();
-    list_disk = true;
   }
   return true;
 }

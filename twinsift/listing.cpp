@@ -99,20 +99,6 @@ static void entry_head(char* buf, size_t size, const dup_view& v, uint16_t rec, 
   append(buf, size, "%7s%s %s, %s\n", "", v.city, v.state, v.zip);
 }
 
-// Prints a text line by line through the page format (each piece stays below 135 characters).
-static void print_lines(const char* text) {
-  char line[136];
-  while (*text) {
-    size_t n = strcspn(text, "\n");
-    if (text[n] == '\n') ++n;
-    if (n > sizeof line - 1) n = sizeof line - 1;
-    memcpy(line, text, n);
-    line[n] = 0;
-    prn_puts(line);
-    text += n;
-  }
-}
-
 static void screen_line(const char* format, uint16_t number, const dup_view& v) {
   char line[100];
   snprintf(line, sizeof line, format, number, v.last, v.addr1);
@@ -126,7 +112,7 @@ void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
     char buf[600];
     entry_head(buf, sizeof buf, v, rec, keyed, entry);
     append(buf, sizeof buf, "%7s%-17s%-6s%s\n\n", "", v.phone, v.select, v.memo1);
-    if (list_printer) print_lines(buf);
+    if (list_printer) prn_puts(buf);
     disk_write(buf);
   }
   screen_line("\r%-7u%-35.34s,%s\n", keyed ? entry : rec, v);
@@ -146,7 +132,7 @@ void list_key_record(uint16_t rec, uint16_t entry) {
     if (list_printer) {
       size_t head = strlen(buf);
       append(buf, sizeof buf, "%7s%s\n\n", "", mail_ctx.cur.phone_line);
-      print_lines(buf);
+      prn_puts(buf);
       buf[head] = 0;
     }
     append(buf, sizeof buf, "%7s%-17s%-6s%s\n\n", "", v.phone, v.select, v.memo1);
