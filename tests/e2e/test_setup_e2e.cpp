@@ -85,7 +85,7 @@ TEST(SetupHeadless, LastScreenStatusAndProfileBytes) {
        {{24, "Value should be between 1 and 255"}}},
   };
   for (const HeadlessCase& c : cases) {
-    for (char kind : {'I', 'A'}) {
+    for (char kind : {'I', 'A', custom}) {
       TempFolder folder;
       Profile installed = profile_of(kind);
       folder.write("PROFILE1.DAT", bytes_of(installed));
@@ -151,7 +151,7 @@ TEST(SetupHeadless, SavesToTheProfileLoadedFromTheRoot) {
 
 TEST(SetupTmux, EveryTerminalKindShowsTheScreenTakesCommandsAndWrites) {
   SKIP_WITHOUT_TMUX();
-  for (char kind : {'I', 'H', 'A', 'W'}) {
+  for (char kind : {'I', 'H', 'A', 'W', custom}) {
     TempFolder folder;
     Profile installed = profile_of(kind);
     folder.write("PROFILE1.DAT", bytes_of(installed));

@@ -12,8 +12,9 @@ namespace setup_fixture {
 // The kind byte of the custom terminal below (ESC, so it is none of I, H, A, W).
 constexpr char custom = 27;
 
-// kind: 'I', 'H', 'A', 'W', or custom: a terminal addressed with ESC '=' row+32 col+32, cleared
-// with ESC '*', without a clear-line sequence (lines cleared with spaces, 80 columns).
+// kind: 'I', 'H', 'A', 'W', or custom: a TeleVideo-like terminal addressed with ESC '=' row+32
+// col+32, cleared with ESC '*', without a clear-line sequence (lines cleared with spaces up to
+// its 80 columns).
 inline Profile profile_of(char kind) {
   Profile p;
   uint8_t* bytes = reinterpret_cast<uint8_t*>(&p);

@@ -55,8 +55,8 @@ void expect_start_screen(char kind) {
   }
 }
 
-TEST(SetupScreen, EveryReadableTerminalKindShowsTheSameStartScreen) {
-  for (char kind : {'I', 'H', 'A', 'W'}) expect_start_screen(kind);
+TEST(SetupScreen, EveryTerminalKindShowsTheSameStartScreen) {
+  for (char kind : {'I', 'H', 'A', 'W', custom}) expect_start_screen(kind);
 }
 
 TEST(SetupScreen, CursorWaitsAfterTheMainPrompt) {
