@@ -118,14 +118,14 @@ void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
   screen_line("\r%-7u%-35.34s,%s\n", keyed ? entry : rec, v);
 }
 
-static dup_view view_of_current() {
+dup_view dup_current_view(const char* addr_key) {
   mail_record& r = mail_ctx.cur;
-  return dup_view{r.last_name, r.first_name, r.address1, r.address2, "",       r.company,
+  return dup_view{r.last_name, r.first_name, r.address1, r.address2, addr_key,   r.company,
                   r.city,      r.state_text, r.zip_text, r.select_text, r.memo1, r.phone_text};
 }
 
 void list_key_record(uint16_t rec, uint16_t entry) {
-  dup_view v = view_of_current();
+  dup_view v = dup_current_view("");
   if (list_printer || list_disk) {
     char buf[600];
     entry_head(buf, sizeof buf, v, rec, true, entry);

@@ -22,12 +22,6 @@ static void note_numbers() {
   cur_entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
 }
 
-static dup_view view_of_current(const char* addr_key) {
-  mail_record& r = mail_ctx.cur;
-  return dup_view{r.last_name, r.first_name, r.address1, r.address2, addr_key,   r.company,
-                  r.city,      r.state_text, r.zip_text, r.select_text, r.memo1, r.phone_text};
-}
-
 // The current record, its bytes as read and its texts, becomes dup_prev. The snapshot's
 // texts have the sizes of the current record's, so whole buffers are copied.
 static void snapshot(const char* addr_key) {
@@ -110,7 +104,7 @@ static void pause_on_key() {
 
 void dup_field_pass() {
   char addr_key[5] = "";
-  const dup_view cur = view_of_current(addr_key);
+  const dup_view cur = dup_current_view(addr_key);
   dup_prev.last[0] = dup_prev.addr1[0] = dup_prev.zip[0] = dup_prev.addr_key[0] = 0;
   list_title(pass_field);
   scr_header("DUPELIST");
