@@ -34,6 +34,9 @@ int open_profile() {
 
 [[noreturn]] void no_profile() {
   constexpr const char* text = "Can't open PROFILE1.DAT";
+  // With no profile read there is no terminal kind: the message goes to the PC's own screen,
+  // so that it stands on line 24 rather than wherever the cursor happens to be.
+  profile.terminal[0] = 'I';
   // The window programs count a start that found no profile as a failed start, which ends
   // with status 0 like their other failed starts; the terminal programs end through
   // fatal_message (status 1).

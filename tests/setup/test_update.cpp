@@ -50,16 +50,11 @@ TEST(SetupUpdate, MissingProfileEndsWithTheMessageAndStatusOne) {
   pc::TestMachine m;
   m.type("x");
   EXPECT_EQ(run_setup(m), 1);
-  // Without a profile the terminal kind is unknown (a zeroed record addresses nothing), so the
-  // message stands where the cursor was; nothing else is on the screen.
-  int shown = 0;
+  // The message stands on line 24 of the PC's own screen; nothing else is on the screen.
   for (int row = 1; row <= 25; ++row) {
-    std::string text = line(m, row);
-    if (text.empty()) continue;
-    EXPECT_EQ(text, "Can't open PROFILE1.DAT Hit any key to continue") << "row " << row;
-    ++shown;
+    EXPECT_EQ(line(m, row), row == 24 ? "Can't open PROFILE1.DAT Hit any key to continue" : "")
+        << "row " << row;
   }
-  EXPECT_EQ(shown, 1);
   EXPECT_TRUE(m.backend.keys.empty()) << "a key is awaited";
   EXPECT_FALSE(m.file_exists("PROFILE1.DAT"));
 }
