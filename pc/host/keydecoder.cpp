@@ -229,6 +229,12 @@ void esc_sequence(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
   }
   if (b >= 0x40 && b <= 0x7E) {
     uint16_t w = csi ? decode_csi(d.pending + 2, d.pending_len - 2, b) : decode_ss3(d.pending + 2, d.pending_len - 2, b);
+    // No terminal sends an unknown ESC O letter: it was Esc and two keys typed (headless).
+    if (!w && !csi && d.pending_len == 2) {
+      out.push_back(key_esc_word);
+      out.push_back(kd_key_of_byte('O'));
+      out.push_back(kd_key_of_byte(b));
+    }
     clear(d);
     if (w) out.push_back(w);
     return;

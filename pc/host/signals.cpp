@@ -20,7 +20,7 @@ termios restore_settings;
 char restore_bytes[512];
 size_t restore_len = 0;
 
-std::atomic<bool> resized{false};
+std::atomic<bool> resized{false}, continued{false};
 int winch_pipe[2] = {-1, -1};
 
 void write_all(int fd, const char* p, size_t n) {
@@ -41,16 +41,6 @@ void on_fatal(int sig) {
   raise(sig);
 }
 
-void on_winch(int) {
-  int saved_errno = errno;
-  resized = true;
-  if (winch_pipe[1] >= 0) {
-    char b = 1;
-    ssize_t ignored = write(winch_pipe[1], &b, 1);
-    (void)ignored;
-  }
-  errno = saved_errno;
-}
 
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa = {};
@@ -58,6 +48,44 @@ void install(int sig, void (*handler)(int), int flags) {
   sa.sa_flags = flags;
   sigemptyset(&sa.sa_mask);
   sigaction(sig, &sa, nullptr);
+}
+
+void poke() {
+  if (winch_pipe[1] >= 0) {
+    char b = 1;
+    ssize_t ignored = write(winch_pipe[1], &b, 1);
+    (void)ignored;
+  }
+}
+
+void on_winch(int) {
+  int saved_errno = errno;
+  resized = true;
+  poke();
+  errno = saved_errno;
+}
+
+// Stopped from outside (kill -TSTP): the terminal goes back first, then the process stops as
+// the default action would (SA_NODEFER lets the raised signal in at once); once continued,
+// the backend takes the terminal again.
+void on_tstp(int) {
+  int saved_errno = errno;
+  bool was_armed = armed;
+  term_restore();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  install(SIGTSTP, on_tstp, SA_NODEFER | SA_RESTART);
+  if (was_armed) continued = true;
+  poke();
+  errno = saved_errno;
+}
+
+// Also after a SIGSTOP, during which the shell may have set the terminal its own way.
+void on_cont(int) {
+  int saved_errno = errno;
+  continued = true;
+  poke();
+  errno = saved_errno;
 }
 
 }  // namespace
@@ -88,17 +116,29 @@ int term_install_handlers() {
   }
   if (pipe2(winch_pipe, O_CLOEXEC | O_NONBLOCK) < 0) winch_pipe[0] = winch_pipe[1] = -1;
   install(SIGWINCH, on_winch, SA_RESTART);
+  install(SIGTSTP, on_tstp, SA_NODEFER | SA_RESTART);
+  install(SIGCONT, on_cont, SA_RESTART);
   atexit(term_restore);
   return winch_pipe[0];
 }
 
-bool term_take_resize() {
-  if (winch_pipe[0] >= 0) {
-    char buf[64];
-    while (read(winch_pipe[0], buf, sizeof buf) > 0) {
-    }
+namespace {
+void drain_pipe() {
+  if (winch_pipe[0] < 0) return;
+  char buf[64];
+  while (read(winch_pipe[0], buf, sizeof buf) > 0) {
   }
+}
+}  // namespace
+
+bool term_take_resize() {
+  drain_pipe();
   return resized.exchange(false);
+}
+
+bool term_take_continued() {
+  drain_pipe();
+  return continued.exchange(false);
 }
 
 }  // namespace pc

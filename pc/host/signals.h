@@ -17,11 +17,15 @@ void term_restore();
 bool term_armed();
 
 // Installs, once, the handlers of SIGTERM, SIGHUP, SIGQUIT, SIGINT and the crash signals
-// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL: restore, then the signal's default action), the
-// SIGWINCH handler and an atexit restore. Returns the read end of a non-blocking pipe that
-// gets a byte on every SIGWINCH (for poll), or -1 if it could not be made.
+// (SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL: restore, then the signal's default action),
+// SIGTSTP (restore, then stop), SIGCONT and SIGWINCH, and an atexit restore. Returns the read
+// end of a non-blocking pipe that gets a byte on every SIGWINCH and SIGCONT (for poll), or -1
+// if it could not be made.
 int term_install_handlers();
 // True once after each SIGWINCH.
 bool term_take_resize();
+// True once after the process was continued (after SIGTSTP or SIGSTOP): set the terminal up
+// again and redraw.
+bool term_take_continued();
 
 }  // namespace pc

@@ -102,7 +102,18 @@ void TerminalBackend::write_out(const std::string& bytes) {
   }
 }
 
+void TerminalBackend::take_signals() {
+  if (finished_) return;
+  if (term_take_continued()) set_up();
+  if (term_take_resize()) {
+    take_size();
+    arm_restore();
+    valid_ = false;
+  }
+}
+
 void TerminalBackend::draw() {
+  take_signals();
   if (!term_armed()) return;
   uint64_t generation = video_generation();
   if (valid_ && generation == drawn_generation_) return;
@@ -182,11 +193,7 @@ void TerminalBackend::draw_cursor(std::string& out) {
 void TerminalBackend::read_keys(int timeout_ms) {
   pollfd fds[2] = {{0, POLLIN, 0}, {winch_fd_, POLLIN, 0}};
   int ready = poll(fds, winch_fd_ >= 0 ? 2 : 1, timeout_ms);
-  if (term_take_resize()) {
-    take_size();
-    arm_restore();
-    valid_ = false;
-  }
+  take_signals();
   if (ready <= 0 || !(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
   uint8_t buf[256];
   ssize_t n = read(0, buf, sizeof buf);
@@ -264,6 +271,7 @@ int TerminalBackend::run_child(const std::vector<std::string>& argv) {
 void TerminalBackend::finish(int status) {
   (void)status;
   draw();
+  finished_ = true;
   term_restore();
 }
 

@@ -43,6 +43,7 @@ class TerminalBackend : public Backend {
   bool set_up();
   void arm_restore();
   void take_size();
+  void take_signals();  // a resize or a continue after a stop since the last look
   void draw();
   void draw_cells(std::string& out, const uint8_t* page, bool mono);
   void draw_cursor(std::string& out);
@@ -67,6 +68,7 @@ class TerminalBackend : public Backend {
   KeyDecoder decoder_;
   std::deque<uint16_t> keys_;
   bool ended_ = false;
+  bool finished_ = false;
   Clock::time_point last_look_{}, last_byte_{};
   int esc_delay_ms_ = 50;
 };

@@ -75,6 +75,7 @@ const Case common_cases[] = {
     {"UTF-8 lead cut off by ASCII", "\xe9" "a", {0x00E9, 0x1E61}},
     {"overlong UTF-8 is stray bytes", "\xe0\x80\x80", {0x00E0, 0x0080, 0x0080}},
     {"unknown CSI finals are dropped", "\x1b[99~\x1b[?1h\x1b[E" "a", {0x1E61}},
+    {"ESC O and an unknown letter are three keys", "\x1bOK", {0x011B, 0x184F, 0x254B}},
     {"CSI broken by a control byte", "\x1b[1\r", {0x1C0D}},
     {"cut-off sequence at the end", "\x1b[1;", {0x011B, 0x1A5B, 0x0231, 0x273B}},
 };

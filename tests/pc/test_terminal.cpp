@@ -157,6 +157,24 @@ TEST(Terminal, GivesTheTerminalBackOnEveryWayOut) {
   }
 }
 
+TEST(Terminal, TakesTheTerminalAgainAfterAStop) {
+  REQUIRE_TMUX();
+  Fixture f;
+  ASSERT_TRUE(f.ready());
+  int pid = f.pid();
+  ASSERT_GT(pid, 0);
+  for (int sig : {SIGTSTP, SIGSTOP}) {
+    kill(pid, sig);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    f.tmux.tmux({"send-keys", "-t", "t", "-R"});  // the shell may have cleared the screen meanwhile
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+  }
+  f.tmux.send_text("a");  // raw again: the key arrives without Enter
+  EXPECT_TRUE(wait_row(f.tmux, 6, "KEY 1E61")) << f.tmux.screen_text();
+  EXPECT_EQ(row_of(f.tmux, 0), "TERMINAL FIXTURE");
+  EXPECT_EQ(row_of(f.tmux, 24), bottom_row);
+}
+
 TEST(Terminal, OnAScreenOfTwentyFiveRowsTheEndScrollsOneLine) {
   REQUIRE_TMUX();
   Fixture f;
