@@ -19,10 +19,16 @@ constexpr int date_width = 10;
 bool command_date() {
   setup_prompt("Enter new date: ");
   char text[date_width + 1] = {};  // the editor relies on NULs behind the text
-  if (fld_line(text, date_width) > 0) {
-    profile.system_date = dt_parse(text);  // stored whatever it is, the error value too
-    setup_show_date();
+  if (fld_line(text, date_width) <= 0) return false;
+  uint16_t day = dt_parse(text);
+  // A rejected date keeps the date there was: stored, the error value would stamp 2079 on
+  // every record file the suite writes.
+  if (day == 0xFFFF) {
+    con_putc(7);
+    return false;
   }
+  profile.system_date = day;
+  setup_show_date();
   return false;
 }
 
