@@ -11,31 +11,59 @@ constexpr char kept_max = mail_field_size - 1;  // a field keeps at most 35 char
 
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool is_letter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-const char* chars(const uint8_t* p) { return reinterpret_cast<const char*>(p); }
 
 void trim_right(char* text) {
   size_t n = std::strlen(text);
   while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
 }
 
+// Builds a text in a fixed buffer, never past its end, the way the listing formats would:
+// fixed() is "%w.ws" (right-justified) or "%-w.ws" (left), taking at most w bytes of a field
+// and stopping at a NUL in it. Formatting by hand keeps each record's texts cheap; a pass
+// builds them for every record of the list.
+struct Text {
+  char* p;
+  char* last;  // room for the NUL
+  Text(char* buf, size_t size) : p(buf), last(buf + size - 1) { *p = '\0'; }
+  ~Text() { *p = '\0'; }
+  Text& ch(char c) {
+    if (p < last) *p++ = c;
+    return *this;
+  }
+  Text& str(const char* s) {
+    while (*s) ch(*s++);
+    return *this;
+  }
+  Text& pad(int n) {
+    while (n-- > 0) ch(' ');
+    return *this;
+  }
+  Text& fixed(const uint8_t* field, int width, bool left = false) {
+    int n = 0;
+    while (n < width && field[n] != 0) ++n;
+    if (!left) pad(width - n);
+    for (int i = 0; i < n; ++i) ch(static_cast<char>(field[i]));
+    if (left) pad(width - n);
+    return *this;
+  }
+};
+
 void build_zip(mail_record& r) {
+  Text zip(r.zip_text, sizeof r.zip_text);
   if (mail_ctx.zip_style == 2) {
-    std::snprintf(r.zip_text, sizeof r.zip_text, "%-9.9s", chars(r.copy + mo_zip));
+    zip.fixed(r.copy + mo_zip, 9, true);
     return;
   }
-  if (is_digit(r.copy[mo_zip_ext])) {
-    std::snprintf(r.zip_text, sizeof r.zip_text, "%5.5s-%4.4s", chars(r.copy + mo_zip),
-                  chars(r.copy + mo_zip_ext));
-  } else {
-    std::snprintf(r.zip_text, sizeof r.zip_text, "%5.5s", chars(r.copy + mo_zip));
+  zip.fixed(r.copy + mo_zip, 5);
+  if (is_digit(r.copy[mo_zip_ext]))
+    zip.ch('-').fixed(r.copy + mo_zip_ext, 4);
+  else
     std::memset(r.copy + mo_zip_ext, ' ', 4);
-  }
 }
 
 void build_city_line(mail_record& r) {
   char sep = (is_letter(r.copy[mo_state]) && r.city[0] != '\0') ? ',' : ' ';
-  std::snprintf(r.city_line, sizeof r.city_line, "%s%c %s %s", r.city, sep, r.state_text,
-                r.zip_text);
+  Text(r.city_line, sizeof r.city_line).str(r.city).ch(sep).ch(' ').str(r.state_text).ch(' ').str(r.zip_text);
 }
 
 }  // namespace
@@ -66,22 +94,26 @@ int mail_text_field(char* dest, const uint8_t* rec, int& pos) {
 }
 
 void mail_phone_format(char* out, const uint8_t* area, const uint8_t* exch, const uint8_t* num) {
-  const char* format = !is_digit(exch[0]) ? "%3.3s%3.3s%4.4s"
-                       : is_digit(area[0]) ? "(%3.3s)%3.3s-%4.4s"
-                                           : "%3.3s/%3.3s-%4.4s";
-  std::snprintf(out, 14, format, chars(area), chars(exch), chars(num));
+  Text t(out, 14);
+  if (!is_digit(exch[0]))
+    t.fixed(area, 3).fixed(exch, 3).fixed(num, 4);                    // "%3.3s%3.3s%4.4s"
+  else if (is_digit(area[0]))
+    t.ch('(').fixed(area, 3).ch(')').fixed(exch, 3).ch('-').fixed(num, 4);  // "(%3.3s)%3.3s-%4.4s"
+  else
+    t.fixed(area, 3).ch('/').fixed(exch, 3).ch('-').fixed(num, 4);    // "%3.3s/%3.3s-%4.4s"
 }
 
 void mail_format(mail_record& r) {
   const uint8_t* c = r.copy;
-  std::snprintf(r.state_text, sizeof r.state_text, "%2.2s", chars(c + mo_state));
+  Text(r.state_text, sizeof r.state_text).fixed(c + mo_state, 2);
   build_zip(r);
-  std::snprintf(r.state_zip, sizeof r.state_zip, ", %s %s", r.state_text, r.zip_text);
+  Text(r.state_zip, sizeof r.state_zip).str(", ").str(r.state_text).ch(' ').str(r.zip_text);
   build_city_line(r);
   mail_phone_format(r.phone_text, c + mo_phone_area, c + mo_phone_exch, c + mo_phone_num);
-  std::snprintf(r.select_text, sizeof r.select_text, "%-4.4s", chars(c + mo_select));
-  std::snprintf(r.phone_line, sizeof r.phone_line, "%-14s  %s  %s", r.phone_text, r.select_text,
-                r.memo1);
+  Text(r.select_text, sizeof r.select_text).fixed(c + mo_select, 4, true);
+  Text line(r.phone_line, sizeof r.phone_line);  // "%-14s  %s  %s"
+  line.str(r.phone_text).pad(14 - static_cast<int>(std::strlen(r.phone_text)));
+  line.str("  ").str(r.select_text).str("  ").str(r.memo1);
   mail_phone_format(r.fax_text, c + mo_fax_area, c + mo_fax_exch, c + mo_fax_num);
 }
 
@@ -89,10 +121,9 @@ void mail_unpack(mail_record& r) {
   std::memcpy(r.copy, r.rec, mail_rec_size);
   int pos = 0;
   for (int i = 0; i < mf_count; ++i) mail_text_field(mail_field_text(r, i), r.copy, pos);
-  if (r.first_name[0] == '\0')
-    std::snprintf(r.name_display, sizeof r.name_display, "%s", r.last_name);
-  else
-    std::snprintf(r.name_display, sizeof r.name_display, "%s %s", r.first_name, r.last_name);
+  Text name(r.name_display, sizeof r.name_display);
+  if (r.first_name[0] != '\0') name.str(r.first_name).ch(' ');
+  name.str(r.last_name);
   mail_format(r);
 }
 

@@ -97,8 +97,11 @@ std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on) {
 std::string ky_image_from(const std::vector<KeyEntry>& keys, const std::string& mail_name,
                           const Header& h, uint16_t record_size) {
   std::vector<std::string> records;
-  records.reserve(keys.size() + 1);
-  for (const KeyEntry& k : keys) {
+  // With the header and the trailer, a record count of 65535 leaves room for 65533 keys.
+  size_t count = std::min<size_t>(keys.size(), max_ky_keys);
+  records.reserve(count + 1);
+  for (size_t i = 0; i < count; ++i) {
+    const KeyEntry& k = keys[i];
     std::string r(record_size, ' ');
     if (record_size >= 2) {
       put_word(reinterpret_cast<uint8_t*>(r.data()), k.record);

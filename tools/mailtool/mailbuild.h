@@ -81,7 +81,10 @@ std::string address_key(const std::string& address);
 // the last record the mail file's name. The mail file name is stored as given.
 std::string ky_image(const std::string& mail_image, const std::string& mail_name, KeyOn on,
                      const Header& h = {});
-// A KY key file from explicit entries (record number, key text up to 14 bytes).
+// A KY key file from explicit entries (record number, key text up to 14 bytes). It holds at
+// most max_ky_keys entries (its record count, header and trailer included, is a word); the
+// entries past that are left out.
+constexpr size_t max_ky_keys = 65533;
 struct KeyEntry {
   uint16_t record;
   std::string key;

@@ -151,6 +151,10 @@ int cmd_key(const Args& a, bool kx) {
   int entry_len = 16;
   if (!number_option(a, "entry-len", 2, 1024, entry_len)) return fail("--entry-len 2 to 1024");
   std::string name = dos_name(a.words[0]);
+  size_t records = sorted_keys(image, on).size();
+  if (!kx && records > max_ky_keys)
+    std::printf("%s: a KY key file holds %zu keys; the %zu records sorting last are left out\n",
+                a.words[1].c_str(), max_ky_keys, records - max_ky_keys);
   std::string key = kx ? kx_image(sorted_keys(image, on), name, h.last_update,
                                   static_cast<uint16_t>(entry_len))
                        : ky_image(image, name, on, h);
