@@ -119,7 +119,8 @@ void dup_field_pass() {
       show_progress(keyed ? cur_entry : cur_record, " ");
       matched = false;
       dup_addr_key(mail_ctx.cur.address1, addr_key);
-      if (dup_test(cur, dup_view_of(dup_prev))) matched = in_group = true;
+      // A key file that names one record twice in a row must not make it its own duplicate.
+      if (cur_record != dup_prev.record && dup_test(cur, dup_view_of(dup_prev))) matched = in_group = true;
       if (in_group)
         dup_pair(cur);
       else
@@ -141,6 +142,10 @@ struct key_entry {
 // A pair of the zip-key pass: list the previous entry's record; with Auto Delete and a match,
 // delete the current entry's record (read into the record buffer, listed when its turn
 // comes, from the file).
+// The record kept in the open group of the zip-key pass (its first member): a key file that
+// names it again further on must not get it deleted.
+static uint16_t group_first = 0;
+
 static void dup_key_pair(const key_entry& prev, const key_entry& cur) {
   uint16_t entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
   if (mail_get(prev.record) == 1) list_key_record(prev.record, entry);
@@ -150,6 +155,7 @@ static void dup_key_pair(const key_entry& prev, const key_entry& cur) {
   }
   if (!auto_delete || !matched) return;
   if (cur.record < 1 || cur.record >= mail_ctx.mail_file.record_count) return;
+  if (cur.record == group_first) return;
   if (rf_read(mail_ctx.cur.rec, mail_ctx.mail_file, cur.record) != 0) return;
   dup_delete_current(cur.record);
 }
@@ -181,7 +187,10 @@ void dup_key_pass() {
     if (!read_key_entry(mail_ctx.next_entry, cur)) break;
     show_progress(mail_ctx.next_entry - 1u, "  ");
     matched = false;
-    if (have_prev && key_same(prev.key, cur.key, 12)) matched = in_group = true;
+    if (have_prev && prev.record != cur.record && key_same(prev.key, cur.key, 12)) {
+      if (!in_group) group_first = prev.record;
+      matched = in_group = true;
+    }
     if (in_group) dup_key_pair(prev, cur);
     prev = cur;
     have_prev = true;

@@ -232,6 +232,23 @@ TEST(DamagedFiles, ZipKeyEntriesPastTheEndAreNotListedOrDeleted) {
   EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{1, 2}));
 }
 
+// A key file that names one record more than once must never cost the list that record.
+TEST(DamagedFiles, RepeatedKeyEntriesNeverDeleteTheKeptRecord) {
+  struct { const char* name; char field; std::vector<mailbuild::KeyEntry> keys; std::vector<int> deleted; } cases[] = {
+      {"field pass, twice in a row", 'L', {{1, "S"}, {1, "S"}, {2, "J"}}, {}},
+      {"zip key, twice in a row", 'K', {{1, "S"}, {1, "S"}, {2, "J"}}, {}},
+      {"zip key, kept one again later", 'K', {{1, "S"}, {2, "S"}, {1, "S"}}, {2}},
+  };
+  for (auto& c : cases) {
+    pc::TestMachine m;
+    auto f = write_list(m, {person("SMITH"), person("JONES")});
+    m.write_file("MAIL.KYZ", mailbuild::ky_image_from(c.keys, "MAIL.DAT"));
+    m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
+    ASSERT_EQ(run_pass(m, {c.field, 1, true}), 0) << c.name;
+    EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, c.deleted)) << c.name;
+  }
+}
+
 TEST(DamagedFiles, TruncatedMailFile) {
   pc::TestMachine m;
   auto f = write_list(m, {person("SMITH"), person("SMITH"), person("SMITH"), person("SMITH")});
