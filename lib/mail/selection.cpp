@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "lib/mail/maillist.h"
+#include "pc/dos.h"
 
 namespace {
 constexpr const char* sel_file_name = "TSMAIL.DAT";
@@ -14,11 +15,21 @@ int create_selection(recfile& f) {
   for (uint16_t n = 1; n <= 8; ++n) rf_write(zero, f, n);
   return 0;
 }
+
+bool file_exists(const char* name) {
+  int fd = pc::dos_open(name, pc::open_read);
+  if (fd < 0) return false;
+  pc::dos_close(fd);
+  return true;
+}
 }  // namespace
 
 int sel_load() {
   static recfile f;
-  if (rf_open(sel_file_name, f) < 0 && create_selection(f) < 0) return -1;
+  if (rf_open(sel_file_name, f) < 0) {
+    // Only a missing selection is created; a damaged one is left for the main program to mend.
+    if (file_exists(sel_file_name) || create_selection(f) < 0) return -1;
+  }
   uint8_t record[rf_max_record];
   size_t take = f.record_size < sel_record_size ? f.record_size : sel_record_size;
   for (uint16_t n = 1; n <= sel_records; ++n) {

@@ -86,6 +86,15 @@ TEST_F(MailTest, SelectionRecordsAreTakenAt64BytesAtMost) {
   EXPECT_STREQ(mail_ctx.sel[8], "NINTH");
 }
 
+TEST_F(MailTest, DamagedSelectionFileIsNeitherUsedNorReplaced) {
+  std::string damaged = mailbuild::selection_image("MAIL.DAT").replace(1, 2, "\0\0", 2);
+  m.write_file("TSMAIL.DAT", damaged);
+  m.write_file("MAIL.DAT", mailbuild::mail_file_image(three()));
+  EXPECT_NE(run([&] { EXPECT_EQ(sel_load(), -1); mail_open(); }), 0);
+  EXPECT_TRUE(screen_shows("No mail file selected"));
+  EXPECT_EQ(m.read_file("TSMAIL.DAT"), damaged);
+}
+
 TEST_F(MailTest, UnreadableSelectionRecordsLeaveTheirBuffers) {
   std::vector<std::string> recs = {"MAIL.DAT", "TWO"};    // records 3 to 9 are missing
   m.write_file("TSMAIL.DAT", mailbuild::record_file_image(64, recs));
