@@ -96,7 +96,14 @@ struct measure {
   double best = 1e9;
   long rss = 0;
   bool ok = true;
+  int deleted = 0;  // records the last run marked deleted
 };
+
+int deleted_records(const std::string& mail) {
+  int n = 0;
+  for (size_t off = 256 + 237; off + 19 < mail.size(); off += 256) n += mail[off] == '#';
+  return n;
+}
 
 measure time_twinsift(const std::string& bin, const std::string& folder, const list_files& f,
                       const std::string& selection, int runs) {
@@ -115,6 +122,9 @@ measure time_twinsift(const std::string& bin, const std::string& folder, const l
       m.ok = false;
       fprintf(stderr, "run did not reach \"Done. \" (status %d):\n%s\n", r.status, screen.c_str());
     }
+    std::string after;
+    mailbuild::read_file(folder + "/BIG.DAT", after);
+    m.deleted = deleted_records(after) - deleted_records(f.mail);
     m.best = std::min(m.best, r.seconds);
     m.rss = std::max(m.rss, r.max_rss_kb);
   }
@@ -160,8 +170,8 @@ int main(int argc, char** argv) {
     double rate = pass > 0 ? (records - 1) / pass : 0;
     (strcmp(order, "file") == 0 ? file_rate : key_rate) = rate;
     worst_rss = std::max({worst_rss, mk.rss, mf.rss});
-    printf("%-10s %10.4f %10.4f %10.4f %12.0f %8ld KB %8ld KB\n", order, m1.best, mk.best, mf.best, rate,
-           mk.rss, mf.rss);
+    printf("%-10s %10.4f %10.4f %10.4f %12.0f %8ld KB %8ld KB   (%d deleted)\n", order, m1.best, mk.best,
+           mf.best, rate, mk.rss, mf.rss, mf.deleted);
   }
 
   double cat_best = 1e9;
