@@ -7,6 +7,7 @@ namespace pc {
 
 void con_reset();    // dos_console.cpp: no pending byte
 void files_reset();  // dos_files.cpp: every handle closed
+void con_input_reset();  // dos_file_io.cpp: no half-read console line
 void pool_reset();   // dos_memory.cpp: the pool rebuilt from the settings
 void exec_reset();   // dos_exec.cpp: return code 0
 

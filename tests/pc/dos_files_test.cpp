@@ -240,22 +240,24 @@ TEST(DosFiles, ReadsAndWritesStayCoherentAcrossSeeks) {
   EXPECT_EQ(m.read_file("BIG.DAT"), expected);
 }
 
-// Random reads, writes and seeks of every size on one handle, checked against a plain copy of
-// the file kept in memory: whatever the buffer holds, the handle must act as if it held none.
-TEST(DosFiles, RandomMixOfReadsWritesAndSeeksMatchesAPlainModel) {
-  pc::TestMachine m;
+// Random reads, writes and seeks of every size, checked against a plain copy of the file kept
+// in memory: whatever the windows hold, the handles must act as if there were none. With
+// more than one handle, the handles take turns on the same file.
+void random_mix(const pc::TestMachine& m, int handle_count, uint32_t seed) {
   std::string model = pattern(150000);
   m.write_file("MIX.DAT", model);
-  int h = pc::dos_open("MIX.DAT", pc::open_read_write);
-  ASSERT_GE(h, 5);
-  uint32_t seed = 12345;
+  std::vector<int> hs;
+  std::vector<size_t> positions(static_cast<size_t>(handle_count), 0);
+  for (int i = 0; i < handle_count; ++i) hs.push_back(pc::dos_open("MIX.DAT", pc::open_read_write));
   auto next = [&seed](uint32_t n) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 8) % n;
   };
   const uint32_t sizes[] = {1, 2, 13, 256, 4000, 65535, 65536, 70000};
-  size_t pos = 0;
   for (int step = 0; step < 3000; ++step) {
+    size_t which = next(static_cast<uint32_t>(handle_count));
+    int h = hs[which];
+    size_t& pos = positions[which];
     uint32_t size = sizes[next(8)];
     switch (next(4)) {
       case 0: {
@@ -278,7 +280,7 @@ TEST(DosFiles, RandomMixOfReadsWritesAndSeeksMatchesAPlainModel) {
         ASSERT_EQ(pc::dos_seek(h, static_cast<int32_t>(pos), pc::seek_set), static_cast<int32_t>(pos));
         if (pos > model.size()) {
           pos = model.size();  // keep the model simple: no gaps
-          ASSERT_EQ(pc::dos_seek(h, 0, pc::seek_end), static_cast<int32_t>(pos));
+          ASSERT_EQ(pc::dos_seek(h, 0, pc::seek_end), static_cast<int32_t>(pos)) << "step " << step;
         }
         break;
       default: {
@@ -289,9 +291,60 @@ TEST(DosFiles, RandomMixOfReadsWritesAndSeeksMatchesAPlainModel) {
       }
     }
   }
-  ASSERT_EQ(pc::dos_seek(h, 0, pc::seek_end), static_cast<int32_t>(model.size()));
-  EXPECT_EQ(pc::dos_close(h), 0);
+  for (int h : hs) {
+    ASSERT_EQ(pc::dos_seek(h, 0, pc::seek_end), static_cast<int32_t>(model.size()));
+    EXPECT_EQ(pc::dos_close(h), 0);
+  }
   EXPECT_TRUE(m.read_file("MIX.DAT") == model);
+}
+
+TEST(DosFiles, RandomMixOfReadsWritesAndSeeksMatchesAPlainModel) {
+  for (int handles : {1, 2, 3}) {
+    for (uint32_t seed : {1u, 12345u, 777u}) {
+      pc::TestMachine m;
+      random_mix(m, handles, seed);
+      if (HasFatalFailure()) {
+        ADD_FAILURE() << handles << " handles, seed " << seed;
+        return;
+      }
+    }
+  }
+}
+
+// Two handles on one file see each other's writes at once, as with DOS's shared disk buffers.
+TEST(DosFiles, HandlesOnOneFileStayInStep) {
+  pc::TestMachine m;
+  std::string data = pattern(100000);
+  m.write_file("ONE.DAT", data);
+  int writer = pc::dos_open("ONE.DAT", pc::open_read_write);
+  EXPECT_EQ(pc::dos_write(writer, "early", 5), 5);  // buffered while the handle is alone
+  int reader = pc::dos_open("one.dat", pc::open_read);
+  ASSERT_GE(reader, 5);
+  EXPECT_EQ(read_handle(reader, 7), "early" + data.substr(5, 2));  // read ahead from here on
+
+  pc::dos_seek(writer, 3, pc::seek_set);
+  EXPECT_EQ(pc::dos_write(writer, "XY", 2), 2);
+  pc::dos_seek(reader, 0, pc::seek_set);
+  EXPECT_EQ(read_handle(reader, 6), "earXY" + data.substr(5, 1));
+  EXPECT_EQ(m.read_file("ONE.DAT").substr(0, 6), "earXY" + data.substr(5, 1));  // on the host already
+
+  std::string big(70000, 'B');  // larger than a window, written past the end
+  pc::dos_seek(writer, 0, pc::seek_end);
+  EXPECT_EQ(pc::dos_write(writer, big.data(), 70000), 70000);
+  pc::dos_seek(reader, 99998, pc::seek_set);
+  EXPECT_EQ(read_handle(reader, 4), data.substr(99998, 2) + "BB");
+
+  pc::dos_seek(writer, 10, pc::seek_set);
+  EXPECT_EQ(pc::dos_write(writer, "", 0), 0);  // cut the file
+  pc::dos_seek(reader, 8, pc::seek_set);
+  EXPECT_EQ(read_handle(reader, 10), data.substr(8, 2));
+
+  EXPECT_EQ(pc::dos_close(reader), 0);
+  pc::dos_seek(writer, 0, pc::seek_end);
+  EXPECT_EQ(pc::dos_write(writer, "alone", 5), 5);  // buffered again
+  EXPECT_EQ(m.read_file("ONE.DAT").size(), 10u);
+  EXPECT_EQ(pc::dos_close(writer), 0);
+  EXPECT_EQ(m.read_file("ONE.DAT"), "earXY" + data.substr(5, 5) + "alone");
 }
 
 TEST(DosFiles, WritingPastTheEndLeavesAGap) {

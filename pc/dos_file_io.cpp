@@ -1,0 +1,310 @@
+// INT 21h 3Fh/40h/42h: reads, writes and seeks through each handle's 64 KB window onto its
+// file, so a program that reads or writes byte by byte costs a function call per byte and a
+// record read, changed and written back costs no host call at all. The host is reached with
+// pread/pwrite at positions kept here.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "pc/dos.h"
+#include "pc/dos_handle.h"
+#include "pc/dos_internal.h"
+#include "pc/host/backend.h"
+#include "pc/machine.h"
+#include "pc/printer.h"
+
+namespace pc {
+namespace {
+
+// Console reads hand out one typed line at a time, CR LF ended, as DOS's CON device does.
+char con_line[130];
+int con_line_len = 0;
+int con_line_pos = 0;
+
+int64_t position(const Handle& f) { return f.start + f.cur; }
+
+bool is_dirty(const Handle& f) { return f.dirty_lo < f.dirty_hi; }
+
+void empty_window_at(Handle& f, int64_t pos) {
+  f.start = pos;
+  f.len = f.cur = 0;
+  f.dirty_lo = f.dirty_hi = 0;
+}
+
+bool write_all(int fd, const uint8_t* data, size_t count, int64_t offset, size_t& written) {
+  written = 0;
+  while (written < count) {
+    ssize_t n = pwrite(fd, data + written, count - written, offset + static_cast<int64_t>(written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int write_error_of_errno() { return errno == ENOSPC || errno == EDQUOT ? err_disk_full : err_write_fault; }
+
+ssize_t read_all(int fd, uint8_t* dst, size_t count, int64_t offset) {
+  size_t got = 0;
+  while (got < count) {
+    ssize_t n = pread(fd, dst + got, count - got, offset + static_cast<int64_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return got > 0 ? static_cast<ssize_t>(got) : -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Moves the window to the position (handing on what was written first) and fills it.
+bool refill(Handle& f) {
+  file_flush(f);
+  int64_t pos = position(f);
+  ssize_t n = read_all(f.fd, f.buf.get(), file_buffer_size, pos);
+  empty_window_at(f, pos);
+  if (n < 0) return false;
+  f.len = static_cast<uint32_t>(n);
+  return true;
+}
+
+int32_t file_read(Handle& f, uint8_t* dst, uint32_t count) {
+  uint32_t done = 0;
+  while (done < count) {
+    uint32_t avail = f.len - f.cur;
+    if (avail > 0) {
+      uint32_t n = std::min(avail, count - done);
+      std::memcpy(dst + done, f.buf.get() + f.cur, n);
+      f.cur += n;
+      done += n;
+      continue;
+    }
+    uint32_t want = count - done;
+    if (want >= file_buffer_size) {  // a large read goes straight to the caller
+      file_flush(f);
+      int64_t pos = position(f);
+      ssize_t n = read_all(f.fd, dst + done, want, pos);
+      if (n < 0) return done > 0 ? static_cast<int32_t>(done) : -err_read_fault;
+      empty_window_at(f, pos + n);
+      done += static_cast<uint32_t>(n);
+      break;
+    }
+    if (!refill(f)) return done > 0 ? static_cast<int32_t>(done) : -err_read_fault;
+    if (f.len == 0) break;  // the end of the file
+  }
+  return static_cast<int32_t>(done);
+}
+
+// Copies into the window at the position; the caller made sure the bytes fit.
+inline void put_in_window(Handle& f, const uint8_t* src, uint32_t count) {
+  if (count == 1) {
+    f.buf[f.cur] = *src;
+  } else {
+    std::memcpy(f.buf.get() + f.cur, src, count);
+  }
+  uint32_t end = f.cur + count;
+  if (f.dirty_lo < f.dirty_hi) {
+    f.dirty_lo = std::min(f.dirty_lo, f.cur);
+    f.dirty_hi = std::max(f.dirty_hi, end);
+  } else {
+    f.dirty_lo = f.cur;
+    f.dirty_hi = end;
+  }
+  f.cur = end;
+  f.len = std::max(f.len, end);
+}
+
+bool same_file(const Handle& a, const Handle& b) {
+  return &a != &b && b.kind == HandleKind::file && a.inode == b.inode && a.device == b.device;
+}
+
+// After a write through f to a file open on other handles as well: the bytes are on the host
+// already; the other windows take them too, or are emptied when the file was cut.
+void update_sharers(const Handle& f, const uint8_t* src, int64_t from, uint32_t count, bool cut) {
+  for (Handle& other : handles) {
+    if (!same_file(f, other)) continue;
+    if (cut) {
+      empty_window_at(other, position(other));
+      continue;
+    }
+    int64_t lo = std::max(from, other.start), hi = std::min(from + count, other.start + other.len);
+    if (lo < hi)
+      std::memcpy(other.buf.get() + (lo - other.start), src + (lo - from), static_cast<size_t>(hi - lo));
+  }
+}
+
+int32_t file_write_window(Handle& f, const uint8_t* src, uint32_t count);
+
+int32_t file_write(Handle& f, const uint8_t* src, uint32_t count) {
+  if (!f.shared) return file_write_window(f, src, count);
+  int64_t pos = position(f);
+  int32_t result = file_write_window(f, src, count);
+  if (!file_flush(f)) return 0;
+  update_sharers(f, src, pos, result > 0 ? static_cast<uint32_t>(result) : 0, count == 0);
+  return result;
+}
+
+int32_t file_write_window(Handle& f, const uint8_t* src, uint32_t count) {
+  if (count == 0) {  // DOS: a write of no bytes sets the file's length to the position
+    file_flush(f);
+    f.len = f.cur;
+    return ftruncate(f.fd, position(f)) == 0 ? 0 : -err_access_denied;
+  }
+  // A full disk takes nothing more, and DOS tells the program by the count written.
+  if (backend().fail_write()) return 0;
+  if (count <= file_buffer_size - f.cur) {
+    put_in_window(f, src, count);
+    return static_cast<int32_t>(count);
+  }
+  if (!file_flush(f)) return 0;
+  int64_t pos = position(f);
+  empty_window_at(f, pos);
+  if (count < file_buffer_size) {
+    put_in_window(f, src, count);
+    return static_cast<int32_t>(count);
+  }
+  size_t written = 0;  // a large write goes straight to the host
+  bool ok = write_all(f.fd, src, count, pos, written);
+  empty_window_at(f, pos + static_cast<int64_t>(written));
+  if (!ok && written == 0 && write_error_of_errno() != err_disk_full) return -err_write_fault;
+  return static_cast<int32_t>(written);
+}
+
+int32_t con_read(uint8_t* dst, uint32_t count) {
+  if (con_line_pos >= con_line_len) {
+    con_line_len = dos_read_line(con_line, static_cast<int>(sizeof con_line) - 2);
+    con_line[con_line_len++] = '\r';
+    con_line[con_line_len++] = '\n';
+    con_line_pos = 0;
+  }
+  uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(con_line_len - con_line_pos));
+  std::memcpy(dst, con_line + con_line_pos, n);
+  con_line_pos += static_cast<int>(n);
+  return static_cast<int32_t>(n);
+}
+
+int32_t device_write(HandleKind kind, const uint8_t* src, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (kind == HandleKind::con) dos_direct_output(src[i]);
+    if (kind == HandleKind::prn) printer_write(src[i]);
+  }
+  return static_cast<int32_t>(count);
+}
+
+// The slow paths are kept out of line so that the fast ones stay a few instructions.
+[[gnu::noinline]] int32_t read_slow(int handle, uint8_t* dst, uint32_t count) {
+  Handle* f = handle_of(handle);
+  if (!f) return -err_invalid_handle;
+  if (f->mode == open_write) return -err_access_denied;
+  count = std::min<uint32_t>(count, INT32_MAX);
+  switch (f->kind) {
+    case HandleKind::file: return file_read(*f, dst, count);
+    case HandleKind::con: return count ? con_read(dst, count) : 0;
+    default: return 0;
+  }
+}
+
+[[gnu::noinline]] int32_t write_slow(int handle, const uint8_t* src, uint32_t count) {
+  Handle* f = handle_of(handle);
+  if (!f) return -err_invalid_handle;
+  if (f->mode == open_read) return -err_access_denied;
+  count = std::min<uint32_t>(count, INT32_MAX);
+  if (f->kind == HandleKind::file) return file_write(*f, src, count);
+  return device_write(f->kind, src, count);
+}
+
+}  // namespace
+
+bool file_flush(Handle& f) {
+  if (!is_dirty(f)) return true;
+  size_t written = 0;
+  bool ok = write_all(f.fd, f.buf.get() + f.dirty_lo, f.dirty_hi - f.dirty_lo, f.start + f.dirty_lo, written);
+  if (!ok) f.error = write_error_of_errno();
+  f.dirty_lo = f.dirty_hi = 0;
+  return ok;
+}
+
+void file_share_check(int handle) {
+  Handle& f = handles[handle];
+  bool shared = false;
+  for (Handle& other : handles) {
+    if (same_file(f, other)) shared = true;
+  }
+  for (Handle& other : handles) {
+    if (&other != &f && !same_file(f, other)) continue;
+    if (shared) file_flush(other);  // from now on every write reaches the host at once
+    other.shared = shared;
+    other.buffered_writes = !shared && other.mode != open_read;
+  }
+}
+
+void con_input_reset() {
+  con_line_len = 0;
+  con_line_pos = 0;
+}
+
+int32_t dos_read(int handle, void* buf, uint32_t count) {
+  // A read that the window holds costs a copy and nothing else. (Closed handles and
+  // write-only ones have empty windows, so they always take the slow path.)
+  uint8_t* dst = static_cast<uint8_t*>(buf);
+  if (static_cast<unsigned>(handle - first_file_handle) < static_cast<unsigned>(max_files)) {
+    Handle& f = handles[handle];
+    uint32_t cur = f.cur;
+    if (f.mode != open_write && count - 1 < f.len - cur) {  // 1 <= count <= bytes held
+      const uint8_t* src = f.buf.get() + cur;
+      f.cur = cur + count;
+      if (count == 1) {
+        *dst = *src;
+        return 1;
+      }
+      std::memcpy(dst, src, count);
+      return static_cast<int32_t>(count);
+    }
+  }
+  return read_slow(handle, dst, count);
+}
+
+int32_t dos_write(int handle, const void* buf, uint32_t count) {
+  const uint8_t* src = static_cast<const uint8_t*>(buf);
+  if (static_cast<unsigned>(handle - first_file_handle) < static_cast<unsigned>(max_files)) {
+    Handle& f = handles[handle];
+    if (f.buffered_writes && count - 1 < file_buffer_size - f.cur) {  // 1 <= count <= room left
+      if (backend().fail_write()) return 0;
+      put_in_window(f, src, count);
+      return static_cast<int32_t>(count);
+    }
+  }
+  return write_slow(handle, src, count);
+}
+
+int32_t dos_seek(int handle, int32_t offset, uint8_t from) {
+  Handle* f = handle_of(handle);
+  if (!f) return -err_invalid_handle;
+  if (f->kind != HandleKind::file) return 0;
+  int64_t base = 0;
+  if (from == seek_cur) {
+    base = position(*f);
+  } else if (from == seek_end) {
+    struct stat st;
+    if (fstat(f->fd, &st) != 0) return -err_invalid_handle;
+    // Bytes written and not yet handed on may reach past the host's end; an empty window
+    // parked past the end by a seek holds nothing and does not count.
+    base = std::max<int64_t>(st.st_size, f->len > 0 ? f->start + f->len : 0);
+  } else if (from != seek_set) {
+    return -err_invalid_function;
+  }
+  int64_t target = base + offset;
+  if (target < 0 || target > INT32_MAX) return -err_invalid_function;
+  if (target >= f->start && target <= f->start + f->len) {
+    f->cur = static_cast<uint32_t>(target - f->start);  // still inside the window
+  } else {
+    file_flush(*f);
+    empty_window_at(*f, target);
+  }
+  return static_cast<int32_t>(target);
+}
+
+}  // namespace pc
