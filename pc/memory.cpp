@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/video.h"
+
 namespace pc {
 namespace {
 
@@ -13,6 +15,7 @@ constexpr uint32_t address_mask = address_space_size - 1;
 // for a 64 KB run without leaving the array (real mode would wrap; callers bound their copies).
 constexpr uint32_t slack = 0x10000;
 alignas(64) uint8_t space[address_space_size + slack];
+constexpr uint32_t video_start = 0xB0000, video_end = 0xC0000;
 
 uint32_t linear(uint16_t segment, uint16_t offset) {
   return (uint32_t{segment} * 16 + offset) & address_mask;
@@ -25,6 +28,9 @@ uint8_t* mem(uint16_t segment, uint16_t offset) { return &space[linear(segment, 
 void mem_copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off, uint32_t count) {
   uint32_t src = linear(src_seg, src_off);
   uint32_t dst = linear(dst_seg, dst_off);
+  // A copy onto the text video memory is a change of the screen like any other.
+  uint64_t end = uint64_t{dst} + count;
+  bool onto_video = count > 0 && ((dst < video_end && end > video_start) || end > address_space_size);
   while (count > 0) {
     uint32_t run = std::min({count, address_space_size - src, address_space_size - dst});
     std::memmove(&space[dst], &space[src], run);
@@ -32,6 +38,7 @@ void mem_copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst
     src = (src + run) & address_mask;
     dst = (dst + run) & address_mask;
   }
+  if (onto_video) video_touch();
 }
 
 void mem_reset() { std::memset(space, 0, sizeof space); }

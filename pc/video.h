@@ -39,7 +39,9 @@ struct CursorState {
 };
 CursorState video_cursor();
 uint64_t video_generation();
-void video_touch();  // callers that write video memory directly (far copies) mark the change
+// Callers that write video memory through mem() pointers mark the change (mem_copy onto
+// video memory does it itself).
+void video_touch();
 
 // Power-on for the adapter: its mode (3 on EGA and CGA, 7 on mono, 2 on bw), pages cleared to
 // blanks in attribute 7, every cursor at 0,0, shape 6-7, page 0 active, terminal parser idle.

@@ -209,4 +209,13 @@ TEST(Video, MemCopyWrapsAtOneMegabyte) {
   EXPECT_EQ(pc::mem(0xFFFF, 0x0010), pc::mem(0, 0));
 }
 
+TEST(Video, CopiesOntoVideoMemoryCountAsChanges) {
+  pc::TestMachine m;
+  uint64_t before = pc::video_generation();
+  pc::mem_copy(0xB800, 0, 0x2000, 0, 4000);  // a screen save changes nothing shown
+  EXPECT_EQ(pc::video_generation(), before);
+  pc::mem_copy(0x2000, 0, 0xB800, 0, 4000);
+  EXPECT_GT(pc::video_generation(), before);
+}
+
 }  // namespace
