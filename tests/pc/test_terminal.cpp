@@ -103,6 +103,24 @@ TEST(Terminal, KeysArriveAsBiosWords) {
   }
 }
 
+TEST(Terminal, AKeyRedrawsOnlyTheCellsThatChanged) {
+  REQUIRE_TMUX();
+  Fixture f;
+  ASSERT_TRUE(f.ready());
+  std::string log = f.dir.path() + "/output.log";
+  f.tmux.tmux({"pipe-pane", "-o", "-t", "t", "cat > '" + log + "'"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  f.tmux.send_text("a");
+  ASSERT_TRUE(wait_row(f.tmux, 6, "KEY 1E61"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  f.tmux.tmux({"pipe-pane", "-t", "t"});
+  std::string bytes = f.dir.read("output.log");
+  EXPECT_NE(bytes.find("1E61"), std::string::npos);
+  // The whole screen would be some thousands of bytes; the line and the cursor are a few dozen.
+  EXPECT_LT(bytes.size(), 80u) << bytes;
+  EXPECT_EQ(bytes.find("TERMINAL FIXTURE"), std::string::npos);
+}
+
 TEST(Terminal, CursorShapeHidesAndShows) {
   REQUIRE_TMUX();
   Fixture f;
