@@ -304,3 +304,45 @@ TEST(MailBuild, DemoListIsDeterministicSoundAndHoldsItsPlantedPairs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MailBuild, CsvInUtf8OrInPcCharacters) {
+  struct Case {
+    const char* name;
+    std::string csv_name;
+    mailbuild::Encoding encoding;
+    std::string stored;
+    bool noted;
+  } cases[] = {
+      {"UTF-8 letters", "M\xc3\xbcller \xce\xa9", mailbuild::Encoding::automatic, "M\x81ller \xea", false},
+      {"PC bytes are not UTF-8", "M\x81ller", mailbuild::Encoding::automatic, "M\x81ller", false},
+      {"forced PC bytes", "M\xc3\xbcller", mailbuild::Encoding::cp437, "M\xc3\xbcller", false},
+      {"a character the PC lacks", "5\xe2\x82\xac", mailbuild::Encoding::utf8, "5?", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Entry> out;
+    std::vector<std::string> notes;
+    std::string err;
+    ASSERT_TRUE(mailbuild::entries_from_csv("Last\n" + c.csv_name + "\n", out, err, &notes, c.encoding));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].last, c.stored);
+    EXPECT_EQ(notes.size(), c.noted ? 1u : 0u);
+  }
+  // Every PC character goes out as UTF-8 and comes back as the same byte.
+  std::string all;
+  for (int b = 128; b < 256; ++b) all += static_cast<char>(b);
+  std::string utf8 = mailbuild::cp437_to_utf8(all);
+  EXPECT_TRUE(mailbuild::is_utf8(utf8));
+  bool lossy = false;
+  EXPECT_EQ(mailbuild::utf8_to_cp437(utf8, &lossy), all);
+  EXPECT_FALSE(lossy);
+  std::string csv, err;
+  Entry e;
+  e.last = "M\x81ller";
+  ASSERT_TRUE(mailbuild::csv_from_mail(mailbuild::mail_file_image({e}), csv, err));
+  EXPECT_NE(csv.find("M\xc3\xbcller,"), std::string::npos);
+}
+
+}  // namespace

@@ -104,7 +104,9 @@ std::string csv_field(const std::string& field) {
   return out + "\"";
 }
 
-bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::string& err) {
+bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::string& err,
+                      std::vector<std::string>* notes, Encoding encoding) {
+  bool utf8 = encoding == Encoding::utf8 || (encoding == Encoding::automatic && is_utf8(csv));
   std::vector<std::vector<std::string>> rows = csv_parse(csv);
   if (rows.empty()) {
     err = "no header line";
@@ -124,6 +126,13 @@ bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::stri
     Entry e;
     for (size_t c = 0; c < rows[r].size() && c < cols.size(); ++c) {
       if (cols[c] < 0) continue;
+      if (utf8) {
+        bool lossy = false;
+        rows[r][c] = utf8_to_cp437(rows[r][c], &lossy);
+        if (lossy && notes)
+          notes->push_back("line " + std::to_string(r + 1) + ": " + csv_columns[cols[c]] +
+                           ": a character the PC character set lacks became ?");
+      }
       if (cols[c] == 18) {
         if (!rows[r][c].empty() && !parse_date(rows[r][c], e.date)) {
           err = "line " + std::to_string(r + 1) + ": unreadable date \"" + rows[r][c] + "\"";
@@ -138,7 +147,7 @@ bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::stri
   return true;
 }
 
-bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err) {
+bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err, bool utf8) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
   if (mail_image.size() < 256 || get_word(p + 1) != 256) {
     err = "not a mail file (no 256-byte header record)";
@@ -153,7 +162,8 @@ bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string&
     if (at + 256 > mail_image.size()) break;
     if (std::all_of(p + at, p + at + 5, [](uint8_t b) { return b == 0x1A; })) break;
     std::vector<std::string> fields = entry_fields(unpack_record(p + at, foreign));
-    for (size_t i = 0; i < fields.size(); ++i) csv += (i ? "," : "") + csv_field(fields[i]);
+    for (size_t i = 0; i < fields.size(); ++i)
+      csv += (i ? "," : "") + csv_field(utf8 ? cp437_to_utf8(fields[i]) : fields[i]);
     csv += "\r\n";
   }
   return true;

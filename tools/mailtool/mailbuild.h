@@ -129,12 +129,27 @@ bool parse_date(const std::string& text, uint16_t& day);
 std::vector<std::vector<std::string>> csv_parse(const std::string& text);
 std::string csv_field(const std::string& field);
 
+// The PC character set beside UTF-8. utf8_to_cp437 writes "?" for a character the PC set
+// lacks (and sets *lossy); bytes that are not UTF-8 pass as they are.
+bool is_utf8(const std::string& text);
+std::string utf8_to_cp437(const std::string& text, bool* lossy = nullptr);
+std::string cp437_to_utf8(const std::string& text);
+
+// How a CSV's bytes are read: UTF-8, PC characters as they are, or UTF-8 when the whole text
+// is valid UTF-8 (text in the PC character set with accented letters practically never is).
+enum class Encoding { automatic, utf8, cp437 };
+
 // Import: CSV text (with a header line naming the columns) to entries. Unknown columns are
-// ignored; errors (no header, no known column) go to err.
-bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::string& err);
+// ignored; errors (no header, no known column) go to err. Characters the PC character set
+// lacks become "?", one note per line and column.
+bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::string& err,
+                      std::vector<std::string>* notes = nullptr,
+                      Encoding encoding = Encoding::automatic);
 // Export: a mail file image to CSV (header line, one line per record, deleted records marked
-// in the Deleted column). Returns false when the image is not a mail file.
-bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err);
+// in the Deleted column), in UTF-8 or in the PC's own bytes. Returns false when the image is
+// not a mail file.
+bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err,
+                   bool utf8 = true);
 
 // Check: every problem of a mail file image, one line each; empty when it is sound.
 std::vector<std::string> check_mail(const std::string& mail_image);

@@ -15,14 +15,17 @@ namespace {
 const char help_text[] =
     "usage: mailtool COMMAND ...\n"
     "\n"
-    "  import CSV MAILFILE [--zip-style us|foreign] [--date DATE]\n"
+    "  import CSV MAILFILE [--zip-style us|foreign] [--date DATE] [--encoding E]\n"
     "      New mail file from a CSV with a header line. Columns (names, case ignored):\n"
     "      Last First Company Address1 Address2 City State Zip Phone Fax Gender Country\n"
     "      Title Select Memo1 Memo2 Memo3 Memo4 Date Deleted. Text fields hold 34\n"
     "      characters (City 18) and all ten fit in 200 bytes; what does not fit is cut\n"
-    "      (memos first) and every record cut is reported.\n"
-    "  export MAILFILE CSV\n"
-    "      The mail file as CSV; deleted records carry D in the Deleted column.\n"
+    "      (memos first) and every record cut is reported. E: auto (UTF-8 when the\n"
+    "      file is valid UTF-8, else PC characters as they are), utf8 or cp437;\n"
+    "      characters the PC character set lacks become ? and are reported.\n"
+    "  export MAILFILE CSV [--encoding utf8|cp437]\n"
+    "      The mail file as CSV (UTF-8 unless cp437); deleted records carry D in the\n"
+    "      Deleted column.\n"
     "  key MAILFILE KEYFILE --on last|company|address|zip [--date DATE]\n"
     "      KY key file (16-byte key records: record number and 14 bytes of key text,\n"
     "      sorted on the text, then on the record number; the last record names the mail\n"
@@ -110,8 +113,16 @@ int cmd_import(const Args& a) {
   if (a.words.size() != 2) return fail("import CSV MAILFILE");
   std::string csv, err;
   if (!read_file(a.words[0], csv)) return fail("cannot read " + a.words[0]);
+  Encoding enc = Encoding::automatic;
+  if (const std::string* e = a.get("encoding")) {
+    if (*e == "utf8") enc = Encoding::utf8;
+    else if (*e == "cp437") enc = Encoding::cp437;
+    else if (*e != "auto") return fail("--encoding auto|utf8|cp437");
+  }
   std::vector<Entry> entries;
-  if (!entries_from_csv(csv, entries, err)) return fail(a.words[0] + ": " + err);
+  std::vector<std::string> notes;
+  if (!entries_from_csv(csv, entries, err, &notes, enc)) return fail(a.words[0] + ": " + err);
+  for (const std::string& n : notes) std::printf("%s\n", n.c_str());
   if (entries.size() > 65534) return fail("a mail file holds at most 65534 records");
   uint8_t style = 0;
   if (const std::string* z = a.get("zip-style")) {
@@ -130,9 +141,11 @@ int cmd_import(const Args& a) {
 
 int cmd_export(const Args& a) {
   if (a.words.size() != 2) return fail("export MAILFILE CSV");
+  const std::string* e = a.get("encoding");
+  if (e && *e != "utf8" && *e != "cp437") return fail("--encoding utf8|cp437");
   std::string image, csv, err;
   if (!read_file(a.words[0], image)) return fail("cannot read " + a.words[0]);
-  if (!csv_from_mail(image, csv, err)) return fail(a.words[0] + ": " + err);
+  if (!csv_from_mail(image, csv, err, !e || *e == "utf8")) return fail(a.words[0] + ": " + err);
   if (!write_file(a.words[1], csv)) return fail("cannot write " + a.words[1]);
   return 0;
 }
