@@ -47,7 +47,7 @@ void glyph(uint8_t page, uint8_t ch) {
   // A cursor parked off the screen (row 25 or column 80) first comes back onto it.
   if (col_of(page) >= screen_cols) {
     col_of(page) = 0;
-    ++row_of(page);
+    row_of(page) = static_cast<uint8_t>(std::min(row_of(page) + 1, int{screen_rows}));
   }
   if (row_of(page) >= screen_rows) {
     row_of(page) = screen_rows - 1;
@@ -127,14 +127,17 @@ void ansi_act(uint8_t page) {
   bool private_marker = seq[2] == '?';
   csi_params(private_marker ? 3 : 2, p, 2);
   if (private_marker) return;
+  int part = std::max(p[0], 0);  // of J and K: 0 to the end, 1 to the cursor, 2 all
   switch (seq[seq_len - 1]) {
     case 'H':
     case 'f': move_to(page, std::max(p[0], 1) - 1, std::max(p[1], 1) - 1); break;
     case 'J':
-      clear_screen_part(page, std::max(p[0], 0));
-      if (p[0] == 2) move_to(page, 0, 0);
+      if (part <= 2) clear_screen_part(page, part);
+      if (part == 2) move_to(page, 0, 0);
       break;
-    case 'K': clear_line_part(page, std::max(p[0], 0)); break;
+    case 'K':
+      if (part <= 2) clear_line_part(page, part);
+      break;
     default: break;
   }
 }
