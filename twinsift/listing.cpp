@@ -3,7 +3,6 @@
 // ends, the Selection Code marks, and the closing steps of a pass.
 #include "twinsift/listing.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -57,16 +56,41 @@ static void disk_write(const char* text) {
   }
 }
 
-// Appends a formatted text to buf (size bytes in all), never past its end.
-static void append(char* buf, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
-static void append(char* buf, size_t size, const char* format, ...) {
-  size_t used = strlen(buf);
-  if (used + 1 >= size) return;
-  va_list args;
-  va_start(args, format);
-  vsnprintf(buf + used, size - used, format, args);
-  va_end(args);
-}
+// A text built in a fixed buffer, never past its end (what does not fit is dropped). The
+// entries are made for every group member of a pass, so their printf formats ("%-7u",
+// "%-34.34s" ...) are spelt out with these pieces.
+struct text_builder {
+  char* buf;
+  size_t size;
+  size_t len = 0;
+
+  text_builder(char* b, size_t n) : buf(b), size(n) { buf[0] = 0; }
+  void put_char(char c) {
+    if (len + 1 < size) buf[len++] = c;
+    buf[len] = 0;
+  }
+  void put(const char* s) {
+    while (*s) put_char(*s++);
+  }
+  // "%-width.cuts": at most cut characters (cut < 0: all), blanks up to width.
+  void field(const char* s, int width, int cut = -1) {
+    int n = 0;
+    for (; s[n] && (cut < 0 || n < cut); ++n) put_char(s[n]);
+    blanks(width - n);
+  }
+  // "%-widthu".
+  void number(unsigned v, int width) {
+    char digits[12];
+    int n = 0;
+    do digits[n++] = static_cast<char>('0' + v % 10);
+    while ((v /= 10) != 0);
+    for (int i = n - 1; i >= 0; --i) put_char(digits[i]);
+    blanks(width - n);
+  }
+  void blanks(int n) {
+    for (; n > 0; --n) put_char(' ');
+  }
+};
 
 static const char* mail_name() { return mail_ctx.sel[0]; }
 
@@ -87,21 +111,52 @@ void list_title(list_pass pass) {
   msg_bar("");
 }
 
-// Lines 1 to 3 of an entry, alike in both passes but for the number on line 2.
-static void entry_head(char* buf, size_t size, const dup_view& v, uint16_t rec, bool numbered,
-                       uint16_t entry) {
-  buf[0] = 0;
-  append(buf, size, "%-7u%s, %s   %s\n", rec, v.last, v.first, v.company);
+// Lines 1 to 3 of an entry, alike in both passes but for the number on line 2:
+// "%-7u%s, %s   %s\n", "%-7u%-34.34s%-34.34s\n" (or "%-7s" of an empty text) and
+// "%7s%s %s, %s\n".
+static void entry_head(text_builder& t, const dup_view& v, uint16_t rec, bool numbered, uint16_t entry) {
+  t.number(rec, 7);
+  t.put(v.last);
+  t.put(", ");
+  t.put(v.first);
+  t.put("   ");
+  t.put(v.company);
+  t.put("\n");
   if (numbered)
-    append(buf, size, "%-7u%-34.34s%-34.34s\n", entry, v.addr1, v.addr2);
+    t.number(entry, 7);
   else
-    append(buf, size, "%-7s%-34.34s%-34.34s\n", "", v.addr1, v.addr2);
-  append(buf, size, "%7s%s %s, %s\n", "", v.city, v.state, v.zip);
+    t.blanks(7);
+  t.field(v.addr1, 34, 34);
+  t.field(v.addr2, 34, 34);
+  t.put("\n");
+  t.blanks(7);
+  t.put(v.city);
+  t.put(" ");
+  t.put(v.state);
+  t.put(", ");
+  t.put(v.zip);
+  t.put("\n");
 }
 
-static void screen_line(const char* format, uint16_t number, const dup_view& v) {
+// Line 4 of a file entry (and of a field-pass printer entry): "%7s%-17s%-6s%s\n\n".
+static void entry_codes(text_builder& t, const dup_view& v) {
+  t.blanks(7);
+  t.field(v.phone, 17);
+  t.field(v.select, 6);
+  t.put(v.memo1);
+  t.put("\n\n");
+}
+
+// The screen line: "%-7u%-35.34s,%s\n", after a carriage return in the field pass.
+static void screen_line(bool carriage_return, uint16_t number, const dup_view& v) {
   char line[100];
-  snprintf(line, sizeof line, format, number, v.last, v.addr1);
+  text_builder t(line, sizeof line);
+  if (carriage_return) t.put("\r");
+  t.number(number, 7);
+  t.field(v.last, 35, 34);
+  t.put(",");
+  t.put(v.addr1);
+  t.put("\n");
   con_puts(line);
   list_count_line();
 }
@@ -110,12 +165,13 @@ void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
   bool keyed = mail_ctx.key_kind != key_none;
   if (list_printer || list_disk) {
     char buf[600];
-    entry_head(buf, sizeof buf, v, rec, keyed, entry);
-    append(buf, sizeof buf, "%7s%-17s%-6s%s\n\n", "", v.phone, v.select, v.memo1);
+    text_builder t(buf, sizeof buf);
+    entry_head(t, v, rec, keyed, entry);
+    entry_codes(t, v);
     if (list_printer) prn_puts(buf);
     disk_write(buf);
   }
-  screen_line("\r%-7u%-35.34s,%s\n", keyed ? entry : rec, v);
+  screen_line(true, keyed ? entry : rec, v);
 }
 
 dup_view dup_current_view(const char* addr_key) {
@@ -128,17 +184,21 @@ void list_key_record(uint16_t rec, uint16_t entry) {
   dup_view v = dup_current_view("");
   if (list_printer || list_disk) {
     char buf[600];
-    entry_head(buf, sizeof buf, v, rec, true, entry);
-    if (list_printer) {
-      size_t head = strlen(buf);
-      append(buf, sizeof buf, "%7s%s\n\n", "", mail_ctx.cur.phone_line);
+    text_builder t(buf, sizeof buf);
+    entry_head(t, v, rec, true, entry);
+    size_t head = t.len;
+    if (list_printer) {  // line 4 on paper: "%7s%s\n\n" with the phone line
+      t.blanks(7);
+      t.put(mail_ctx.cur.phone_line);
+      t.put("\n\n");
       prn_puts(buf);
+      t.len = head;
       buf[head] = 0;
     }
-    append(buf, sizeof buf, "%7s%-17s%-6s%s\n\n", "", v.phone, v.select, v.memo1);
+    entry_codes(t, v);
     disk_write(buf);
   }
-  screen_line("%-7u%-35.34s,%s\n", rec, v);
+  screen_line(false, rec, v);
 }
 
 void list_group_end(list_pass pass) {
