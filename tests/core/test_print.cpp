@@ -210,4 +210,29 @@ TEST(PrintStatus, RetriesFiveTimesOrUntilEsc) {
   }
 }
 
+TEST(PrintStatus, EachProblemIsShownInTheBoxWithItsCancelLine) {
+  struct Case {
+    int status;
+    const char* message;
+  } cases[] = {
+      {pc::prn_selected | pc::prn_out_of_paper, "Printer out of paper. "},
+      {0, "Printer off line. "},
+      {pc::prn_selected | pc::prn_io_error, "Printer error. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    pc::TestMachine m;
+    m.backend.status_of_printer = c.status;
+    // No key to answer with: the run ends while the box is up.
+    EXPECT_NE(m.run([&] {
+      suite_reset();
+      prn_status();
+    }), 0);
+    std::string screen;
+    for (const std::string& row : m.screen_text()) screen += row + "\n";
+    EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+    EXPECT_NE(screen.find("ESC to cancel"), std::string::npos) << screen;
+  }
+}
+
 }  // namespace
