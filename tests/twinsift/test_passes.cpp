@@ -3,6 +3,8 @@
 // files that must end the pass cleanly.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "lib/core/suite.h"
 #include "lib/mail/maillist.h"
 #include "tests/twinsift/fixture.h"
@@ -82,6 +84,28 @@ TEST(FieldPass, DupelistEntryFormatWithCrLf) {
   };
   std::string expect = entry("1      SMITH, John   ACME") + entry("2      SMITH, Jane   ACME");
   EXPECT_EQ(m.read_file("DUPELIST.TXT"), expect);
+}
+
+// A record written by another program may hold 35 characters in a field: the listing cuts
+// Address 1 and 2 at 34 in the entries and the last name at 34 on the screen.
+TEST(FieldPass, LongFieldsAreCutInTheListing) {
+  pc::TestMachine m;
+  const std::string last35(35, 'L'), addr35 = "1" + std::string(34, 'A');
+  uint8_t rec[256];
+  mailbuild::pack_record(person("X"), rec);
+  std::string text = std::string(1, char(40 + 35)) + last35 + "((" + char(40 + 35) + addr35;
+  text += std::string(200 - text.size(), '(');
+  memcpy(rec, text.data(), 200);
+  std::string r(reinterpret_cast<char*>(rec), 256);
+  m.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
+  m.write_file("MAIL.DAT", mailbuild::mail_file_from_records({r, r}));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.DAT"));
+  ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
+  auto lines = crlf_lines(m.read_file("DUPELIST.TXT"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "1      " + last35 + ",    ");
+  EXPECT_EQ(lines[1], "       " + addr35.substr(0, 34) + std::string(34, ' '));
+  EXPECT_EQ(m.row_text(2), "1      " + last35.substr(0, 34) + " ," + addr35);
 }
 
 TEST(FieldPass, AutoDeleteLevel1KeepsTheLastOfEachGroup) {
