@@ -100,8 +100,7 @@ int rf_create(const char* name, recfile& rf, uint16_t record_size) {
   fresh.aux_word = 1;
   rf_header_pack(fresh, image);
   bool written = pc::dos_write(fd, image, rf_max_record) == rf_max_record;
-  pc::dos_close(fd);
-  if (!written) return -1;
+  if (pc::dos_close(fd) < 0 || !written) return -1;
   return rf_open(name, rf) < 0 ? -1 : 0;
 }
 
@@ -145,7 +144,9 @@ int rf_close(recfile& rf) {
   rf_header_pack(rf, head);
   if (!write_at(rf, 0, head, rf_header_size)) report_write_error();
   rf_mark_end(rf, rf.record_count);
-  pc::dos_close(rf.fd);
+  // Written bytes may wait in the DOS buffer until the close; a disk that fills up then is
+  // reported like any short write.
+  if (pc::dos_close(rf.fd) < 0) report_write_error();
   rf.fd = -1;
   return 0;
 }
