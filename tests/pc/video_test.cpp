@@ -72,6 +72,11 @@ TEST(Video, PagesLieWhereTheOffsetsSay) {
   pc::bios_get_cursor(3, row, col);
   EXPECT_EQ(row, 2);
   EXPECT_EQ(col, 5);
+  pc::bios_teletype(3, 'T');  // the teletype writes on the page it is given, at that page's cursor
+  EXPECT_EQ(*pc::mem(0xB800, 3 * 4096 + 2 * 160 + 5 * 2), 'T');
+  pc::bios_get_cursor(3, row, col);
+  EXPECT_EQ(col, 6);
+  EXPECT_EQ(m.row_text(2), "");
 }
 
 TEST(Video, CursorShapeIsOneForAllPagesAndChangesCount) {
