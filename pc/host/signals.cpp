@@ -33,11 +33,16 @@ void write_all(int fd, const char* p, size_t n) {
   }
 }
 
+// The action each fatal signal had before (the default, or a sanitizer's report), to pass
+// the signal on to.
+struct sigaction previous[NSIG];
+
 void on_fatal(int sig) {
   int saved_errno = errno;
   term_restore();
+  sigaction(sig, &previous[sig], nullptr);
   errno = saved_errno;
-  // SA_RESETHAND put back the default action; the signal is blocked until this returns.
+  // Blocked until this returns; then it meets the previous action (a fault happens again).
   raise(sig);
 }
 
@@ -112,7 +117,9 @@ int term_install_handlers() {
   if (installed) return winch_pipe[0];
   installed = true;
   for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
-    install(sig, on_fatal, SA_RESETHAND);
+    sigaction(sig, nullptr, &previous[sig]);
+    // A signal ignored at start (nohup) stays ignored.
+    if (previous[sig].sa_handler != SIG_IGN) install(sig, on_fatal, 0);
   }
   if (pipe2(winch_pipe, O_CLOEXEC | O_NONBLOCK) < 0) winch_pipe[0] = winch_pipe[1] = -1;
   install(SIGWINCH, on_winch, SA_RESTART);

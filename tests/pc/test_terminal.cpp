@@ -21,6 +21,12 @@ using testsupport::TmuxSession;
 #define REQUIRE_TMUX() \
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;  // the sanitizer reports a crash itself, on the terminal
+#else
+constexpr bool sanitized = false;
+#endif
+
 const std::string bottom_row = "BOTTOM ROW" + std::string(69, ' ') + "Z";
 
 bool wait_row(const TmuxSession& s, size_t row, const std::string& text, int timeout_ms = 5000) {
@@ -152,12 +158,14 @@ TEST(Terminal, GivesTheTerminalBackOnEveryWayOut) {
     else kill(f.pid(), c.signal);
     int status = -1;
     ASSERT_TRUE(f.tmux.wait_exit(status)) << c.name;
-    EXPECT_EQ(status, c.status) << c.name;
+    bool reported = sanitized && c.status == 128 + SIGSEGV;
+    EXPECT_EQ(status, reported ? 1 : c.status) << c.name;
     std::string stty = " " + f.dir.read("stty.txt") + " ";
     for (char& ch : stty) ch = ch == '\n' || ch == ';' ? ' ' : ch;
     for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon", "opost"}) {
       EXPECT_NE(stty.find(std::string(" ") + mode + " "), std::string::npos) << c.name << ": " << mode << " not set again";
     }
+    if (reported) continue;  // its report has scrolled the screen away
     auto lines = f.tmux.screen();
     ASSERT_GE(lines.size(), 26u) << c.name;
     EXPECT_EQ(lines[0], "TERMINAL FIXTURE") << c.name << ": the last screen stays";
