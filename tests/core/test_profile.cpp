@@ -84,7 +84,6 @@ TEST_F(Profiles, MissingProfileInTheWindowFormShowsTheMessageBox) {
 }
 
 TEST_F(Profiles, ReadOnlyFileCountsAsMissing) {
-  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
   m.write_file("PROFILE1.DAT", image(128));
   std::filesystem::permissions(m.folder() + "/PROFILE1.DAT", std::filesystem::perms::owner_read);
   m.type("x");
