@@ -64,7 +64,9 @@ ssize_t read_all(int fd, uint8_t* dst, size_t count, int64_t offset) {
 bool refill(Handle& f) {
   file_flush(f);
   int64_t pos = position(f);
-  ssize_t n = read_all(f.fd, f.buf.get(), file_buffer_size, pos);
+  uint32_t size = f.jumped ? jump_fill_size : file_buffer_size;
+  f.jumped = false;
+  ssize_t n = read_all(f.fd, f.buf.get(), size, pos);
   empty_window_at(f, pos);
   if (n < 0) return false;
   f.len = static_cast<uint32_t>(n);
@@ -303,6 +305,7 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t from) {
   } else {
     file_flush(*f);
     empty_window_at(*f, target);
+    f->jumped = true;
   }
   return static_cast<int32_t>(target);
 }
