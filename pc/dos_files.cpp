@@ -83,7 +83,10 @@ int open_host(const char* name, int flags, uint8_t mode, mode_t create_mode) {
     if (S_ISDIR(st.st_mode)) return -err_access_denied;
     if ((flags & O_ACCMODE) != O_RDONLY && read_only(st)) return -err_access_denied;
   }
-  int fd = open(host.path.c_str(), flags | O_CLOEXEC, create_mode);
+  // DOS keeps no access times, and updating the host's costs every read a little; only the
+  // owner may decline them, so anyone else opens the file as it is.
+  int fd = open(host.path.c_str(), flags | O_CLOEXEC | O_NOATIME, create_mode);
+  if (fd < 0 && errno == EPERM) fd = open(host.path.c_str(), flags | O_CLOEXEC, create_mode);
   if (fd < 0) return -dos_error_of_errno(errno, host);
   return install(HandleKind::file, fd, mode);
 }

@@ -242,18 +242,30 @@ void sequence_byte(uint8_t page, uint8_t ch) {
 
 void teletype_reset() { seq_len = 0; }
 
-void bios_teletype(uint8_t page, uint8_t ch) {
-  backend().teletype_byte(ch);
-  if (page >= max_pages) return;
+void bios_teletype_text(uint8_t page, const uint8_t* text, size_t count) {
+  Backend& host = backend();
+  bool shown = page < max_pages;
   page = video_page_index(page);
-  if (seq_len > 0) {
-    sequence_byte(page, ch);
-  } else if (ch == esc) {
-    seq[seq_len++] = ch;
-  } else {
-    plain_byte(page, ch);
+  uint8_t* cells = video_page(page);
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t ch = text[i];
+    host.teletype_byte(ch);
+    if (!shown) continue;
+    // Most bytes are glyphs with the cursor inside a row: stored, and the cursor steps on.
+    uint8_t& col = col_of(page);
+    if (seq_len == 0 && ch >= 32 && col + 1 < screen_cols && row_of(page) < screen_rows) {
+      cells[(row_of(page) * screen_cols + col++) * 2] = ch;
+    } else if (seq_len > 0) {
+      sequence_byte(page, ch);
+    } else if (ch == esc) {
+      seq[seq_len++] = ch;
+    } else {
+      plain_byte(page, ch);
+    }
   }
-  video_changed();
+  if (shown && count > 0) video_changed();
 }
+
+void bios_teletype(uint8_t page, uint8_t ch) { bios_teletype_text(page, &ch, 1); }
 
 }  // namespace pc

@@ -52,9 +52,10 @@ void video_changed() {
 }
 
 void video_blank(uint8_t page, int top, int left, int bottom, int right, uint8_t attr) {
+  uint8_t* cells = video_page(page);
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) {
-      uint8_t* cell = cell_at(page, r, c);
+      uint8_t* cell = cells + (r * screen_cols + c) * 2;
       cell[0] = ' ';
       cell[1] = attr;
     }

@@ -2,6 +2,7 @@
 // colour modes, one page at B000h in mode 7), cursor per page, one cursor shape, scroll,
 // cells, teletype, mode and EGA information, and the CGA status port.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -28,6 +29,9 @@ uint16_t bios_read_cell(uint8_t page);                                 // AH=08h
 void bios_write_cell(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count);  // AH=09h, cursor stays
 void bios_write_char(uint8_t page, uint8_t ch, uint16_t count);        // AH=0Ah, attribute kept
 void bios_teletype(uint8_t page, uint8_t ch);                          // AH=0Eh: 7, 8, 10, 13, wrap, scroll
+// AH=0Eh for each of count bytes, the change told to the backend once at the end: what a
+// program writing a line through the teletype sees, at a fraction of the cost.
+void bios_teletype_text(uint8_t page, const uint8_t* text, size_t count);
 void bios_get_mode(uint8_t& page, uint8_t& mode, uint8_t& cols);       // AH=0Fh: BH, AL, AH
 void bios_ega_info(uint8_t& bh, uint8_t& bl);                          // AH=12h BL=10h; BL stays 10h without EGA
 uint8_t port_in(uint16_t port);  // 3DAh toggles its retrace bits (0 and 3) on every read; others read 0xFF

@@ -46,7 +46,17 @@ void con_putc(int c) {
 }
 
 void con_puts(const char* text) {
-  while (*text) text_putc(static_cast<uint8_t>(*text++));
+  if (text_output) {
+    while (*text) text_output(static_cast<uint8_t>(*text++));
+    return;
+  }
+  // A line at a time to the teletype, which then tells the screen change once for it.
+  while (*text) {
+    size_t n = std::strcspn(text, "\n");
+    pc::bios_teletype_text(vid_state.page, reinterpret_cast<const uint8_t*>(text), n);
+    text += n;
+    if (*text == '\n') con_putc(*text++);
+  }
 }
 
 int con_printf(const char* format, ...) {

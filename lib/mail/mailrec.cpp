@@ -12,11 +12,6 @@ constexpr char kept_max = mail_field_size - 1;  // a field keeps at most 35 char
 bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 bool is_letter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-void trim_right(char* text) {
-  size_t n = std::strlen(text);
-  while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
-}
-
 // Builds a text in a fixed buffer, never past its end, the way the listing formats would:
 // fixed() is "%w.ws" (right-justified) or "%-w.ws" (left), taking at most w bytes of a field
 // and stopping at a NUL in it. Formatting by hand keeps each record's texts cheap; a pass
@@ -69,9 +64,12 @@ void build_city_line(mail_record& r) {
 }  // namespace
 
 char* mail_field_text(mail_record& r, int i) {
-  char* fields[mf_count] = {r.last_name, r.first_name, r.company, r.address1, r.address2,
-                            r.city,      r.memo1,      r.memo2,   r.memo3,    r.memo4};
-  return (i >= 0 && i < mf_count) ? fields[i] : nullptr;
+  using field = char (mail_record::*)[mail_field_size];
+  static constexpr field fields[mf_count] = {
+      &mail_record::last_name, &mail_record::first_name, &mail_record::company, &mail_record::address1,
+      &mail_record::address2,  &mail_record::city,       &mail_record::memo1,   &mail_record::memo2,
+      &mail_record::memo3,     &mail_record::memo4};
+  return (i >= 0 && i < mf_count) ? r.*fields[i] : nullptr;
 }
 
 int mail_text_field(char* dest, const uint8_t* rec, int& pos) {
@@ -88,9 +86,9 @@ int mail_text_field(char* dest, const uint8_t* rec, int& pos) {
   for (; p < end && rec[p] >= 32; ++p)
     if (kept < kept_max) dest[kept++] = static_cast<char>(rec[p]);
   dest[kept] = '\0';
-  trim_right(dest);
+  while (kept > 0 && dest[kept - 1] == ' ') dest[--kept] = '\0';  // trailing blanks go
   pos = p;
-  return static_cast<int>(std::strlen(dest));
+  return kept;
 }
 
 void mail_phone_format(char* out, const uint8_t* area, const uint8_t* exch, const uint8_t* num) {
