@@ -238,34 +238,53 @@ void sequence_byte(uint8_t page, uint8_t ch) {
   }
 }
 
+// Stores the glyphs at the start of text that fit in the cursor's row short of its last
+// column, moving the cursor past them, and gives how many there were: the bulk of all
+// teletype output, at a few instructions a byte.
+size_t glyph_run(uint8_t page, uint8_t* cells, const uint8_t* text, size_t count) {
+  uint8_t row = row_of(page), col = col_of(page);
+  if (seq_len > 0 || row >= screen_rows) return 0;
+  uint8_t* row_cells = cells + row * screen_cols * 2;
+  size_t n = 0;
+  for (; n < count && text[n] >= 32 && col + 1 < screen_cols; ++n, ++col) row_cells[col * 2] = text[n];
+  col_of(page) = col;
+  return n;
+}
+
+// Any other byte: a terminal sequence in progress, its start, or a plain byte.
+void teletype_byte(uint8_t page, uint8_t ch) {
+  if (seq_len > 0) {
+    sequence_byte(page, ch);
+  } else if (ch == esc) {
+    seq[seq_len++] = ch;
+  } else {
+    plain_byte(page, ch);
+  }
+}
+
 }  // namespace
 
 void teletype_reset() { seq_len = 0; }
 
 void bios_teletype_text(uint8_t page, const uint8_t* text, size_t count) {
   Backend& host = backend();
-  bool shown = page < max_pages;
+  for (size_t i = 0; i < count; ++i) host.teletype_byte(text[i]);
+  if (page >= max_pages || count == 0) return;
   page = video_page_index(page);
   uint8_t* cells = video_page(page);
   for (size_t i = 0; i < count; ++i) {
-    uint8_t ch = text[i];
-    host.teletype_byte(ch);
-    if (!shown) continue;
-    // Most bytes are glyphs with the cursor inside a row: stored, and the cursor steps on.
-    uint8_t& col = col_of(page);
-    if (seq_len == 0 && ch >= 32 && col + 1 < screen_cols && row_of(page) < screen_rows) {
-      cells[(row_of(page) * screen_cols + col++) * 2] = ch;
-    } else if (seq_len > 0) {
-      sequence_byte(page, ch);
-    } else if (ch == esc) {
-      seq[seq_len++] = ch;
-    } else {
-      plain_byte(page, ch);
-    }
+    i += glyph_run(page, cells, text + i, count - i);
+    if (i < count) teletype_byte(page, text[i]);
   }
-  if (shown && count > 0) video_changed();
+  video_changed();
 }
 
-void bios_teletype(uint8_t page, uint8_t ch) { bios_teletype_text(page, &ch, 1); }
+// One byte goes the whole way, without the run's short path: the reference the runs keep to.
+void bios_teletype(uint8_t page, uint8_t ch) {
+  backend().teletype_byte(ch);
+  if (page >= max_pages) return;
+  teletype_byte(video_page_index(page), ch);
+  video_changed();
+}
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 // ends, the Selection Code marks, and the closing steps of a pass.
 #include "twinsift/listing.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -69,15 +70,17 @@ struct text_builder {
     if (len + 1 < size) buf[len++] = c;
     buf[len] = 0;
   }
-  void put(const char* s) {
-    while (*s) put_char(*s++);
-  }
-  // "%-width.cuts": at most cut characters (cut < 0: all), blanks up to width.
-  void field(const char* s, int width, int cut = -1) {
+  // The characters of s up to its end, max at most, as many as fit; gives how many s had.
+  int put_some(const char* s, int max) {
     int n = 0;
-    for (; s[n] && (cut < 0 || n < cut); ++n) put_char(s[n]);
-    blanks(width - n);
+    for (; n < max && s[n]; ++n)
+      if (len + 1 < size) buf[len++] = s[n];
+    buf[len] = 0;
+    return n;
   }
+  void put(const char* s) { put_some(s, INT_MAX); }
+  // "%-width.cuts": at most cut characters (cut < 0: all), blanks up to width.
+  void field(const char* s, int width, int cut = -1) { blanks(width - put_some(s, cut < 0 ? INT_MAX : cut)); }
   // "%-widthu".
   void number(unsigned v, int width) {
     char digits[12];

@@ -110,11 +110,13 @@ void dup_field_pass() {
   scr_header("DUPELIST");
   con_locate(1, 3);
   bool keyed = mail_ctx.key_kind != key_none;
-  if (mail_next(true)) {
+  // The pass lists the texts of dup_view alone, so the records are not composed.
+  constexpr bool composed = false;
+  if (mail_next(true, composed)) {
     note_numbers();
     dup_addr_key(mail_ctx.cur.address1, addr_key);
     snapshot(cur.addr_key);
-    while (mail_next(true)) {
+    while (mail_next(true, composed)) {
       note_numbers();
       show_progress(keyed ? cur_entry : cur_record, " ");
       matched = false;

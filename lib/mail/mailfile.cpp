@@ -180,7 +180,7 @@ int mail_open() {
   return 0;
 }
 
-int mail_next(bool skip_deleted) {
+int mail_next(bool skip_deleted, bool composed) {
   mail_record& r = mail_ctx.cur;
   for (;;) {
     mail_blank(r);
@@ -192,7 +192,7 @@ int mail_next(bool skip_deleted) {
     if (rf_read(r.rec, mf, mail_ctx.next_record) < 0) return 0;
     ++mail_ctx.next_record;
     if (skip_deleted && mail_deleted(r.rec)) continue;
-    mail_unpack(r);
+    mail_unpack(r, composed);
     return 1;
   }
 }

@@ -105,10 +105,10 @@ int sel_load();
 int mail_open();
 
 // Makes the next record in key order (with a key file) or file order the current record,
-// unpacked into mail_ctx.cur; with skip_deleted, records whose Selection Code begins with "#"
-// are passed over. Returns 1, or 0 when there are no more (end of key, a key entry past the
-// end of the mail file, a record that cannot be read or is empty).
-int mail_next(bool skip_deleted);
+// unpacked into mail_ctx.cur (composed as mail_unpack does); with skip_deleted, records whose
+// Selection Code begins with "#" are passed over. Returns 1, or 0 when there are no more (end
+// of key, a key entry past the end of the mail file, a record that cannot be read or is empty).
+int mail_next(bool skip_deleted, bool composed = true);
 
 // Reads mail record n into mail_ctx.cur and unpacks it; moves no counter. Returns 1, or -1 when
 // n is not 1 to record_count - 1 or the record cannot be read.
@@ -122,8 +122,11 @@ const char* mail_info_label();
 
 // Copies r.rec to r.copy, unpacks the ten text fields (a field running past byte 200 is cut
 // there, later fields are empty; a field is kept to 35 characters), builds name_display and
-// calls mail_format.
-void mail_unpack(mail_record& r = mail_ctx.cur);
+// calls mail_format. Not composed, it builds only the texts of the fixed fields (state_text,
+// zip_text, phone_text, select_text, fax_text) and leaves name_display, state_zip, city_line
+// and phone_line as they were: a pass over every record that shows none of them saves their
+// making.
+void mail_unpack(mail_record& r = mail_ctx.cur, bool composed = true);
 
 // Reads one packed text field from the text area rec (200 bytes) at pos into dest (36 bytes):
 // NUL-terminated, trailing blanks removed. pos moves behind the characters of the field.

@@ -1,5 +1,6 @@
 // The 256-byte mail record: unpacking the ten packed text fields and building the texts the
 // listings show (name, state and ZIP, city line, phone and fax numbers, selection code).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -83,8 +84,9 @@ int mail_text_field(char* dest, const uint8_t* rec, int& pos) {
   // fields after it stay in step.
   int end = p + count < mail_text_area ? p + count : mail_text_area;
   int kept = 0;
-  for (; p < end && rec[p] >= 32; ++p)
-    if (kept < kept_max) dest[kept++] = static_cast<char>(rec[p]);
+  for (int keep_end = std::min(end, p + kept_max); p < keep_end && rec[p] >= 32; ++p)
+    dest[kept++] = static_cast<char>(rec[p]);
+  while (p < end && rec[p] >= 32) ++p;
   dest[kept] = '\0';
   while (kept > 0 && dest[kept - 1] == ' ') dest[--kept] = '\0';  // trailing blanks go
   pos = p;
@@ -101,28 +103,44 @@ void mail_phone_format(char* out, const uint8_t* area, const uint8_t* exch, cons
     t.fixed(area, 3).ch('/').fixed(exch, 3).ch('-').fixed(num, 4);    // "%3.3s/%3.3s-%4.4s"
 }
 
-void mail_format(mail_record& r) {
+namespace {
+
+// The texts of the fixed fields: state, ZIP, phone and fax numbers, Selection Code.
+void format_fixed(mail_record& r) {
   const uint8_t* c = r.copy;
   Text(r.state_text, sizeof r.state_text).fixed(c + mo_state, 2);
   build_zip(r);
-  Text(r.state_zip, sizeof r.state_zip).str(", ").str(r.state_text).ch(' ').str(r.zip_text);
-  build_city_line(r);
   mail_phone_format(r.phone_text, c + mo_phone_area, c + mo_phone_exch, c + mo_phone_num);
   Text(r.select_text, sizeof r.select_text).fixed(c + mo_select, 4, true);
-  Text line(r.phone_line, sizeof r.phone_line);  // "%-14s  %s  %s"
-  line.str(r.phone_text).pad(14 - static_cast<int>(std::strlen(r.phone_text)));
-  line.str("  ").str(r.select_text).str("  ").str(r.memo1);
   mail_phone_format(r.fax_text, c + mo_fax_area, c + mo_fax_exch, c + mo_fax_num);
 }
 
-void mail_unpack(mail_record& r) {
+// The texts the listings compose of the others.
+void compose(mail_record& r) {
+  Text(r.state_zip, sizeof r.state_zip).str(", ").str(r.state_text).ch(' ').str(r.zip_text);
+  build_city_line(r);
+  Text line(r.phone_line, sizeof r.phone_line);  // "%-14s  %s  %s"
+  line.str(r.phone_text).pad(14 - static_cast<int>(std::strlen(r.phone_text)));
+  line.str("  ").str(r.select_text).str("  ").str(r.memo1);
+}
+
+}  // namespace
+
+void mail_format(mail_record& r) {
+  format_fixed(r);
+  compose(r);
+}
+
+void mail_unpack(mail_record& r, bool composed) {
   std::memcpy(r.copy, r.rec, mail_rec_size);
   int pos = 0;
   for (int i = 0; i < mf_count; ++i) mail_text_field(mail_field_text(r, i), r.copy, pos);
+  format_fixed(r);
+  if (!composed) return;
   Text name(r.name_display, sizeof r.name_display);
   if (r.first_name[0] != '\0') name.str(r.first_name).ch(' ');
   name.str(r.last_name);
-  mail_format(r);
+  compose(r);
 }
 
 void mail_blank(mail_record& r) {

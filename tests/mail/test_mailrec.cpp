@@ -190,6 +190,37 @@ TEST(MailFormat, NamesSelectionAndPhoneLine) {
   EXPECT_TRUE(mail_deleted(packed(e).rec));
 }
 
+// A pass that shows no composed text unpacks without them; every other text must come out as
+// the full unpack makes it.
+TEST(MailUnpack, WithoutComposingBuildsAllButTheComposedTexts) {
+  mailbuild::Entry e;
+  e.last = "SMITH";
+  e.first = "JOHN";
+  e.company = "ACME TOOLS";
+  e.address1 = "12 ELM ST";
+  e.city = "BOSTON";
+  e.state = "MA";
+  e.zip = "02134-5678";
+  e.phone = "617-555-1234";
+  e.fax = "617-555-9999";
+  e.select = "VIP";
+  e.memo[0] = "Catalog request";
+  mail_record full = packed(e);
+  mail_record lean;
+  mailbuild::pack_record(e, lean.rec);
+  for (char* t : {lean.name_display, lean.state_zip, lean.city_line, lean.phone_line}) std::strcpy(t, "old");
+  mail_unpack(lean, false);
+  EXPECT_EQ(std::memcmp(lean.copy, full.copy, sizeof full.copy), 0);
+  for (int i = 0; i < mf_count; ++i) EXPECT_STREQ(mail_field_text(lean, i), mail_field_text(full, i)) << i;
+  EXPECT_STREQ(lean.state_text, full.state_text);
+  EXPECT_STREQ(lean.zip_text, "02134-5678");
+  EXPECT_STREQ(lean.zip_text, full.zip_text);
+  EXPECT_STREQ(lean.phone_text, full.phone_text);
+  EXPECT_STREQ(lean.fax_text, full.fax_text);
+  EXPECT_STREQ(lean.select_text, full.select_text);
+  for (const char* t : {lean.name_display, lean.state_zip, lean.city_line, lean.phone_line}) EXPECT_STREQ(t, "old");
+}
+
 TEST(MailBlank, EmptiesTheListedTextsAndBlanksTheFixedFields) {
   mailbuild::Entry e;
   e.last = "SMITH";

@@ -100,6 +100,56 @@ TEST(Teletype, ParkedCursorComesBackOntoTheScreen) {
   EXPECT_EQ(cursor().col, 1);
 }
 
+// What a run of bytes leaves behind: the page's cells, the cursor and the log.
+struct Outcome {
+  std::string cells, log;
+  int row, col;
+  bool operator==(const Outcome&) const = default;
+};
+
+// The same bytes through bios_teletype_text in one run and byte by byte must leave the same
+// screen: the run stores most glyphs on a short path of its own.
+TEST(Teletype, TextRunActsAsItsBytesOneByOne) {
+  struct Case {
+    const char* name;
+    uint8_t page, row, col;  // where the cursor starts
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a line with controls", 0, 3, 5, "ab\rcd\b\bE\a\tF\nG"},
+      {"across column 80 and on", 0, 0, 70, std::string(30, 'w')},
+      {"into the last cell and a scroll", 0, 24, 75, "12345678"},
+      {"ending in the last column", 0, 2, 77, "abc"},
+      {"ending in the last cell", 0, 24, 78, "ab"},
+      {"parked past the row end", 0, 7, 80, "xyz"},
+      {"parked below the screen", 0, 25, 3, "pq"},
+      {"sequences amid glyphs", 0, 0, 0, "ab\x1b[3;5Hcd\x1b[Kef\x1b&a2c4Ygh\x1bQi"},
+      {"a sequence given up at a glyph", 0, 1, 1, "\x1b[12xyz"},
+      {"a page that is not there", 9, 0, 0, "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome one_by_one, run;
+    for (Outcome* o : {&one_by_one, &run}) {
+      pc::TestMachine m;
+      pc::bios_set_cursor(0, c.row, c.col);
+      const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+      if (o == &run) {
+        pc::bios_teletype_text(c.page, bytes, c.bytes.size());
+      } else {
+        for (size_t i = 0; i < c.bytes.size(); ++i) pc::bios_teletype(c.page, bytes[i]);
+      }
+      o->cells.assign(reinterpret_cast<const char*>(pc::video_page(0)), 4000);
+      o->log = m.backend.teletype_log;
+      o->row = cursor().row;
+      o->col = cursor().col;
+    }
+    EXPECT_TRUE(run == one_by_one) << "row " << run.row << " col " << run.col << " / " << one_by_one.row
+                                   << " col " << one_by_one.col;
+    EXPECT_EQ(run.log, c.bytes);
+  }
+}
+
 TEST(Teletype, TerminalSequencesAddressAndClear) {
   const std::string esc = "\x1b";
   struct Case {
