@@ -72,10 +72,14 @@ struct text_builder {
   }
   // The characters of s up to its end, max at most, as many as fit; gives how many s had.
   int put_some(const char* s, int max) {
+    // In locals, or every byte stored would make the compiler reload the members.
+    char* out = buf;
+    size_t at = len, room_end = size - 1;
     int n = 0;
     for (; n < max && s[n]; ++n)
-      if (len + 1 < size) buf[len++] = s[n];
-    buf[len] = 0;
+      if (at < room_end) out[at++] = s[n];
+    out[at] = 0;
+    len = at;
     return n;
   }
   void put(const char* s) { put_some(s, INT_MAX); }
@@ -91,7 +95,10 @@ struct text_builder {
     blanks(width - n);
   }
   void blanks(int n) {
-    for (; n > 0; --n) put_char(' ');
+    size_t at = len;
+    for (; n > 0 && at + 1 < size; --n) buf[at++] = ' ';
+    buf[at] = 0;
+    len = at;
   }
 };
 

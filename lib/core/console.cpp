@@ -52,9 +52,10 @@ void con_puts(const char* text) {
   }
   // A line at a time to the teletype, which then tells the screen change once for it.
   while (*text) {
-    size_t n = std::strcspn(text, "\n");
-    pc::bios_teletype_text(vid_state.page, reinterpret_cast<const uint8_t*>(text), n);
-    text += n;
+    const char* end = text;
+    while (*end && *end != '\n') ++end;
+    pc::bios_teletype_text(vid_state.page, reinterpret_cast<const uint8_t*>(text), static_cast<size_t>(end - text));
+    text = end;
     if (*text == '\n') con_putc(*text++);
   }
 }
