@@ -51,10 +51,13 @@ bool HeadlessBackend::wait_key(uint16_t& word) {
 }
 
 bool HeadlessBackend::poll_key(uint16_t& word) {
-  auto now = std::chrono::steady_clock::now();
-  if (keys_.empty() && !ended_ && now - last_look_ >= std::chrono::milliseconds(2)) {
-    last_look_ = now;
-    read_input(false);
+  // The clock is asked only when there is input to look at: a pass polls for every record.
+  if (keys_.empty() && !ended_) {
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_look_ >= std::chrono::milliseconds(2)) {
+      last_look_ = now;
+      read_input(false);
+    }
   }
   if (keys_.empty()) return false;
   word = keys_.front();
