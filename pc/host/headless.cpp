@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "pc/host/child.h"
 #include "pc/host/cp437.h"
@@ -72,28 +73,75 @@ int HeadlessBackend::run_child(const std::vector<std::string>& argv) {
   return result;
 }
 
-void HeadlessBackend::finish(int status) {
-  (void)status;
-  std::string text = screen_text_utf8();
+namespace {
+
+// Room for the whole screen: every glyph of the PC set is at most 3 bytes of UTF-8.
+constexpr size_t screen_text_room = screen_rows * (screen_cols * 3 + 1);
+
+// The screen as text into out (screen_text_room bytes); returns the length. Allocates nothing
+// and calls nothing but table look-ups, so a signal handler may use it.
+size_t screen_utf8(char* out) {
+  const uint8_t* page = video_page(video_active_page());
+  size_t n = 0;
+  for (int row = 0; row < screen_rows; ++row) {
+    const uint8_t* cells = page + row * screen_cols * 2;
+    int len = screen_cols;
+    while (len > 0 && (cells[(len - 1) * 2] == ' ' || cells[(len - 1) * 2] == 0)) --len;
+    for (int col = 0; col < len; ++col) n += static_cast<size_t>(utf8_encode(cp437_to_unicode(cells[col * 2]), out + n));
+    out[n++] = '\n';
+  }
+  return n;
+}
+
+void write_fully(int fd, const char* data, size_t size) {
   size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(out_fd_, text.data() + done, text.size() - done);
+  while (done < size) {
+    ssize_t n = write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
 }
 
-std::string screen_text_utf8() {
-  const uint8_t* page = video_page(video_active_page());
-  std::string text;
-  for (int row = 0; row < screen_rows; ++row) {
-    const uint8_t* cells = page + row * screen_cols * 2;
-    int len = screen_cols;
-    while (len > 0 && (cells[(len - 1) * 2] == ' ' || cells[(len - 1) * 2] == 0)) --len;
-    for (int col = 0; col < len; ++col) cp437_append_utf8(text, cells[col * 2]);
-    text.push_back('\n');
+void write_screen(int fd) {
+  char text[screen_text_room];
+  write_fully(fd, text, screen_utf8(text));
+}
+
+int screen_fd_on_signal = -1;
+
+// SIGTERM and SIGHUP end a headless program too: its last screen goes out first, then the
+// signal takes its default course.
+void on_termination(int sig) {
+  write_screen(screen_fd_on_signal);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+}  // namespace
+
+void HeadlessBackend::show_screen_on_termination() {
+  screen_fd_on_signal = out_fd_;
+  for (int sig : {SIGTERM, SIGHUP}) {
+    struct sigaction old = {};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) continue;  // ignored at start (nohup): stays ignored
+    struct sigaction act = {};
+    act.sa_handler = on_termination;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESETHAND;
+    sigaction(sig, &act, nullptr);
   }
+}
+
+void HeadlessBackend::finish(int status) {
+  (void)status;
+  write_screen(out_fd_);
+}
+
+std::string screen_text_utf8() {
+  std::string text(screen_text_room, '\0');
+  text.resize(screen_utf8(text.data()));
   return text;
 }
 

@@ -22,7 +22,9 @@ std::unique_ptr<Backend> choose_backend() {
   if (isatty(0) && isatty(1)) {
     if (std::unique_ptr<TerminalBackend> terminal = TerminalBackend::open()) return terminal;
   }
-  return std::make_unique<HeadlessBackend>(0, 1);
+  auto headless = std::make_unique<HeadlessBackend>(0, 1);
+  headless->show_screen_on_termination();
+  return headless;
 }
 
 // Runs body; returns the status of a DOS terminate, or 1 with the error kept in error.

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -201,6 +204,36 @@ TEST(HeadlessRun, CrashEndsByTheSignal) {
   // The sanitizers' own SEGV handler, when built in, reports and exits with a failure instead.
   EXPECT_TRUE(r.signal == SIGSEGV || (r.signal == 0 && r.status != 0)) << r.signal << " " << r.status;
   EXPECT_EQ(r.out, "") << "no screen is written from a crashed program";
+}
+
+// SIGTERM and SIGHUP while the program waits for a key: the last screen still reaches standard
+// output, and the program ends by the signal.
+TEST(HeadlessRun, TerminationSignalsShowTheLastScreen) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    Pipe in, out;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dup2(in.fd[0], 0);
+      dup2(out.fd[1], 1);
+      execl(TESSALY_TERM_FIXTURE, TESSALY_TERM_FIXTURE, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out.fd[1]);
+    out.fd[1] = -1;
+    in.send("a");  // a key taken, so the program is surely up and waiting for the next
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, sig);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(out.fd[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;
+    EXPECT_EQ(text.rfind("TERMINAL FIXTURE\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nKEY 1E61\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25) << text;
+  }
 }
 
 #endif
