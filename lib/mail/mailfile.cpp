@@ -61,9 +61,10 @@ void drop_key_files() {
   mail_ctx.key_kind = key_none;
 }
 
-// A file that exists but was refused by rf_open has a damaged header.
-bool file_exists(const char* name) {
-  int fd = pc::dos_open(name, pc::open_read);
+// rf_open refuses a file it cannot open for reading and writing (missing or read-only), which
+// is reported as not found, and one whose header is damaged: that one opens here.
+bool header_refused(const char* name) {
+  int fd = pc::dos_open(name, pc::open_read_write);
   if (fd < 0) return false;
   pc::dos_close(fd);
   return true;
@@ -72,7 +73,7 @@ bool file_exists(const char* name) {
 int open_ky(const char* name) {
   recfile& kf = mail_ctx.key_file;
   if (rf_open(name, kf) < 0)
-    return file_exists(name) ? warn("Invalid key file %s", name) : warn("%s file not found", name);
+    return header_refused(name) ? warn("Invalid key file %s", name) : warn("%s file not found", name);
   uint8_t trailer[rf_max_record];
   if (kf.record_size < 2 || kf.record_size > ky_max_record || kf.record_count < 2 ||
       rf_read(trailer, kf, static_cast<uint16_t>(kf.record_count - 1)) < 0) {
@@ -133,7 +134,7 @@ int open_mail_file() {
   const char* name = mail_ctx.sel[0];
   recfile& mf = mail_ctx.mail_file;
   if (rf_open(name, mf) < 0) {
-    if (file_exists(name)) return warn("Invalid record size for mail file");
+    if (header_refused(name)) return warn("Invalid record size for mail file");
     return warn("%s file not found", name);
   }
   if (mf.record_size != mail_rec_size) {

@@ -3,6 +3,8 @@
 // the header bar's file information.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -243,6 +245,7 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
     std::string mail;        // MAIL.DAT, when not empty
     std::string key;         // the key file named by the selection, when not empty
     const char* warning;
+    const char* read_only = nullptr;  // a file given the DOS read-only attribute
   } cases[] = {
       {"mail file missing", "MAIL.DAT", "", "", "MAIL.DAT file not found"},
       {"key file missing", "MAIL.KYL", mail, "", "MAIL.KYL file not found"},
@@ -260,6 +263,9 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
       {"KX entry length 1", "MAIL.KXA", mail, std::string(kx).replace(75, 2, "\x01\x00", 2),
        "Invalid key file MAIL.KXA"},
       {"KX header cut short", "MAIL.KXA", mail, kx.substr(0, 60), "Invalid key file MAIL.KXA"},
+      // Opening for reading and writing fails as for a missing file; the header is sound.
+      {"mail file read-only", "MAIL.DAT", mail, "", "MAIL.DAT file not found", "MAIL.DAT"},
+      {"key file read-only", "MAIL.KYL", mail, ky, "MAIL.KYL file not found", "MAIL.KYL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,6 +273,9 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
     t.write_file("TSMAIL.DAT", mailbuild::selection_image(c.selection));
     if (!c.mail.empty()) t.write_file("MAIL.DAT", c.mail);
     if (!c.key.empty()) t.write_file(c.selection, c.key);
+    if (c.read_only) {
+      ASSERT_EQ(chmod((t.folder() + "/" + c.read_only).c_str(), 0444), 0);
+    }
     t.press(pc::key::esc);
     int r = 0;
     t.run([&] {
