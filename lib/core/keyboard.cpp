@@ -50,9 +50,9 @@ int kbd_getkey() {
     int k = pc::dos_getch();
     if (k == 0) {
       uint8_t scan;
-      // A NUL typed on its own reads as Left: nothing follows it, or (the key word of a NUL
-      // without a scan code) only a 0 does.
-      if (!pc::dos_key_ready() || !pc::dos_direct_input(scan) || scan == 0) return keyv::left;
+      // A NUL with nothing behind it reads as Left. A key word without character or scan
+      // code (Ctrl-Break's) is a 0 followed by a 0: an extended key of scan code 0, value 0.
+      if (!pc::dos_key_ready() || !pc::dos_direct_input(scan)) return keyv::left;
       if (scan == scan_f1) {
         help_run();
         continue;

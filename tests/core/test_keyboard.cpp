@@ -37,7 +37,7 @@ TEST_F(Keyboard, KeyValues) {
       {"A", 0x1E41, 'A'},           {"Ctrl-S", 0x1F13, 19},      {"Ctrl-E", 0x1205, 5},
       {"F2", key::f2, 60},          {"F10", key::f10, 68},       {"Ctrl-Home", key::ctrl_home, 119},
       {"Shift-Tab", key::shift_tab, 15}, {"Alt-R", 0x1300, 19},  {"Tab", key::tab, 9},
-      {"Backspace", key::backspace, 8},  {"NUL key word", 0x0000, 19}, {"e acute", 0x0082, 0x82},
+      {"Backspace", key::backspace, 8},  {"Ctrl-Break key word", 0x0000, 0}, {"e acute", 0x0082, 0x82},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(getkey_of(c.word), c.value) << c.name;
