@@ -125,7 +125,8 @@ int rf_write(const void* src, recfile& rf, uint16_t n) {
 }
 
 int rf_mark_end(recfile& rf, uint16_t n) {
-  if (rf.fd < 0) return -1;
+  // Record 0 is the header: a count of 0 (a damaged header) must not have it overwritten.
+  if (rf.fd < 0 || n == 0) return -1;
   static uint8_t block[rf_end_block];
   std::memset(block, rf_ctrl_z, sizeof block);
   rf.record_count = n;

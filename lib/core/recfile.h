@@ -46,7 +46,8 @@ int rf_read(void* dest, recfile& rf, uint16_t n);
 int rf_write(const void* src, recfile& rf, uint16_t n);
 
 // Sets record_count to n and writes the 128-byte Ctrl-Z end block at record n. A short write
-// goes unreported. Returns 0, or -1 when the handle is closed.
+// goes unreported. Returns 0, or -1 (nothing changed) when the handle is closed or n is 0: the
+// block never goes over the header, so a header that claims no records survives the close.
 int rf_mark_end(recfile& rf, uint16_t n);
 
 // Closes the file: when the count changed since open, stamps today's date and counts one more

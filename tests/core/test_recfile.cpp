@@ -231,6 +231,28 @@ TEST_F(RecfileTest, MissingFilesAndClosedHandles) {
   EXPECT_TRUE(m.backend.teletype_log.empty());  // open and create failures say nothing
 }
 
+TEST_F(RecfileTest, HeaderClaimingNoRecordsSurvivesTheClose) {
+  // A count of 0 would put the end block over the header itself.
+  std::string f = image(16, 0, record_of('a', 16));
+  m.write_file("F.DAT", f);
+  run([&] {
+    recfile rf;
+    ASSERT_GE(rf_open("F.DAT", rf), 0);
+    EXPECT_EQ(rf_mark_end(rf, 0), -1);
+    EXPECT_EQ(rf.record_count, 0);
+    rf_close(rf);
+  });
+  EXPECT_EQ(m.read_file("F.DAT"), f);
+  run([&] {
+    recfile rf;
+    ASSERT_GE(rf_open("F.DAT", rf), 0);
+    EXPECT_EQ(rf.record_size, 16);
+    uint8_t dest[16];
+    EXPECT_EQ(rf_read(dest, rf, 1), 0);
+    rf_close(rf);
+  });
+}
+
 TEST_F(RecfileTest, CountCannotPass65535) {
   m.write_file("F.DAT", image(16, 2, record_of('a', 16)));
   run([&] {
