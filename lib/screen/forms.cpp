@@ -38,8 +38,9 @@ int edit_text(form_field& field) {
   if (field.value != nullptr) std::strncpy(work, field.value, len);
   int r = fld_text(work, len);
   // What was typed is kept also when a key other than Esc leaves the field from its first
-  // cell (Up, Home, Left ...): moving between fields must not lose the text. Esc cancels it.
-  bool cancelled = r == -1 && last_key == 27;
+  // cell (Up, Home, Left ...): moving between fields must not lose the text. The keys that
+  // cancel the form drop it: Esc, and the double quote away from the first field.
+  bool cancelled = r == -1 && (last_key == 27 || (last_key == 34 && form_cur != 0));
   if (fld_changed && !cancelled && field.value != nullptr) {
     std::memcpy(field.value, work, std::strlen(work) + 1);
   }

@@ -170,6 +170,8 @@ TEST_F(FormsTest, InputFormKeys) {
       {"y and n are text", "", typed("y\rn\r"), 1, "y", "n"},
       {"double quote on the first field stays", "", typed("\"k\r\r"), 1, "k", ""},
       {"double quote on the second field leaves", "", typed("k\r\""), -1, "k", ""},
+      {"double quote on the second field drops what was typed there", "",
+       typed("k\rab") + std::vector<uint16_t>{left, left} + typed("\""), -1, "k", ""},
       {"end, then home from the first cell", "",
        std::vector<uint16_t>{end} + typed("e") + std::vector<uint16_t>{left, home} + typed("h\r\r"),
        1, "h", "e"},
