@@ -131,8 +131,8 @@ TEST(SetupHeadless, SavesToTheProfileLoadedFromTheRoot) {
   Profile installed = profile_of('I');
   root.write("PROFILE1.DAT", bytes_of(installed));
   const std::string script =
-      "mkdir -p \"$1/usr\" \"$1/proc\" \"$1/here\" && ln -s usr/lib \"$1/lib\" && "
-      "ln -s usr/lib64 \"$1/lib64\" && mount --bind /usr \"$1/usr\" && mount --bind /proc \"$1/proc\" && "
+      "mkdir -p \"$1/usr\" \"$1/proc\" \"$1/here\" && ln -sfn usr/lib \"$1/lib\" && "
+      "ln -sfn usr/lib64 \"$1/lib64\" && mount --bind /usr \"$1/usr\" && mount --bind /proc \"$1/proc\" && "
       "exec unshare --root=\"$1\" --wd=/here /setup";
   ProcessResult r = testsupport::run_process(
       {"unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh", root.path()}, "DrEY");
@@ -142,6 +142,20 @@ TEST(SetupHeadless, SavesToTheProfileLoadedFromTheRoot) {
   expected.data_drive = 'R';
   EXPECT_EQ(root.read("PROFILE1.DAT"), bytes_of(expected));
   EXPECT_EQ(root.read("here/PROFILE1.DAT"), "") << "no profile is created in the current folder";
+
+  // With a profile in the current folder as well, that one is read and written; the root's
+  // stays as it was.
+  Profile here = profile_of('I');
+  here.system_date = 36525;  // 1 JAN 2000: shows which file was read
+  root.write("here/PROFILE1.DAT", bytes_of(here));
+  root.write("PROFILE1.DAT", bytes_of(installed));
+  r = testsupport::run_process(
+      {"unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh", root.path()}, "DkEY");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Tessaly System Date:          1 JAN 2000"), std::string::npos) << r.out;
+  here.data_drive = 'K';
+  EXPECT_EQ(root.read("here/PROFILE1.DAT"), bytes_of(here));
+  EXPECT_EQ(root.read("PROFILE1.DAT"), bytes_of(installed)) << "the root's profile is not touched";
 }
 
 // ---- in a terminal ----
