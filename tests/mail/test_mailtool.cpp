@@ -90,8 +90,14 @@ TEST_F(MailtoolTest, CheckFailsOnDamageAndBadArgumentsAreRefused) {
   EXPECT_EQ(run("profile --margin 300 P.DAT"), 1);
   EXPECT_EQ(run("import missing.csv M.DAT"), 1);
   EXPECT_EQ(run("frobnicate"), 1);
-  EXPECT_EQ(run("--help", &out), 0);
-  EXPECT_NE(out.find("KYZ zip key"), std::string::npos);
+  EXPECT_EQ(run("profile P.DAT --margin"), 1);
+  EXPECT_TRUE(file("P.DAT").empty());
+  for (const char* help : {"--help", "profile --help", "key -h"}) {
+    out.clear();
+    EXPECT_EQ(run(help, &out), 0) << help;
+    EXPECT_NE(out.find("KYZ zip key"), std::string::npos) << help;
+  }
+  EXPECT_TRUE(file("--help").empty());
 }
 
 TEST_F(MailtoolTest, DemoFolderHoldsAWholeSuiteSetting) {

@@ -62,10 +62,11 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// Positional arguments and --name value options.
+// Positional arguments and --name value options; `dangling` names an option left without a value.
 struct Args {
   std::vector<std::string> words;
   std::vector<std::pair<std::string, std::string>> options;
+  std::string dangling;
   const std::string* get(const char* name) const {
     for (const auto& o : options)
       if (o.first == name) return &o.second;
@@ -79,6 +80,8 @@ Args parse_args(int argc, char** argv, int from) {
     std::string w = argv[i];
     if (w.size() > 2 && w.compare(0, 2, "--") == 0 && i + 1 < argc)
       a.options.emplace_back(w.substr(2), argv[++i]);
+    else if (w.size() > 2 && w.compare(0, 2, "--") == 0)
+      a.dangling = w;
     else
       a.words.push_back(w);
   }
@@ -249,14 +252,21 @@ int cmd_big(const Args& a) {
 
 }  // namespace
 
+bool asks_for_help(int argc, char** argv) {
+  if (!std::strcmp(argv[1], "help")) return true;
+  for (int i = 1; i < argc; ++i)
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return true;
+  return false;
+}
+
 int main(int argc, char** argv) {
-  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
-      !std::strcmp(argv[1], "help")) {
+  if (argc < 2 || asks_for_help(argc, argv)) {
     std::fputs(help_text, argc < 2 ? stderr : stdout);
     return argc < 2 ? 2 : 0;
   }
   std::string cmd = argv[1];
   Args a = parse_args(argc, argv, 2);
+  if (!a.dangling.empty()) return fail("option " + a.dangling + " needs a value (mailtool --help)");
   if (cmd == "import") return cmd_import(a);
   if (cmd == "export") return cmd_export(a);
   if (cmd == "key") return cmd_key(a, false);
