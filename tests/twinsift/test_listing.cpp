@@ -100,7 +100,8 @@ TEST(PrinterListing, PageFormatEndsPagesInTheListing) {
 // After the 20th line the list area is cleared; with the listing on the screen alone the
 // operator is asked for a key first (on row 24).
 TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
-  struct { const char* name; bool disk; bool waits; } cases[] = {{"screen alone", false, true}, {"disk file", true, false}};
+  struct { const char* name; bool printer; bool disk; bool waits; } cases[] = {
+      {"screen alone", false, false, true}, {"printer", true, false, false}, {"disk file", false, true, false}};
   for (auto& c : cases) {
     pc::TestMachine m;
     if (c.waits) m.type("k");
@@ -111,6 +112,7 @@ TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
       prof_load();
       con_use_clear_form(ClearForm::window);
       vid_setup();
+      list_printer = c.printer;
       list_disk = c.disk;
       for (int i = 0; i < 19; ++i) {
         con_puts("line\n");
@@ -128,6 +130,39 @@ TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
     pc::CursorState cur = pc::video_cursor();
     EXPECT_EQ(cur.row, 2) << c.name;
     EXPECT_EQ(cur.col, 0) << c.name;
+  }
+}
+
+// The closing steps in their order: the count of near duplicates kept and its wait, then the
+// page end, then the mail file's close (which writes its end block again).
+TEST(ListClose, NearDuplicateCountBeforeThePageEndAndTheClose) {
+  for (bool answered : {false, true}) {
+    pc::TestMachine m;
+    mailbuild::Profile p;
+    p.lineprinter = 0;
+    Entry a = person("SMITH", "John", "12 Oak Ave", "10027", "ACME");
+    Entry b = a;
+    b.company = "OTHER";  // level 3 pairs them, the companies keep both
+    auto f = write_list(m, {a, b}, "", mailbuild::KeyOn::last, p);
+    m.write_file("MAIL.DAT", f.mail.substr(0, f.mail.size() - 128));
+    // Keys wait from the start, so the pass's pause takes two; a third answers the count.
+    m.type(answered ? "abc" : "ab");
+    int status = m.run([&] {
+      suite_reset();
+      twinsift_reset();
+      ASSERT_EQ(twinsift_start(false), 0);
+      dup_field = 'L';
+      dup_level = 3;
+      auto_delete = true;
+      list_printer = true;
+      twinsift_pass();
+    });
+    EXPECT_NE(m.row_text(23).find("1 near duplicates not deleted. Hit any key"), std::string::npos) << answered;
+    EXPECT_EQ(status, answered ? 0 : 3);
+    const std::string& log = m.backend.printer_log;
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.substr(log.size() - 2) == "\x0c\r", answered);
+    EXPECT_EQ(m.read_file("MAIL.DAT") == f.mail, answered);
   }
 }
 
