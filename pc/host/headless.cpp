@@ -17,6 +17,9 @@ namespace pc {
 
 HeadlessBackend::HeadlessBackend(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
 
+// A wait reads what the script has sent so far; those keys answer the waits that follow, in
+// order. Only keys that a poll finds arriving, while nothing earlier is still queued, count as
+// pressed during the work (a pass's pause): keys typed ahead never interrupt it.
 void HeadlessBackend::read_input(bool block) {
   pollfd p = {in_fd_, POLLIN, 0};
   int ready;
@@ -40,14 +43,21 @@ void HeadlessBackend::read_input(bool block) {
     ended_ = true;
     kd_flush(decoder_, words);
   }
+  if (!block && keys_.empty()) pollable_ = words.size();
   keys_.insert(keys_.end(), words.begin(), words.end());
+}
+
+uint16_t HeadlessBackend::take_key() {
+  uint16_t word = keys_.front();
+  keys_.pop_front();
+  if (pollable_ > 0) --pollable_;
+  return word;
 }
 
 bool HeadlessBackend::wait_key(uint16_t& word) {
   while (keys_.empty() && !ended_) read_input(true);
   if (keys_.empty()) return false;
-  word = keys_.front();
-  keys_.pop_front();
+  word = take_key();
   return true;
 }
 
@@ -60,9 +70,8 @@ bool HeadlessBackend::poll_key(uint16_t& word) {
       read_input(false);
     }
   }
-  if (keys_.empty()) return false;
-  word = keys_.front();
-  keys_.pop_front();
+  if (pollable_ == 0) return false;
+  word = take_key();
   return true;
 }
 

@@ -20,7 +20,8 @@ class HeadlessBackend : public Backend {
 
   // Blocks for the next key; false once the input has ended and every key is taken.
   bool wait_key(uint16_t& word) override;
-  // A key if one has arrived; reads the input at most every 2 ms; the end is never a key.
+  // A key if one has arrived since the last wait took what was sent before; reads the input at
+  // most every 2 ms; the end is never a key. Keys sent ahead are left to the waits.
   bool poll_key(uint16_t& word) override;
   // Runs the child with /dev/null as its input (the keys belong to the PC) and its output on
   // standard error (standard output carries only the last screen).
@@ -33,10 +34,12 @@ class HeadlessBackend : public Backend {
 
  private:
   void read_input(bool block);
+  uint16_t take_key();
 
   int in_fd_, out_fd_;
   KeyDecoder decoder_;
   std::deque<uint16_t> keys_;
+  size_t pollable_ = 0;  // keys at the front of keys_ that polls may take
   bool ended_ = false;
   std::chrono::steady_clock::time_point last_look_{};
 };

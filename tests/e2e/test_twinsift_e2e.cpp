@@ -88,6 +88,18 @@ TEST(TwinsiftHeadless, LastNameLevel1AutoDeleteDiskFile) {
   EXPECT_EQ(check.status, 0) << check.out << check.err;
 }
 
+TEST(TwinsiftHeadless, KeysSentAheadAnswerTheWaitsAndNeverPauseThePass) {
+  TempFolder f;
+  make_list(f, "MAIL.DAT");
+  std::string before = f.read("MAIL.DAT");
+  // One key more than the last run: it is not taken as a key pressed during the pass (which
+  // would pause it) but answers "Done. ", and the program ends normally.
+  ProcessResult r = run_process({twinsift}, "L\r" + right + "\r" + right + right + "\r  ", f.path());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(" Done. Hit any key to continue"), std::string::npos) << r.out;
+  expect_only_deleted(before, f.read("MAIL.DAT"), {1, 4});
+}
+
 TEST(TwinsiftHeadless, CompanyLevel3InKeyOrder) {
   TempFolder f;
   make_list(f, "MAIL.KYL");

@@ -101,6 +101,31 @@ TEST(Headless, PollSeesArrivingKeysButNeverTheEnd) {
   EXPECT_FALSE(b.wait_key(w));
 }
 
+TEST(Headless, KeysSentAheadAreLeftToTheWaits) {
+  Pipe in;
+  pc::HeadlessBackend b(in.fd[0], -1);
+  in.send("ab");
+  uint16_t w = 0;
+  ASSERT_TRUE(b.wait_key(w));
+  EXPECT_EQ(w, 0x1E61);
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(b.poll_key(w));  // "b" was sent with "a": it answers the next wait
+  ASSERT_TRUE(b.wait_key(w));
+  EXPECT_EQ(w, 0x3062);
+  in.send("cd");  // sent while the program works: seen by its key checks, then by a wait
+  bool seen = false;
+  for (int i = 0; i < 200 && !seen; ++i) {
+    seen = b.poll_key(w);
+    if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(w, 0x2E63);
+  EXPECT_TRUE(b.poll_key(w));
+  EXPECT_EQ(w, 0x2064);
+  in.close_write();
+  EXPECT_FALSE(b.wait_key(w));
+}
+
 TEST(Headless, WaitBlocksUntilAKeyArrives) {
   Pipe in;
   pc::HeadlessBackend b(in.fd[0], -1);
