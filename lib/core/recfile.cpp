@@ -75,8 +75,9 @@ int rf_open(const char* name, recfile& rf) {
   bool whole = pc::dos_seek(fd, 0, pc::seek_set) == 0 &&
                pc::dos_read(fd, head, rf_header_size) == rf_header_size;
   uint16_t size = whole ? get_word(head + 1) : 0;
-  // A damaged header would make every record position and buffer copy meaningless.
-  if (!whole || size == 0 || size > rf_max_record) {
+  // A damaged header would make every record position and buffer copy meaningless; a record 0
+  // shorter than the header would have the header overwritten by record 1 and the end block.
+  if (!whole || size < rf_header_size || size > rf_max_record) {
     pc::dos_close(fd);
     return -1;
   }
@@ -87,7 +88,7 @@ int rf_open(const char* name, recfile& rf) {
 }
 
 int rf_create(const char* name, recfile& rf, uint16_t record_size) {
-  if (record_size == 0 || record_size > rf_max_record) return -1;
+  if (record_size < rf_header_size || record_size > rf_max_record) return -1;
   int fd = pc::dos_create(name);
   if (fd < 0) return -1;
   uint8_t image[rf_max_record];

@@ -26,11 +26,11 @@ struct recfile {
 
 // Opens an existing record file for reading and writing and loads its header; count_at_open
 // becomes record_count. Returns the DOS handle, or -1 when the file cannot be opened or its
-// header is damaged (shorter than 13 bytes, record size 0 or above 384); the handle is then
+// header is damaged (shorter than 13 bytes, record size below 13 or above 384); the handle is then
 // untouched. No message.
 int rf_open(const char* name, recfile& rf);
 
-// Creates (or empties) the file with the given record size (1 to 384): header with count 1,
+// Creates (or empties) the file with the given record size (13 to 384): header with count 1,
 // today's date, zeros to the end of record 0, Ctrl-Z up to byte 383; then opens it with
 // rf_open. Returns 0 when created and open, -1 otherwise (no message).
 int rf_create(const char* name, recfile& rf, uint16_t record_size);

@@ -197,7 +197,10 @@ TEST_F(RecfileTest, DamagedHeadersAreRefusedAndTheHandleLeftAlone) {
       {"twelve bytes", image(16, 1, "").substr(0, 12), false},
       {"empty file", "", false},
       {"record size 384", image(384, 1, ""), true},
-      {"record size 1", std::string("\0\1\0\1\0\0\0\0\0\0\0\1\0", 13), true},
+      // A record 0 shorter than the header: record 1 and the end block would overwrite it.
+      {"record size 1", std::string("\0\1\0\3\0\0\0\0\0\0\0\1\0", 13), false},
+      {"record size 12", image(12, 2, record_of('a', 12)), false},
+      {"record size 13", image(13, 2, record_of('a', 13)), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
