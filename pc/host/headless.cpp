@@ -43,7 +43,7 @@ void HeadlessBackend::read_input(bool block) {
     ended_ = true;
     kd_flush(decoder_, words);
   }
-  if (!block && keys_.empty()) pollable_ = words.size();
+  if (!block) pollable_ = words.size();  // a poll reads only when nothing is queued
   keys_.insert(keys_.end(), words.begin(), words.end());
 }
 

@@ -78,12 +78,13 @@ Args parse_args(int argc, char** argv, int from) {
   Args a;
   for (int i = from; i < argc; ++i) {
     std::string w = argv[i];
-    if (w.size() > 2 && w.compare(0, 2, "--") == 0 && i + 1 < argc)
-      a.options.emplace_back(w.substr(2), argv[++i]);
-    else if (w.size() > 2 && w.compare(0, 2, "--") == 0)
-      a.dangling = w;
-    else
+    bool option = w.size() > 2 && w.compare(0, 2, "--") == 0;
+    if (!option)
       a.words.push_back(w);
+    else if (i + 1 < argc)
+      a.options.emplace_back(w.substr(2), argv[++i]);
+    else
+      a.dangling = w;
   }
   return a;
 }
@@ -250,14 +251,14 @@ int cmd_big(const Args& a) {
   return 0;
 }
 
-}  // namespace
-
 bool asks_for_help(int argc, char** argv) {
   if (!std::strcmp(argv[1], "help")) return true;
   for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) return true;
   return false;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || asks_for_help(argc, argv)) {
