@@ -1,7 +1,7 @@
 // INT 21h console input: the byte stream DOS makes of BIOS key words (an extended key is a 0
 // followed by its scan code), the Ctrl-C checks of 01h and 08h, and buffered line input.
 #include "pc/dos.h"
-#include "pc/dos_internal.h"
+#include "pc/internal/dos_internal.h"
 #include "pc/keyboard.h"
 #include "pc/video.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pc/dos.h"
-#include "pc/dos_internal.h"
+#include "pc/internal/dos_internal.h"
 #include "pc/host/backend.h"
 #include "pc/machine.h"
 

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "pc/dos.h"
-#include "pc/dos_handle.h"
-#include "pc/dos_internal.h"
+#include "pc/internal/dos_handle.h"
+#include "pc/internal/dos_internal.h"
 #include "pc/host/backend.h"
 #include "pc/machine.h"
 #include "pc/printer.h"

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "pc/dos.h"
-#include "pc/dos_handle.h"
-#include "pc/dos_internal.h"
+#include "pc/internal/dos_handle.h"
+#include "pc/internal/dos_internal.h"
 #include "pc/printer.h"
 
 namespace pc {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pc/dos.h"
-#include "pc/dos_internal.h"
+#include "pc/internal/dos_internal.h"
 #include "pc/machine.h"
 
 namespace pc {

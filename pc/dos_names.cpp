@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "pc/dos.h"
-#include "pc/dos_internal.h"
+#include "pc/internal/dos_internal.h"
 #include "pc/machine.h"
 
 namespace pc {

@@ -5,7 +5,7 @@
 
 #include "pc/host/backend.h"
 #include "pc/machine.h"
-#include "pc/video_state.h"
+#include "pc/internal/video_state.h"
 
 namespace pc {
 namespace {

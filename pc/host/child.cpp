@@ -1,6 +1,6 @@
 // fork and exec of a child program; an exec failure comes back through a close-on-exec pipe,
 // so a missing program reads as "could not start" rather than as an exit code.
-#include "pc/host/child.h"
+#include "pc/host/internal/child.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "pc/host/child.h"
+#include "pc/host/internal/child.h"
 #include "pc/host/cp437.h"
 #include "pc/video.h"
 

@@ -10,8 +10,8 @@
 
 #include "pc/dos.h"
 #include "pc/host/headless.h"
-#include "pc/host/signals.h"
-#include "pc/host/terminal.h"
+#include "pc/host/internal/signals.h"
+#include "pc/host/internal/terminal.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 

@@ -1,6 +1,6 @@
 // The restore state lives in plain static storage written before arming, so that a signal
 // handler needs only write() and tcsetattr(), both async-signal-safe.
-#include "pc/host/signals.h"
+#include "pc/host/internal/signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,7 +1,7 @@
 // Loading terminfo: colours in BIOS order are mapped to ANSI order; the bright half of the
 // foreground uses colours 8-15 where the terminal has 16 colours and bold otherwise; the blink
 // bit gives a bright background on 16-colour terminals and is ignored elsewhere.
-#include "pc/host/termcaps.h"
+#include "pc/host/internal/termcaps.h"
 
 #include <curses.h>
 #include <term.h>

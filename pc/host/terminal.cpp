@@ -1,7 +1,7 @@
 // The terminal backend: raw mode on the terminal, a frame compared cell by cell with what the
 // terminal shows, and one composed write per draw. Drawing happens when the program waits for
 // or polls a key, and at most every 30 ms while it only writes.
-#include "pc/host/terminal.h"
+#include "pc/host/internal/terminal.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "pc/host/child.h"
+#include "pc/host/internal/child.h"
 #include "pc/host/cp437.h"
-#include "pc/host/signals.h"
+#include "pc/host/internal/signals.h"
 #include "pc/video.h"
 
 namespace pc {

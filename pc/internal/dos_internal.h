@@ -1,6 +1,8 @@
 // What the pieces of the DOS service share among themselves: their reset functions and the
 // mapping of DOS names to host paths. Not for use outside pc/.
 #pragma once
+#include "pc/internal/inside_pc.h"
+
 #include <string>
 
 namespace pc {

@@ -1,6 +1,8 @@
 // The DOS handle table shared by the file services (dos_files.cpp: opening, closing, names)
 // and the buffered transfers (dos_file_io.cpp: read, write, seek). Not for use outside pc/.
 #pragma once
+#include "pc/internal/inside_pc.h"
+
 #include <cstdint>
 #include <memory>
 

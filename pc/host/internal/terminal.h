@@ -2,6 +2,8 @@
 // decoder, video memory drawn with CP437 glyphs and colours, only what changed, and the
 // terminal given back on every way out, with the last screen left visible.
 #pragma once
+#include "pc/internal/inside_pc.h"
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -13,7 +15,7 @@
 
 #include "pc/host/backend.h"
 #include "pc/host/keydecoder.h"
-#include "pc/host/termcaps.h"
+#include "pc/host/internal/termcaps.h"
 
 namespace pc {
 

@@ -2,6 +2,8 @@
 // screen as it is, attributes off, cursor shown below it. Safe to call twice and from a signal
 // handler; the handlers for termination and crash signals call it and let the signal go on.
 #pragma once
+#include "pc/internal/inside_pc.h"
+
 #include <termios.h>
 
 #include <string>

@@ -2,6 +2,8 @@
 // of all 256 PC attributes (colour and monochrome), cursor moves, cursor shapes, clear, bell.
 // Only this file's implementation includes the curses headers.
 #pragma once
+#include "pc/internal/inside_pc.h"
+
 #include <string>
 
 namespace pc {

@@ -1,6 +1,8 @@
 // The video service's state, shared by the BIOS calls (video.cpp) and the teletype with its
 // terminal-sequence parser (teletype.cpp). Not for use outside pc/.
 #pragma once
+#include "pc/internal/inside_pc.h"
+
 #include <cstdint>
 
 #include "pc/video.h"

@@ -1,6 +1,8 @@
 // Running a host program from the stand-in PC: fork, exec, wait, with the PC's own process
 // kept out of the way of the keyboard signals meant for the child.
 #pragma once
+#include "pc/internal/inside_pc.h"
+
 #include <string>
 #include <vector>
 
