@@ -33,9 +33,24 @@ const std::string& start_folder();  // the host folder the program was started i
 Backend& backend();
 void set_backend(Backend* backend);  // the harness and the tests install one
 
-// Runs program(argc, argv) on the backend that standard input calls for: the terminal when it
-// is a terminal, headless otherwise. Catches the DOS terminate, gives the terminal back on
-// every path, and returns the exit status for main.
+// What a program of the suite says about itself on the command line.
+struct ProgramInfo {
+  const char* name;   // the command, e.g. "twinsift"
+  const char* usage;  // the --help text: usage line, what it does, its arguments
+  int (*main)(int, char**);
+};
+
+// The version of the suite, one for every program.
+const char* suite_version();
+
+// Runs program.main(argc, argv) on the backend that standard input calls for: the terminal
+// when it is a terminal, headless otherwise. Catches the DOS terminate, gives the terminal
+// back on every path, and returns the exit status for main. A first argument of --help or
+// --version is answered on standard output before anything else happens (no setting read,
+// nothing drawn): status 0, or 1 when standard output cannot take it.
+int run(int argc, char** argv, const ProgramInfo& program);
+// The same for a program without a usage text (test fixtures): --help and --version are
+// arguments like any other.
 int run(int argc, char** argv, int (*program)(int, char**));
 
 }  // namespace pc

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pc/dos.h"
+#include "pc/host/about.h"
 #include "pc/host/headless.h"
 #include "pc/host/internal/signals.h"
 #include "pc/host/internal/terminal.h"
@@ -43,6 +44,12 @@ int guarded(Body body, std::string& error) {
 }
 
 }  // namespace
+
+int run(int argc, char** argv, const ProgramInfo& program) {
+  int status = 0;
+  if (about_answer(argc, argv, program, status)) return status;
+  return run(argc, argv, program.main);
+}
 
 int run(int argc, char** argv, int (*program)(int, char**)) {
   machine_reset(settings_from_environment());
