@@ -1,5 +1,5 @@
 // --help and --version: the program's own usage text, and one version line for the suite.
-#include "pc/host/about.h"
+#include "pc/host/internal/about.h"
 
 #include <cerrno>
 #include <cstdio>

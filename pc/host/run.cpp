@@ -9,7 +9,7 @@
 #include <string>
 
 #include "pc/dos.h"
-#include "pc/host/about.h"
+#include "pc/host/internal/about.h"
 #include "pc/host/headless.h"
 #include "pc/host/internal/signals.h"
 #include "pc/host/internal/terminal.h"

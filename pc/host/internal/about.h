@@ -1,5 +1,7 @@
 // --help and --version, answered the same way by every program before the machine starts.
 #pragma once
+#include "pc/internal/inside_pc.h"
+
 #include "pc/machine.h"
 
 namespace pc {
