@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return mailbuild::mail_file_image(list);
   }();
   const char* name = (data[0] & 1) ? "MAIL.KXA" : "MAIL.KYZ";
-  pc::TestMachine& m = fuzz::machine();
+  LibraryMachine& m = fuzz::machine();
   m.write_file("MAIL.DAT", mail);
   m.write_file(name, fuzz::bytes(data + 1, size - 1));
   m.write_file("TSMAIL.DAT", mailbuild::selection_image(name));

@@ -28,13 +28,12 @@ std::vector<uint16_t> decode(const uint8_t* data, size_t size, bool alt_prefix) 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint16_t> terminal_keys = decode(data, size, true);
   std::vector<uint16_t> keys = decode(data, size, false);
-  pc::TestMachine& m = fuzz::machine();
+  LibraryMachine& m = fuzz::machine();
   m.backend.keys.clear();
   for (uint16_t k : keys) m.press(k);
   m.backend.keys.insert(m.backend.keys.end(), terminal_keys.begin(), terminal_keys.end());
   char field[12];
-  m.run([&] {
-    suite_reset();
+  m.run_fresh([&] {
     for (;;) {
       std::memset(field, 0, sizeof field);
       std::memcpy(field, "old text", 8);

@@ -7,25 +7,24 @@
 #include <string>
 
 #include "lib/core/profile.h"
-#include "lib/core/suite.h"
 #include "pc/host/test_backend.h"
+#include "tests/support/suite_machine.h"
 
 namespace fuzz {
 
-inline pc::TestMachine& machine() {
-  static pc::TestMachine m;
+inline LibraryMachine& machine() {
+  static LibraryMachine m;
   return m;
 }
 
 // Runs body as a program after writing the files; every warning box gets Esc.
 inline void run_program(const std::function<void()>& body) {
-  pc::TestMachine& m = machine();
+  LibraryMachine& m = machine();
   m.backend.keys.clear();
   for (int i = 0; i < 8; ++i) m.press(pc::key::esc);
   m.backend.teletype_log.clear();
   m.backend.printer_log.clear();
-  m.run([&] {
-    suite_reset();
+  m.run_fresh([&] {
     profile.system_date = 32156;
     body();
   });

@@ -8,12 +8,11 @@
 #include "lib/screen/video.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pc::TestMachine& m = fuzz::machine();
+  LibraryMachine& m = fuzz::machine();
   m.write_file("PROFILE1.DAT", fuzz::bytes(data, size));
   for (ClearForm form : {ClearForm::terminal, ClearForm::window}) {
     m.backend.keys.clear();
-    m.run([&] {
-      suite_reset();
+    m.run_fresh([&] {
       con_use_clear_form(form);
       prof_load();
       if (form == ClearForm::window) vid_setup();

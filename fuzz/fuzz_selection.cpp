@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string mail = mailbuild::mail_file_image(std::vector<mailbuild::Entry>(3));
-  pc::TestMachine& m = fuzz::machine();
+  LibraryMachine& m = fuzz::machine();
   m.write_file("MAIL.DAT", mail);
   m.write_file("TSMAIL.DAT", fuzz::bytes(data, size));
   fuzz::run_program([] {

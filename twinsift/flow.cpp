@@ -155,6 +155,7 @@ void show_file_bar() {
 
 void twinsift_reset() {
   dup_reset();
+  dup_pass_reset();
   list_reset();
 }
 

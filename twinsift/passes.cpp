@@ -148,6 +148,12 @@ struct key_entry {
 // names it again further on must not get it deleted.
 static uint16_t group_first = 0;
 
+void dup_pass_reset() {
+  cur_record = 0;
+  cur_entry = 0;
+  group_first = 0;
+}
+
 static void dup_key_pair(const key_entry& prev, const key_entry& cur) {
   uint16_t entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
   if (mail_get(prev.record) == 1) list_key_record(prev.record, entry);

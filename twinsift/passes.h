@@ -12,3 +12,7 @@ void dup_field_pass();
 // their 12 key bytes; with Auto Delete every member of a group but the first is deleted.
 // Ends by closing the mail file and DUPELIST.TXT.
 void dup_key_pass();
+
+// The passes' own state (current record numbers, the zip-key pass's open group) back to start
+// values; part of twinsift_reset.
+void dup_pass_reset();

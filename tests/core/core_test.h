@@ -7,14 +7,12 @@
 #include <string>
 
 #include "lib/core/profile.h"
-#include "lib/core/suite.h"
 #include "pc/host/test_backend.h"
 #include "pc/video.h"
+#include "tests/support/suite_machine.h"
 
 class CoreTest : public ::testing::Test {
  protected:
-  CoreTest() { suite_reset(); }
-
   void kind(char k) { profile.terminal[0] = k; }
 
   // Runs body as a program; returns the teletype bytes it sent.
@@ -31,7 +29,7 @@ class CoreTest : public ::testing::Test {
     return {row, col};
   }
 
-  pc::TestMachine m;
+  LibraryMachine m;
   int status = -1;
 };
 

@@ -6,9 +6,9 @@
 
 #include "lib/core/print.h"
 #include "lib/core/profile.h"
-#include "lib/core/suite.h"
 #include "pc/host/test_backend.h"
 #include "pc/printer.h"
+#include "tests/support/suite_machine.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ struct Format {
 };
 
 // Runs body with the printer format set, returns what reached the printer.
-std::string printed(pc::TestMachine& m, const Format& f, const std::function<void()>& body) {
+std::string printed(LibraryMachine& m, const Format& f, const std::function<void()>& body) {
   m.backend.printer_log.clear();
-  m.run([&] {
-    suite_reset();
+  m.run_fresh([&] {
     profile.lineprinter = f.lineprinter;
     profile.margin = f.margin;
     profile.page_depth = f.depth;
@@ -51,13 +50,13 @@ TEST(Print, LineEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::TestMachine m;
+    LibraryMachine m;
     EXPECT_EQ(printed(m, c.f, [&] { prn_puts(c.text); }), c.expected);
   }
 }
 
 TEST(Print, LineCounterByFormat) {
-  pc::TestMachine m;
+  LibraryMachine m;
   int counted = 0;
   printed(m, {0, 0, 2, 0, 'B', 'F'}, [&] {
     prn_puts("a\nb\nc\nd\n");
@@ -94,7 +93,7 @@ TEST(Print, PageEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::TestMachine m;
+    LibraryMachine m;
     EXPECT_EQ(printed(m, c.f, [&] { prn_puts(c.text); }), c.expected);
   }
 }
@@ -115,7 +114,7 @@ TEST(Print, PageEndCalledAfterTheLastLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::TestMachine m;
+    LibraryMachine m;
     int after = 0;
     std::string body_bytes;
     std::string all = printed(m, c.f, [&] {
@@ -130,7 +129,7 @@ TEST(Print, PageEndCalledAfterTheLastLine) {
 }
 
 TEST(Print, FormFeedResetsTheCounter) {
-  pc::TestMachine m;
+  LibraryMachine m;
   int counted = 0;
   std::string out = printed(m, {1, 0, 60, 0, 'B', 'F'}, [&] {
     prn_puts("a\nb\n\x0c");
@@ -141,7 +140,7 @@ TEST(Print, FormFeedResetsTheCounter) {
 }
 
 TEST(Print, PausePageEndWaitsForAKey) {
-  pc::TestMachine m;
+  LibraryMachine m;
   m.press(pc::key::esc);  // Esc too only goes on printing
   std::string out = printed(m, {1, 0, 1, 2, 'B', 'P'}, [&] { prn_puts("1\n2"); });
   EXPECT_EQ(out, "1\r\n\n\n\r2");
@@ -151,7 +150,7 @@ TEST(Print, PausePageEndWaitsForAKey) {
 }
 
 TEST(Print, RuleAndPrintf) {
-  pc::TestMachine m;
+  LibraryMachine m;
   std::string out = printed(m, {0, 0, 60, 0, 'B', 'F'}, [&] {
     prn_rule(5);
     prn_printf("%-4s|%u", "ab", 42u);
@@ -197,12 +196,11 @@ TEST(PrintStatus, RetriesFiveTimesOrUntilEsc) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::TestMachine m;
+    LibraryMachine m;
     m.backend.status_of_printer = c.status;
     for (uint16_t k : c.keys) m.press(k < 256 ? pc::key_word_of_char(static_cast<uint8_t>(k)) : k);
     int result = 1;
-    m.run([&] {
-      suite_reset();
+    m.run_fresh([&] {
       result = prn_status();
     });
     EXPECT_EQ(result, c.result);
@@ -221,11 +219,10 @@ TEST(PrintStatus, EachProblemIsShownInTheBoxWithItsCancelLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    pc::TestMachine m;
+    LibraryMachine m;
     m.backend.status_of_printer = c.status;
     // No key to answer with: the run ends while the box is up.
-    EXPECT_NE(m.run([&] {
-      suite_reset();
+    EXPECT_NE(m.run_fresh([&] {
       prn_status();
     }), 0);
     std::string screen;

@@ -8,9 +8,9 @@
 
 #include "lib/core/profile.h"
 #include "lib/core/recfile.h"
-#include "lib/core/suite.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
+#include "tests/support/suite_machine.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ constexpr uint16_t today = 32500;
 
 // A fresh PC and library with the profile's system date set.
 struct RecfileTest : ::testing::Test {
-  pc::TestMachine m;
+  LibraryMachine m;
   void run(const std::function<void()>& body) {
-    m.run([&] {
-      suite_reset();
+    m.run_fresh([&] {
       profile.system_date = today;
       body();
     });

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "lib/core/profile.h"
-#include "lib/core/suite.h"
 #include "lib/mail/maillist.h"
 #include "pc/host/test_backend.h"
+#include "tests/support/suite_machine.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace {
@@ -33,12 +33,11 @@ Entry person(const std::string& last, const std::string& first = "", bool delete
 std::vector<Entry> three() { return {person("SMITH", "John"), person("JONES"), person("BROWN")}; }
 
 struct MailTest : ::testing::Test {
-  pc::TestMachine m;
+  LibraryMachine m;
   int result = 99;
   // Runs body after a fresh start (profile date 15 JAN 88); returns the run's status.
   int run(const std::function<void()>& body) {
-    return m.run([&] {
-      suite_reset();
+    return m.run_fresh([&] {
       profile.system_date = 32156;
       body();
     });
@@ -269,7 +268,7 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::TestMachine t;
+    LibraryMachine t;
     t.write_file("TSMAIL.DAT", mailbuild::selection_image(c.selection));
     if (!c.mail.empty()) t.write_file("MAIL.DAT", c.mail);
     if (!c.key.empty()) t.write_file(c.selection, c.key);
@@ -278,8 +277,7 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
     }
     t.press(pc::key::esc);
     int r = 0;
-    t.run([&] {
-      suite_reset();
+    t.run_fresh([&] {
       r = mail_open();
       EXPECT_EQ(mail_ctx.mail_file.fd, -1);
       EXPECT_EQ(mail_ctx.key_file.fd, -1);
@@ -293,7 +291,7 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
     if (!c.key.empty()) {
       EXPECT_EQ(t.read_file(c.selection), c.key);
     }
-    EXPECT_NE(t.run([&] { suite_reset(); mail_open(); }), 0);  // no key: the box stays up
+    EXPECT_NE(t.run_fresh([&] { mail_open(); }), 0);  // no key: the box stays up
     bool shown = false;
     for (const std::string& row : t.screen_text()) shown = shown || row.find(c.warning) != std::string::npos;
     EXPECT_TRUE(shown) << c.warning;

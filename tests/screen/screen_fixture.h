@@ -11,13 +11,13 @@
 #include "lib/core/console.h"
 #include "lib/core/field.h"
 #include "lib/core/profile.h"
-#include "lib/core/suite.h"
 #include "lib/mail/maillist.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
+#include "tests/support/suite_machine.h"
 
 namespace screen_test {
 
@@ -25,7 +25,7 @@ enum Adapter : uint8_t { ega = 0, cga = 1, mono = 2, bw = 3 };
 
 class ScreenTest : public ::testing::Test {
  protected:
-  std::unique_ptr<pc::TestMachine> pc_;
+  std::unique_ptr<LibraryMachine> pc_;
 
   // A fresh machine; then the library as twinsift starts it: window-form clears, profile of
   // an IBM screen with the monitor type given, and (unless told not to) vid_setup.
@@ -34,8 +34,7 @@ class ScreenTest : public ::testing::Test {
     pc::Settings settings;
     settings.adapter = adapter;
     settings.memory_paragraphs = memory;
-    pc_ = std::make_unique<pc::TestMachine>(settings);
-    suite_reset();
+    pc_ = std::make_unique<LibraryMachine>(settings);
     profile.terminal[0] = 'I';
     profile.monitor_type = monitor;
     con_use_clear_form(ClearForm::window);
@@ -45,7 +44,7 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override { boot(); }
   void TearDown() override { pc_.reset(); }
 
-  pc::TestMachine& m() { return *pc_; }
+  LibraryMachine& m() { return *pc_; }
 
   // Runs body as a program would run; returns its exit status (3 when the keys ran out).
   int run(const std::function<void()>& body) { return pc_->run(body); }

@@ -3,17 +3,19 @@
 #pragma once
 #include <string>
 
-#include "lib/core/suite.h"
 #include "pc/host/test_backend.h"
 #include "setup/setup.h"
 #include "setup/profile_fixture.h"
+#include "tests/support/suite_machine.h"
 
 namespace setup_fixture {
 
+// setup keeps no state of its own beside the library's.
+using SetupMachine = SuiteMachine<>;
+
 // Runs setup with fresh library state; returns the status it ended with.
-inline int run_setup(pc::TestMachine& m) {
-  suite_reset();
-  return m.run([] {
+inline int run_setup(SetupMachine& m) {
+  return m.run_fresh([] {
     char name[] = "setup";
     char* argv[] = {name, nullptr};
     setup_main(1, argv);
@@ -21,6 +23,6 @@ inline int run_setup(pc::TestMachine& m) {
 }
 
 // Row n of the screen, 1-based as the program counts them, trailing blanks removed.
-inline std::string line(const pc::TestMachine& m, int n) { return m.row_text(n - 1); }
+inline std::string line(const SetupMachine& m, int n) { return m.row_text(n - 1); }
 
 }  // namespace setup_fixture

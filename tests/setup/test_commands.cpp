@@ -96,7 +96,7 @@ TEST(SetupCommands, EachCommandChangesOnlyItsFieldAndShowsIt) {
     c.before(installed);
     Profile expected = installed;
     c.edit(expected);
-    pc::TestMachine m;
+    SetupMachine m;
     m.write_file("PROFILE1.DAT", bytes_of(installed));
     m.type(c.keys + "EY");
     EXPECT_EQ(run_setup(m), 0) << c.name;
@@ -107,7 +107,7 @@ TEST(SetupCommands, EachCommandChangesOnlyItsFieldAndShowsIt) {
 }
 
 TEST(SetupCommands, UnknownMainKeyRingsAndStartsANewLine) {
-  pc::TestMachine m;
+  SetupMachine m;
   m.write_file("PROFILE1.DAT", bytes_of(profile_of('A')));
   m.type("QEN");
   run_setup(m);
@@ -120,7 +120,7 @@ TEST(SetupCommands, UnknownMainKeyRingsAndStartsANewLine) {
 }
 
 TEST(SetupCommands, RefusedNumberShowsTheRangeBelowThePromptAndAsksAgain) {
-  pc::TestMachine m;
+  SetupMachine m;
   m.write_file("PROFILE1.DAT", bytes_of(profile_of('A')));
   m.type("PW0\r");
   EXPECT_EQ(run_setup(m), 3);  // the script ends while the prompt waits again
@@ -139,7 +139,7 @@ TEST(SetupCommands, AnswersAreEchoedAfterTheirPrompt) {
       {"E", "Update profile (y/n) - "},
   };
   for (const auto& [keys, prompt] : answers) {
-    pc::TestMachine m;
+    SetupMachine m;
     m.write_file("PROFILE1.DAT", bytes_of(profile_of('A')));
     m.type(std::string(keys) + "q");
     run_setup(m);

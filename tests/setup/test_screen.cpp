@@ -45,7 +45,7 @@ const char* const start_screen[25] = {
 // The screen as the program left it while waiting at the main prompt: the run ends there
 // because the script runs out of keys (status 3, as Ctrl-C).
 void expect_start_screen(char kind) {
-  pc::TestMachine m;
+  SetupMachine m;
   m.write_file("PROFILE1.DAT", bytes_of(profile_of(kind)));
   EXPECT_EQ(run_setup(m), 3);
   for (int row = 1; row <= 25; ++row) {
@@ -60,7 +60,7 @@ TEST(SetupScreen, EveryTerminalKindShowsTheSameStartScreen) {
 }
 
 TEST(SetupScreen, CursorWaitsAfterTheMainPrompt) {
-  pc::TestMachine m;
+  SetupMachine m;
   m.write_file("PROFILE1.DAT", bytes_of(profile_of('I')));
   run_setup(m);
   pc::CursorState c = pc::video_cursor();
@@ -111,7 +111,7 @@ TEST(SetupScreen, EachTerminalKindIsSentItsOwnSequences) {
       {custom, "\x1b*", custom_at, spaces(78)},
   };
   for (const KindBytes& k : kinds) {
-    pc::TestMachine m;
+    SetupMachine m;
     m.write_file("PROFILE1.DAT", bytes_of(profile_of(k.kind)));
     run_setup(m);
     EXPECT_EQ(m.backend.teletype_log, expected_start_bytes(k)) << "kind " << int(k.kind);
@@ -122,7 +122,7 @@ TEST(SetupScreen, CustomTerminalRowsAndColumnsGoThroughTheCharacterOutput) {
   // Row 11 adds 10 to a zero base byte: the 10 travels as a line feed, so CR comes first.
   Profile p = profile_of(custom);
   std::memcpy(p.terminal, "\x1b=\0\0", 4);
-  pc::TestMachine m;
+  SetupMachine m;
   m.write_file("PROFILE1.DAT", bytes_of(p));
   run_setup(m);
   EXPECT_NE(m.backend.teletype_log.find("\x1b=\r\n\0Width of printer"s), std::string::npos);
@@ -158,7 +158,7 @@ TEST(SetupScreen, ValuesAreNamedAsTheProfileHoldsThem) {
   for (const Naming& n : namings) {
     Profile p = profile_of('A');
     n.change(p);
-    pc::TestMachine m;
+    SetupMachine m;
     m.write_file("PROFILE1.DAT", bytes_of(p));
     run_setup(m);
     EXPECT_EQ(line(m, n.row), n.shown) << n.name;
@@ -167,7 +167,7 @@ TEST(SetupScreen, ValuesAreNamedAsTheProfileHoldsThem) {
 
 TEST(SetupScreen, AShortProfileLoadsAndShowsItsZeroedFields) {
   // 70 bytes: the monitor type and everything after it read as zero.
-  pc::TestMachine m;
+  SetupMachine m;
   m.write_file("PROFILE1.DAT", bytes_of(profile_of('I')).substr(0, 70));
   run_setup(m);
   EXPECT_EQ(line(m, 10), "Lineprinter Format            OFF");

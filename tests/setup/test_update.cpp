@@ -25,7 +25,7 @@ TEST(SetupUpdate, OnlyYesWritesTheProfile) {
   Profile changed = installed;
   changed.data_drive = 'B';
   for (const Ending& e : endings) {
-    pc::TestMachine m;
+    SetupMachine m;
     m.write_file("PROFILE1.DAT", bytes_of(installed));
     m.type("Db" + e.keys);
     EXPECT_EQ(run_setup(m), 0) << e.name;
@@ -36,7 +36,7 @@ TEST(SetupUpdate, OnlyYesWritesTheProfile) {
 }
 
 TEST(SetupUpdate, WritingBackKeepsTheFileLengthAndTheBytesBeyondTheRecord) {
-  pc::TestMachine m;
+  SetupMachine m;
   std::string tail = "beyond the record";
   m.write_file("PROFILE1.DAT", bytes_of(profile_of('I')) + tail);
   m.type("DzEY");
@@ -47,7 +47,7 @@ TEST(SetupUpdate, WritingBackKeepsTheFileLengthAndTheBytesBeyondTheRecord) {
 }
 
 TEST(SetupUpdate, MissingProfileEndsWithTheMessageAndStatusOne) {
-  pc::TestMachine m;
+  SetupMachine m;
   m.type("x");
   EXPECT_EQ(run_setup(m), 1);
   // The message stands on line 24 of the PC's own screen; nothing else is on the screen.
@@ -60,7 +60,7 @@ TEST(SetupUpdate, MissingProfileEndsWithTheMessageAndStatusOne) {
 }
 
 TEST(SetupUpdate, FailedWriteIsReportedAndAwaitsAKey) {
-  pc::TestMachine m;
+  SetupMachine m;
   std::string installed = bytes_of(profile_of('A'));
   m.write_file("PROFILE1.DAT", installed);
   m.backend.writes_until_failure = 0;
@@ -72,7 +72,7 @@ TEST(SetupUpdate, FailedWriteIsReportedAndAwaitsAKey) {
 }
 
 TEST(SetupUpdate, F1AtAnOptionPromptStartsHelpWithTheSetupContext) {
-  pc::TestMachine m;
+  SetupMachine m;
   m.write_file("PROFILE1.DAT", bytes_of(profile_of('A')));
   m.write_file("HELP.EXE", "#!/bin/sh\n");
   chmod((m.folder() + "/HELP.EXE").c_str(), 0755);
@@ -90,7 +90,7 @@ TEST(SetupUpdate, F1AtAnOptionPromptStartsHelpWithTheSetupContext) {
 }
 
 TEST(SetupUpdate, F1AtASingleKeyAnswerIsNoHelpButANonLetter) {
-  pc::TestMachine m;
+  SetupMachine m;
   m.write_file("PROFILE1.DAT", bytes_of(profile_of('A')));
   m.write_file("HELP.EXE", "#!/bin/sh\n");
   chmod((m.folder() + "/HELP.EXE").c_str(), 0755);

@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "pc/host/test_backend.h"
+#include "tests/support/suite_machine.h"
 #include "tools/mailtool/mailbuild.h"
+#include "twinsift/twinsift.h"
 
 namespace twinsift_test {
 
 using mailbuild::Entry;
+
+// A fresh PC with the library and twinsift at their start values.
+using TwinsiftMachine = SuiteMachine<twinsift_reset>;
 
 // An entry with the fields the rules look at.
 inline Entry person(const std::string& last, const std::string& first = "", const std::string& address = "",

@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include "lib/core/suite.h"
 #include "pc/video.h"
 #include "lib/mail/maillist.h"
 #include "tests/twinsift/fixture.h"
@@ -18,11 +17,9 @@ namespace {
 
 // Runs twinsift_main; returns the program's own result, or the terminate status (1 after a
 // fatal message, 3 when the scripted keys ran out while it waited).
-int run_main(pc::TestMachine& m, bool with_argument = false) {
+int run_main(TwinsiftMachine& m, bool with_argument = false) {
   int rc = -1;
-  int status = m.run([&] {
-    suite_reset();
-    twinsift_reset();
+  int status = m.run_fresh([&] {
     char name[] = "twinsift", arg[] = "x";
     char* argv[] = {name, arg, nullptr};
     rc = twinsift_main(with_argument ? 2 : 1, argv);
@@ -30,7 +27,7 @@ int run_main(pc::TestMachine& m, bool with_argument = false) {
   return rc >= 0 ? rc : status;
 }
 
-bool screen_has(const pc::TestMachine& m, const std::string& text) {
+bool screen_has(const TwinsiftMachine& m, const std::string& text) {
   for (auto& row : m.screen_text())
     if (row.find(text) != std::string::npos) return true;
   return false;
@@ -41,7 +38,7 @@ const std::vector<Entry> three = {person("SMITH", "A", "1 Elm"), person("SMITH",
 
 TEST(Flow, BannerOnlyWithoutArguments) {
   for (bool arg : {false, true}) {
-    pc::TestMachine m;
+    TwinsiftMachine m;
     write_list(m, three);
     m.type("Q");
     EXPECT_EQ(run_main(m, arg), 0);
@@ -51,7 +48,7 @@ TEST(Flow, BannerOnlyWithoutArguments) {
 }
 
 TEST(Flow, MainMenuDrawnAsDescribed) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   write_list(m, three);
   // No key: the run ends while the main menu waits, so the last screen shows it.
   EXPECT_EQ(run_main(m, true), 3);
@@ -72,7 +69,7 @@ TEST(Flow, MainMenuInColourAndMonochrome) {
   for (auto& c : cases) {
     pc::Settings settings;
     settings.adapter = static_cast<uint8_t>(c.adapter);
-    pc::TestMachine m(settings);
+    TwinsiftMachine m(settings);
     write_list(m, three);
     EXPECT_EQ(run_main(m, true), 3);
     auto attr = [&](int row, int col) { return static_cast<uint8_t>(m.cell(row, col) >> 8); };
@@ -84,21 +81,21 @@ TEST(Flow, MainMenuInColourAndMonochrome) {
 }
 
 TEST(Flow, QuitClosesTheMailFile) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, three);
   // Without its end block: closing writes it again, so the quit did close the file.
   m.write_file("MAIL.DAT", f.mail.substr(0, f.mail.size() - 128));
   m.type("q");
   EXPECT_EQ(run_main(m), 0);
   EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);
-  pc::TestMachine esc;
+  TwinsiftMachine esc;
   write_list(esc, three);
   esc.press(key::esc);
   EXPECT_EQ(run_main(esc), 0);
 }
 
 TEST(Flow, LettersThatNameNoChoiceRingAndAskAgain) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, three);
   m.type("X");  // main menu: no such choice
   m.type("L");
@@ -114,7 +111,7 @@ TEST(Flow, LettersThatNameNoChoiceRingAndAskAgain) {
 TEST(Flow, ZipKeyNeedsAKyzFile) {
   struct { const char* selection; } cases[] = {{"MAIL.DAT"}, {"MAIL.KYL"}, {"MAIL.KXZ"}};
   for (auto& c : cases) {
-    pc::TestMachine m;
+    TwinsiftMachine m;
     auto f = write_list(m, three);
     m.write_file("MAIL.KYL", mailbuild::ky_image(f.mail, "MAIL.DAT", mailbuild::KeyOn::last));
     m.write_file("MAIL.KXZ", mailbuild::kx_image(mailbuild::sorted_keys(f.mail, mailbuild::KeyOn::zip), "MAIL.DAT"));
@@ -129,7 +126,7 @@ TEST(Flow, ZipKeyNeedsAKyzFile) {
 }
 
 TEST(Flow, EscInTheDisplayFormStartsOverFromTheMainMenu) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, three);
   m.type("L\r\r");     // last name, level 1, List
   m.press(key::esc);   // display form
@@ -150,7 +147,7 @@ TEST(Flow, EscInTheDisplayFormStartsOverFromTheMainMenu) {
 }
 
 TEST(Flow, WholeRunEndsWithDone) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH")});
   m.type("L\r");
   m.press(key::right);
@@ -165,7 +162,7 @@ TEST(Flow, WholeRunEndsWithDone) {
 }
 
 TEST(Flow, ZipKeySkipsTheLevelMenu) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, three);
   m.write_file("MAIL.KYZ", mailbuild::ky_image(f.mail, "MAIL.DAT", mailbuild::KeyOn::zip));
   m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
@@ -187,7 +184,7 @@ TEST(Flow, PrinterNotReadyGoesBackToTheMainMenu) {
       {"out of paper, Esc", 0x20 | 0x10 | 0x80, {key::esc}, 1},
   };
   for (auto& c : cases) {
-    pc::TestMachine m;
+    TwinsiftMachine m;
     write_list(m, three);
     m.backend.status_of_printer = c.status;
     m.type("L\r\r\r");  // last name, level 1, List, Printer
@@ -200,7 +197,7 @@ TEST(Flow, PrinterNotReadyGoesBackToTheMainMenu) {
 }
 
 TEST(Flow, DupelistThatCannotBeCreatedEndsTheProgram) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   write_list(m, three);
   ASSERT_EQ(mkdir((m.folder() + "/DUPELIST.TXT").c_str(), 0755), 0);
   m.type("L\r\r");
@@ -212,11 +209,11 @@ TEST(Flow, DupelistThatCannotBeCreatedEndsTheProgram) {
 }
 
 TEST(Flow, FailedOpenEndsWithStatusZero) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   m.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
   m.type("k");
   EXPECT_EQ(run_main(m), 0);
-  pc::TestMachine missing;
+  TwinsiftMachine missing;
   missing.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
   missing.write_file("TSMAIL.DAT", mailbuild::selection_image("NOSUCH.DAT"));
   EXPECT_EQ(run_main(missing), 3);

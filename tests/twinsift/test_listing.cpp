@@ -6,7 +6,6 @@
 
 #include "lib/core/console.h"
 #include "lib/core/profile.h"
-#include "lib/core/suite.h"
 #include "lib/screen/video.h"
 #include "pc/video.h"
 #include "tests/twinsift/fixture.h"
@@ -20,10 +19,8 @@ namespace {
 
 std::string pad(const std::string& s, size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
 
-int run_printed_pass(pc::TestMachine& m, char field) {
-  return m.run([&] {
-    suite_reset();
-    twinsift_reset();
+int run_printed_pass(TwinsiftMachine& m, char field) {
+  return m.run_fresh([&] {
     ASSERT_EQ(twinsift_start(false), 0);
     dup_field = field;
     dup_level = 1;
@@ -34,7 +31,7 @@ int run_printed_pass(pc::TestMachine& m, char field) {
 
 // Page format off, margin 0: each LF reaches the printer as CR LF, the page end as FF CR.
 TEST(PrinterListing, FieldPassTitleEntriesGroupEndAndPageEnd) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   mailbuild::Profile p;
   p.lineprinter = 0;
   Entry a = person("SMITH", "Al", "1 Elm St");
@@ -57,7 +54,7 @@ TEST(PrinterListing, FieldPassTitleEntriesGroupEndAndPageEnd) {
 // The zip-key layout: entry number on line 2, phone_line on line 4, two line feeds after a
 // group; with a margin every line start gets it.
 TEST(PrinterListing, ZipKeyPassWithMargin) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   mailbuild::Profile p;
   p.lineprinter = 0;
   p.margin = 2;
@@ -81,7 +78,7 @@ TEST(PrinterListing, ZipKeyPassWithMargin) {
 
 // With the page format on and a page depth of 3, the fourth line starts a new page.
 TEST(PrinterListing, PageFormatEndsPagesInTheListing) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   mailbuild::Profile p;
   p.lineprinter = 1;
   p.depth = 3;
@@ -103,11 +100,9 @@ TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
   struct { const char* name; bool printer; bool disk; bool waits; } cases[] = {
       {"screen alone", false, false, true}, {"printer", true, false, false}, {"disk file", false, true, false}};
   for (auto& c : cases) {
-    pc::TestMachine m;
+    TwinsiftMachine m;
     if (c.waits) m.type("k");
-    int status = m.run([&] {
-      suite_reset();
-      twinsift_reset();
+    int status = m.run_fresh([&] {
       m.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
       prof_load();
       con_use_clear_form(ClearForm::window);
@@ -137,7 +132,7 @@ TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
 // page end, then the mail file's close (which writes its end block again).
 TEST(ListClose, NearDuplicateCountBeforeThePageEndAndTheClose) {
   for (bool answered : {false, true}) {
-    pc::TestMachine m;
+    TwinsiftMachine m;
     mailbuild::Profile p;
     p.lineprinter = 0;
     Entry a = person("SMITH", "John", "12 Oak Ave", "10027", "ACME");
@@ -147,9 +142,7 @@ TEST(ListClose, NearDuplicateCountBeforeThePageEndAndTheClose) {
     m.write_file("MAIL.DAT", f.mail.substr(0, f.mail.size() - 128));
     // Keys wait from the start, so the pass's pause takes two; a third answers the count.
     m.type(answered ? "abc" : "ab");
-    int status = m.run([&] {
-      suite_reset();
-      twinsift_reset();
+    int status = m.run_fresh([&] {
       ASSERT_EQ(twinsift_start(false), 0);
       dup_field = 'L';
       dup_level = 3;

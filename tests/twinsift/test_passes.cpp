@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "lib/core/suite.h"
+#include "lib/core/profile.h"
 #include "lib/mail/maillist.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
@@ -28,10 +28,8 @@ struct pass_options {
 
 // Starts the program's state as twinsift does (no banner), chooses the options and runs the
 // pass. Returns the run's status.
-int run_pass(pc::TestMachine& m, const pass_options& o) {
-  return m.run([&] {
-    suite_reset();
-    twinsift_reset();
+int run_pass(TwinsiftMachine& m, const pass_options& o) {
+  return m.run_fresh([&] {
     ASSERT_EQ(twinsift_start(false), 0);
     dup_field = o.field;
     dup_level = o.level;
@@ -54,7 +52,7 @@ std::vector<int> listed_records(const std::string& dupelist) {
 }
 
 TEST(FieldPass, ListModeListsEachGroupInPassOrder) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH", "John"), person("Smithers", "Mary"), person("JONES"),
                           person("BROWN", "A"), person("BROWN", "B"), person("BROWN", "C"), person("GREEN")});
   ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
@@ -68,7 +66,7 @@ TEST(FieldPass, ListModeListsEachGroupInPassOrder) {
 }
 
 TEST(FieldPass, DupelistEntryFormatWithCrLf) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   Entry a = person("SMITH", "John", "1234 Main St", "10027", "ACME");
   a.address2 = "Apt 5";
   a.phone = "212-555-1234";
@@ -89,7 +87,7 @@ TEST(FieldPass, DupelistEntryFormatWithCrLf) {
 // A record written by another program may hold 35 characters in a field: the listing cuts
 // Address 1 and 2 at 34 in the entries and the last name at 34 on the screen.
 TEST(FieldPass, LongFieldsAreCutInTheListing) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   const std::string last35(35, 'L'), addr35 = "1" + std::string(34, 'A');
   uint8_t rec[256];
   mailbuild::pack_record(person("X"), rec);
@@ -109,7 +107,7 @@ TEST(FieldPass, LongFieldsAreCutInTheListing) {
 }
 
 TEST(FieldPass, AutoDeleteLevel1KeepsTheLastOfEachGroup) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH", "A"), person("SMITH", "B"), person("smith", "C"), person("JONES"),
                           person("WHITE"), person("WHITE")});
   ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
@@ -142,7 +140,7 @@ TEST(FieldPass, AutoDeleteByPickAtLevels2And3) {
       {"later has less", 'C', 3, {base, with([](Entry& e) { e.city = ""; })}, {2}, 0},
   };
   for (auto& c : cases) {
-    pc::TestMachine m;
+    TwinsiftMachine m;
     auto f = write_list(m, c.list);
     // With no key left, the message's wait ends the run (status 3) after it is shown.
     int status = run_pass(m, {c.field, c.level, true});
@@ -155,7 +153,7 @@ TEST(FieldPass, AutoDeleteByPickAtLevels2And3) {
 }
 
 TEST(FieldPass, KeyOrderBringsDuplicatesTogether) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH", "A"), person("JONES"), person("SMITH", "B"), person("ADAMS")},
                       "MAIL.KYL", KeyOn::last);
   ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
@@ -173,7 +171,7 @@ TEST(FieldPass, KeyOrderBringsDuplicatesTogether) {
 }
 
 TEST(FieldPass, DeletedRecordsAreSkipped) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   Entry gone = person("SMITH");
   gone.deleted = true;
   write_list(m, {person("SMITH"), gone, person("JONES"), gone, person("JONES")});
@@ -182,7 +180,7 @@ TEST(FieldPass, DeletedRecordsAreSkipped) {
 }
 
 TEST(FieldPass, OneRecordListsNothing) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH")});
   ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
   EXPECT_EQ(m.read_file("DUPELIST.TXT"), "");
@@ -190,7 +188,7 @@ TEST(FieldPass, OneRecordListsNothing) {
 }
 
 TEST(FieldPass, KeyPressPausesUntilAnotherKey) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   write_list(m, {person("A"), person("B"), person("C")});
   m.type("xy");
   ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
@@ -201,7 +199,7 @@ TEST(FieldPass, KeyPressPausesUntilAnotherKey) {
 // Zip-key pass, keys A A A B: the first A is kept, the later two deleted; all three listed
 // from the file (so the deleted ones show their marks), B never.
 TEST(KeyPass, KeepsTheFirstOfEachGroupInKeyOrder) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("ONE"), person("TWO"), person("THREE"), person("FOUR"), person("FIVE")});
   std::vector<mailbuild::KeyEntry> keys = {
       {3, "10027SMI123MJ "}, {1, "10027SMI123MK "}, {5, "10027smi123mx "}, {2, "10027SMI124MJ "}, {4, "99999"}};
@@ -223,7 +221,7 @@ TEST(KeyPass, KeepsTheFirstOfEachGroupInKeyOrder) {
 }
 
 TEST(KeyPass, ListModeAndAlreadyDeletedRecords) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   Entry gone = person("GONE");
   gone.deleted = true;
   auto f = write_list(m, {person("A"), gone});
@@ -237,7 +235,7 @@ TEST(KeyPass, ListModeAndAlreadyDeletedRecords) {
 // Damaged files end the pass cleanly; nothing but Selection Codes, header and end block is
 // written.
 TEST(DamagedFiles, KeyEntryPastTheEndEndsThePass) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH"), person("SMITH"), person("JONES"), person("JONES")});
   m.write_file("MAIL.KYL", mailbuild::ky_image_from({{1, "S"}, {2, "S"}, {999, "X"}, {3, "J"}, {4, "J"}}, "MAIL.DAT"));
   m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYL"));
@@ -246,7 +244,7 @@ TEST(DamagedFiles, KeyEntryPastTheEndEndsThePass) {
 }
 
 TEST(DamagedFiles, ZipKeyEntriesPastTheEndAreNotListedOrDeleted) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("A"), person("B")});
   m.write_file("MAIL.KYZ",
                mailbuild::ky_image_from({{1, "K"}, {999, "K"}, {0, "K"}, {2, "K"}, {65535, "K"}}, "MAIL.DAT"));
@@ -264,7 +262,7 @@ TEST(DamagedFiles, RepeatedKeyEntriesNeverDeleteTheKeptRecord) {
       {"zip key, kept one again later", 'K', {{1, "S"}, {2, "S"}, {1, "S"}}, {2}},
   };
   for (auto& c : cases) {
-    pc::TestMachine m;
+    TwinsiftMachine m;
     auto f = write_list(m, {person("SMITH"), person("JONES")});
     m.write_file("MAIL.KYZ", mailbuild::ky_image_from(c.keys, "MAIL.DAT"));
     m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
@@ -274,7 +272,7 @@ TEST(DamagedFiles, RepeatedKeyEntriesNeverDeleteTheKeptRecord) {
 }
 
 TEST(DamagedFiles, TruncatedMailFile) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH"), person("SMITH"), person("SMITH"), person("SMITH")});
   // Cut in the middle of record 3: no end block, the header still counts five records.
   std::string cut = f.mail.substr(0, 3 * 256 + 100);
@@ -290,7 +288,7 @@ TEST(DamagedFiles, TruncatedMailFile) {
 }
 
 TEST(DamagedFiles, FailingWriteIsReportedAndThePassGoesOn) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   write_list(m, {person("SMITH"), person("SMITH"), person("JONES"), person("JONES")});
   m.type("abcdefghi");  // for the messages; the pass's pause takes two keys after each record
   run_pass(m, {'L', 1, true, true, false, 0});
@@ -301,7 +299,7 @@ TEST(DamagedFiles, FailingWriteIsReportedAndThePassGoesOn) {
 }
 
 TEST(DamagedFiles, FailingDupelistIsReportedOnceAndTheListingGoesOn) {
-  pc::TestMachine m;
+  TwinsiftMachine m;
   write_list(m, {person("SMITH"), person("SMITH")});
   // One key for each report (the file, then the header at close), two for the pass's pause.
   m.type("abcd");
@@ -315,3 +313,40 @@ TEST(DamagedFiles, FailingDupelistIsReportedOnceAndTheListingGoesOn) {
 }
 
 }  // namespace
+
+// A machine made after a pass starts as the program starts: nothing of the pass (options,
+// group state, output switches, the open list, the loaded profile) carries over.
+TEST(TwinsiftMachine, StartsWithTheStateOfAPreviousPassCleared) {
+  {
+    TwinsiftMachine m;
+    write_list(m, {person("BROWN", "A"), person("BROWN", "B"), person("BROWN", "C")});
+    ASSERT_EQ(m.run([&] {
+      ASSERT_EQ(twinsift_start(false), 0);
+      dup_field = 'L';
+      dup_level = 1;
+      auto_delete = true;
+      list_printer = true;
+      ASSERT_EQ(list_disk_open(), 0);
+      twinsift_pass();
+      in_group = matched = true;  // as a pass cut off mid-group leaves them
+      not_deleted = 7;
+      screen_lines = 9;
+    }), 0);
+    ASSERT_NE(profile.system_date, 0);
+  }
+  TwinsiftMachine fresh;
+  EXPECT_EQ(dup_field, dup_none);
+  EXPECT_EQ(dup_level, 0);
+  EXPECT_FALSE(auto_delete);
+  EXPECT_FALSE(in_group);
+  EXPECT_FALSE(matched);
+  EXPECT_EQ(not_deleted, 0);
+  EXPECT_EQ(dup_prev.record, 0);
+  EXPECT_FALSE(list_printer);
+  EXPECT_FALSE(list_disk);
+  EXPECT_EQ(list_disk_fd, -1);
+  EXPECT_EQ(screen_lines, 0);
+  EXPECT_EQ(mail_ctx.mail_file.fd, -1);
+  EXPECT_EQ(mail_ctx.next_record, 1);
+  EXPECT_EQ(profile.system_date, 0);
+}
