@@ -47,12 +47,19 @@ void dos_print(uint8_t ch);
 // ---- files ----
 enum OpenMode : uint8_t { open_read = 0, open_write = 1, open_read_write = 2 };
 enum SeekFrom : uint8_t { seek_set = 0, seek_cur = 1, seek_end = 2 };
-int dos_create(const char* name, uint16_t attributes = 0);  // 3Ch: handle >= 5, or -error
-int dos_open(const char* name, uint8_t mode);               // 3Dh: handle >= 5, or -error
+// 3Ch: handle >= 5, or -error. A file the program has open on another handle (the same host
+// file by device and inode, however named) is refused with -err_access_denied before anything
+// is emptied, as are a folder and anything but a plain file (FIFO, socket, device).
+int dos_create(const char* name, uint16_t attributes = 0);
+// 3Dh: handle >= 5, or -error. Never blocks: a FIFO, socket or device where a file is named
+// is refused as missing (-err_file_not_found).
+int dos_open(const char* name, uint8_t mode);
 // 3Eh: writes out what the handle still buffers and closes it; 0, or -err_disk_full /
 // -err_write_fault when buffered bytes could not be written (the handle is closed anyway).
 int dos_close(int handle);
-int32_t dos_read(int handle, void* buf, uint32_t count);    // 3Fh: bytes read (0 at end), or -error
+// 3Fh: bytes read (0 at end), or -error (-err_read_fault when the host fails to read, even
+// part-way: a read error never looks like the end of the file).
+int32_t dos_read(int handle, void* buf, uint32_t count);
 // 40h: bytes written, or -error. On a full disk DOS reports it by the count: fewer bytes (0
 // here) than asked. Bytes go to the handle's buffer first; a host failure when the buffer is
 // written out shows as a count of 0 for the write that needed the room, and at close.
@@ -60,6 +67,12 @@ int32_t dos_read(int handle, void* buf, uint32_t count);    // 3Fh: bytes read (
 int32_t dos_write(int handle, const void* buf, uint32_t count);
 // 42h: new position, or -error (-err_invalid_function for a position before the start).
 int32_t dos_seek(int handle, int32_t offset, uint8_t from);
+// 68h: hands what the handle holds for the host to it now. 0, or -err_disk_full /
+// -err_write_fault for a failure since the last commit (then not reported again at close).
+int dos_commit(int handle);
+// Hands every handle's bytes still held for the host to it, with nothing but pwrite, so that a
+// signal handler may call it: a program ended by a signal leaves its files as a close would.
+void dos_flush_for_signal();
 int dos_delete(const char* name);                           // 41h: 0 or -error
 int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
 // The host path a DOS name maps to (existing names found case-insensitively), or "" when the

@@ -35,11 +35,18 @@ void empty_window_at(Handle& f, int64_t pos) {
   f.dirty_lo = f.dirty_hi = 0;
 }
 
-bool write_all(int fd, const uint8_t* data, size_t count, int64_t offset, size_t& written) {
+// Every host write of a file goes through here: the backend may fail it (tests), and a short
+// write is carried on until every byte is out or the host refuses.
+bool write_all(Handle& f, const uint8_t* data, size_t count, int64_t offset, size_t& written) {
   written = 0;
+  if (int injected = backend().host_call(HostCall::write, f.host_path, offset, count)) {
+    errno = injected;
+    return false;
+  }
   while (written < count) {
-    ssize_t n = pwrite(fd, data + written, count - written, offset + static_cast<int64_t>(written));
+    ssize_t n = pwrite(f.fd, data + written, count - written, offset + static_cast<int64_t>(written));
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     written += static_cast<size_t>(n);
   }
@@ -48,12 +55,18 @@ bool write_all(int fd, const uint8_t* data, size_t count, int64_t offset, size_t
 
 int write_error_of_errno() { return errno == ENOSPC || errno == EDQUOT ? err_disk_full : err_write_fault; }
 
-ssize_t read_all(int fd, uint8_t* dst, size_t count, int64_t offset) {
+// Every host read of a file: bytes read (fewer only at the end of the file), or -1 when the
+// host fails, even part-way (a read error is never taken for the end of the file).
+ssize_t read_all(Handle& f, uint8_t* dst, size_t count, int64_t offset) {
+  if (int injected = backend().host_call(HostCall::read, f.host_path, offset, count)) {
+    errno = injected;
+    return -1;
+  }
   size_t got = 0;
   while (got < count) {
-    ssize_t n = pread(fd, dst + got, count - got, offset + static_cast<int64_t>(got));
+    ssize_t n = pread(f.fd, dst + got, count - got, offset + static_cast<int64_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return got > 0 ? static_cast<ssize_t>(got) : -1;
+    if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
@@ -66,7 +79,7 @@ bool refill(Handle& f) {
   int64_t pos = position(f);
   uint32_t size = f.jumped ? jump_fill_size : file_buffer_size;
   f.jumped = false;
-  ssize_t n = read_all(f.fd, f.buf.get(), size, pos);
+  ssize_t n = read_all(f, f.buf.get(), size, pos);
   empty_window_at(f, pos);
   if (n < 0) return false;
   f.len = static_cast<uint32_t>(n);
@@ -88,19 +101,27 @@ int32_t file_read(Handle& f, uint8_t* dst, uint32_t count) {
     if (want >= file_buffer_size) {  // a large read goes straight to the caller
       file_flush(f);
       int64_t pos = position(f);
-      ssize_t n = read_all(f.fd, dst + done, want, pos);
-      if (n < 0) return done > 0 ? static_cast<int32_t>(done) : -err_read_fault;
+      ssize_t n = read_all(f, dst + done, want, pos);
+      if (n < 0) return -err_read_fault;
       empty_window_at(f, pos + n);
       done += static_cast<uint32_t>(n);
       break;
     }
-    if (!refill(f)) return done > 0 ? static_cast<int32_t>(done) : -err_read_fault;
+    if (!refill(f)) return -err_read_fault;
     if (f.len == 0) break;  // the end of the file
   }
   return static_cast<int32_t>(done);
 }
 
-// Copies into the window at the position; the caller made sure the bytes fit.
+// Whether count bytes written at the position join the range waiting for the host (or there is
+// none). Bytes apart from it must not be joined to it: the gap would hold bytes the program
+// only read, and handing those back could undo what another program wrote since.
+inline bool joins_dirty(const Handle& f, uint32_t count) {
+  return f.dirty_lo >= f.dirty_hi || (f.cur <= f.dirty_hi && f.cur + count >= f.dirty_lo);
+}
+
+// Copies into the window at the position; the caller made sure the bytes fit and join the
+// range waiting for the host.
 inline void put_in_window(Handle& f, const uint8_t* src, uint32_t count) {
   if (count == 1) {
     f.buf[f.cur] = *src;
@@ -158,6 +179,7 @@ int32_t file_write_window(Handle& f, const uint8_t* src, uint32_t count) {
   // A full disk takes nothing more, and DOS tells the program by the count written.
   if (backend().fail_write()) return 0;
   if (count <= file_buffer_size - f.cur) {
+    if (!joins_dirty(f, count) && !file_flush(f)) return 0;
     put_in_window(f, src, count);
     return static_cast<int32_t>(count);
   }
@@ -169,7 +191,7 @@ int32_t file_write_window(Handle& f, const uint8_t* src, uint32_t count) {
     return static_cast<int32_t>(count);
   }
   size_t written = 0;  // a large write goes straight to the host
-  bool ok = write_all(f.fd, src, count, pos, written);
+  bool ok = write_all(f, src, count, pos, written);
   empty_window_at(f, pos + static_cast<int64_t>(written));
   if (!ok && written == 0 && write_error_of_errno() != err_disk_full) return -err_write_fault;
   return static_cast<int32_t>(written);
@@ -223,10 +245,17 @@ int32_t device_write(HandleKind kind, const uint8_t* src, uint32_t count) {
 bool file_flush(Handle& f) {
   if (!is_dirty(f)) return true;
   size_t written = 0;
-  bool ok = write_all(f.fd, f.buf.get() + f.dirty_lo, f.dirty_hi - f.dirty_lo, f.start + f.dirty_lo, written);
+  bool ok = write_all(f, f.buf.get() + f.dirty_lo, f.dirty_hi - f.dirty_lo, f.start + f.dirty_lo, written);
   if (!ok) f.error = write_error_of_errno();
   f.dirty_lo = f.dirty_hi = 0;
   return ok;
+}
+
+bool file_is_open(uint64_t device, uint64_t inode) {
+  for (const Handle& f : handles) {
+    if (f.kind == HandleKind::file && f.device == device && f.inode == inode) return true;
+  }
+  return false;
 }
 
 void file_share_check(int handle) {
@@ -273,13 +302,41 @@ int32_t dos_write(int handle, const void* buf, uint32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(buf);
   if (static_cast<unsigned>(handle - first_file_handle) < static_cast<unsigned>(max_files)) {
     Handle& f = handles[handle];
-    if (f.buffered_writes && count - 1 < file_buffer_size - f.cur) {  // 1 <= count <= room left
+    if (f.buffered_writes && count - 1 < file_buffer_size - f.cur && joins_dirty(f, count)) {  // 1 <= count <= room left
       if (backend().fail_write()) return 0;
       put_in_window(f, src, count);
       return static_cast<int32_t>(count);
     }
   }
   return write_slow(handle, src, count);
+}
+
+int dos_commit(int handle) {
+  Handle* f = handle_of(handle);
+  if (!f) return -err_invalid_handle;
+  if (f->kind != HandleKind::file) return 0;
+  file_flush(*f);
+  int error = f->error;
+  f->error = 0;  // said now, so not again at the close
+  return error ? -error : 0;
+}
+
+void dos_flush_for_signal() {
+  for (Handle& f : handles) {
+    if (f.kind != HandleKind::file || f.dirty_lo >= f.dirty_hi) continue;
+    const uint8_t* p = f.buf.get() + f.dirty_lo;
+    size_t left = f.dirty_hi - f.dirty_lo;
+    off_t at = static_cast<off_t>(f.start + f.dirty_lo);
+    while (left > 0) {
+      ssize_t n = pwrite(f.fd, p, left, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      p += n;
+      at += n;
+      left -= static_cast<size_t>(n);
+    }
+    f.dirty_lo = f.dirty_hi = 0;
+  }
 }
 
 int32_t dos_seek(int handle, int32_t offset, uint8_t from) {

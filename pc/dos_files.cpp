@@ -48,7 +48,7 @@ int free_handle() {
   return -1;
 }
 
-int install(HandleKind kind, int fd, uint8_t mode) {
+int install(HandleKind kind, int fd, uint8_t mode, const struct stat* st = nullptr, std::string path = {}) {
   int h = free_handle();
   if (h < 0) {
     if (fd >= 0) close(fd);
@@ -61,11 +61,9 @@ int install(HandleKind kind, int fd, uint8_t mode) {
   f.mode = mode;
   if (kind == HandleKind::file) {
     f.buf.reset(new uint8_t[file_buffer_size]);
-    struct stat st;
-    if (fstat(fd, &st) == 0) {
-      f.device = st.st_dev;
-      f.inode = st.st_ino;
-    }
+    f.device = st->st_dev;
+    f.inode = st->st_ino;
+    f.host_path = std::move(path);
     file_share_check(h);
   }
   return h;
@@ -75,20 +73,42 @@ int install(HandleKind kind, int fd, uint8_t mode) {
 // the host would let a privileged user write anyway).
 bool read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
-int open_host(const char* name, int flags, uint8_t mode, mode_t create_mode) {
+// What a create or open of host is refused for, once it is open as fd (0: nothing). Only plain
+// files are files to DOS; a file this program has open is never emptied by a create.
+int refusal(int fd, bool creating, struct stat& st) {
+  if (fstat(fd, &st) != 0) return err_access_denied;
+  if (S_ISDIR(st.st_mode)) return err_access_denied;
+  if (!S_ISREG(st.st_mode)) return creating ? err_access_denied : err_file_not_found;
+  if (creating && file_is_open(st.st_dev, st.st_ino)) return err_access_denied;
+  return 0;
+}
+
+// Opens (creating: creates or empties) the host file of a DOS name. The open never blocks (a
+// FIFO would wait for a writer) and never empties anything before the checks are passed.
+int open_host(const char* name, int flags, uint8_t mode, bool creating, mode_t create_mode) {
   HostName host = dos_map_name(name);
   if (host.error) return -host.error;
   struct stat st;
   if (stat(host.path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return -err_access_denied;
-    if ((flags & O_ACCMODE) != O_RDONLY && read_only(st)) return -err_access_denied;
+    if ((flags & O_ACCMODE) != O_RDONLY && S_ISREG(st.st_mode) && read_only(st)) return -err_access_denied;
   }
+  if (creating) flags |= O_CREAT;
   // DOS keeps no access times, and updating the host's costs every read a little; only the
   // owner may decline them, so anyone else opens the file as it is.
-  int fd = open(host.path.c_str(), flags | O_CLOEXEC | O_NOATIME, create_mode);
-  if (fd < 0 && errno == EPERM) fd = open(host.path.c_str(), flags | O_CLOEXEC, create_mode);
+  flags |= O_CLOEXEC | O_NONBLOCK;
+  int fd = open(host.path.c_str(), flags | O_NOATIME, create_mode);
+  if (fd < 0 && errno == EPERM) fd = open(host.path.c_str(), flags, create_mode);
   if (fd < 0) return -dos_error_of_errno(errno, host);
-  return install(HandleKind::file, fd, mode);
+  if (int refused = refusal(fd, creating, st)) {
+    close(fd);
+    return -refused;
+  }
+  if (creating && st.st_size > 0 && ftruncate(fd, 0) != 0) {
+    close(fd);
+    return -err_access_denied;
+  }
+  return install(HandleKind::file, fd, mode, &st, std::move(host.path));
 }
 
 }  // namespace
@@ -102,7 +122,7 @@ Handle* handle_of(int h) {
 int dos_create(const char* name, uint16_t attributes) {
   if (HandleKind device = device_of(name); device != HandleKind::closed) return install(device, -1, open_read_write);
   mode_t create_mode = (attributes & 0x01) ? 0444 : 0666;
-  return open_host(name, O_RDWR | O_CREAT | O_TRUNC, open_read_write, create_mode);
+  return open_host(name, O_RDWR, open_read_write, true, create_mode);
 }
 
 int dos_open(const char* name, uint8_t mode) {
@@ -110,7 +130,7 @@ int dos_open(const char* name, uint8_t mode) {
   if (mode > open_read_write) return -err_invalid_access;
   if (HandleKind device = device_of(name); device != HandleKind::closed) return install(device, -1, mode);
   int flags = mode == open_read ? O_RDONLY : mode == open_write ? O_WRONLY : O_RDWR;
-  return open_host(name, flags, mode, 0);
+  return open_host(name, flags, mode, false, 0);
 }
 
 int dos_close(int handle) {

@@ -121,6 +121,7 @@ HostName dos_map_name(const char* name) {
 int dos_error_of_errno(int error, const HostName& name) {
   switch (error) {
     case ENOENT: return name.parent_found ? err_file_not_found : err_path_not_found;
+    case ENXIO: return err_file_not_found;  // a socket, or a FIFO no one reads
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP: return err_path_not_found;

@@ -3,6 +3,8 @@
 // default) or a command they are piped to ("|command"), opened on the first byte.
 #include "pc/printer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +13,7 @@
 
 #include "pc/dos.h"
 #include "pc/host/backend.h"
+#include "pc/internal/dos_handle.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -31,13 +34,26 @@ std::string target_file() {
   return start_folder() + "/" + name;
 }
 
+// A printer target file must be a plain file that the program does not have open: printed
+// bytes must never land in the mail list or another file in use, nor wait on a FIFO.
+bool usable_target(const struct stat& st) { return S_ISREG(st.st_mode) && !file_is_open(st.st_dev, st.st_ino); }
+
+FILE* open_target_file() {
+  int fd = open(target_file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  FILE* file = fstat(fd, &st) == 0 && usable_target(st) ? fdopen(fd, "ab") : nullptr;
+  if (!file) close(fd);
+  return file;
+}
+
 void open_target() {
   const std::string& name = machine_settings().printer;
   target_is_pipe = is_pipe(name);
   // A command that stops reading must not kill the program: its bytes are then dropped, as a
   // printer that was switched off would drop them.
   if (target_is_pipe) signal(SIGPIPE, SIG_IGN);
-  target = target_is_pipe ? popen(name.c_str() + 1, "w") : std::fopen(target_file().c_str(), "ab");
+  target = target_is_pipe ? popen(name.c_str() + 1, "w") : open_target_file();
   target_failed = target == nullptr;
 }
 
@@ -47,7 +63,7 @@ bool target_reachable() {
   if (target) return true;
   if (is_pipe(machine_settings().printer)) return true;
   std::string file = target_file();
-  if (access(file.c_str(), F_OK) == 0) return access(file.c_str(), W_OK) == 0;
+  if (struct stat st; stat(file.c_str(), &st) == 0) return usable_target(st) && access(file.c_str(), W_OK) == 0;
   std::string folder = file.substr(0, file.find_last_of('/') + 1);
   return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
 }

@@ -1,10 +1,13 @@
 // The interface between the stand-in PC and the world: keys in, screen out, children run.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace pc {
+
+enum class HostCall : uint8_t { read, write };
 
 class Backend {
  public:
@@ -27,6 +30,12 @@ class Backend {
   // A DOS write to a host file is about to happen (asked once per dos_write call with bytes);
   // true makes it fail as a full disk: nothing of it is written and DOS reports a count of 0.
   virtual bool fail_write() { return false; }
+  // A host read or write of a DOS file handle is about to happen (the host path as opened, the
+  // file offset, the byte count). An errno value makes that call fail with it; 0 lets it go.
+  virtual int host_call(HostCall call, const std::string& path, int64_t offset, size_t count) {
+    (void)call, (void)path, (void)offset, (void)count;
+    return 0;
+  }
   // The program has ended (any path): give the terminal back, show the last screen.
   virtual void finish(int status) { (void)status; }
 };

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "pc/dos.h"
 #include "pc/host/internal/child.h"
 #include "pc/host/cp437.h"
 #include "pc/video.h"
@@ -119,9 +120,10 @@ void write_screen(int fd) {
 
 int screen_fd_on_signal = -1;
 
-// SIGTERM and SIGHUP end a headless program too: its last screen goes out first, then the
-// signal takes its default course.
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT end a headless program too: its files are left as a close
+// would leave them and its last screen goes out, then the signal takes its default course.
 void on_termination(int sig) {
+  dos_flush_for_signal();
   write_screen(screen_fd_on_signal);
   signal(sig, SIG_DFL);
   raise(sig);
@@ -131,7 +133,7 @@ void on_termination(int sig) {
 
 void HeadlessBackend::show_screen_on_termination() {
   screen_fd_on_signal = out_fd_;
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     struct sigaction old = {};
     sigaction(sig, nullptr, &old);
     if (old.sa_handler == SIG_IGN) continue;  // ignored at start (nohup): stays ignored

@@ -28,8 +28,9 @@ class HeadlessBackend : public Backend {
   int run_child(const std::vector<std::string>& argv) override;
   // Writes the last screen to out_fd: screen_text_utf8().
   void finish(int status) override;
-  // From now on SIGTERM and SIGHUP write the last screen to out_fd before they end the
-  // program (the harness's headless backend; signals ignored at start stay ignored).
+  // From now on SIGTERM, SIGHUP, SIGINT and SIGQUIT leave the files as a close would and write
+  // the last screen to out_fd before they end the program (the harness's headless backend;
+  // signals ignored at start stay ignored).
   void show_screen_on_termination();
 
  private:

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/dos.h"
+
 namespace pc {
 namespace {
 
@@ -37,8 +39,13 @@ void write_all(int fd, const char* p, size_t n) {
 // the signal on to.
 struct sigaction previous[NSIG];
 
+bool is_termination(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT; }
+
 void on_fatal(int sig) {
   int saved_errno = errno;
+  // Asked to end: the files are left as a close would leave them. (After a crash memory
+  // cannot be trusted, so nothing is written then.)
+  if (is_termination(sig)) dos_flush_for_signal();
   term_restore();
   sigaction(sig, &previous[sig], nullptr);
   errno = saved_errno;

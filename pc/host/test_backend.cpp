@@ -3,6 +3,7 @@
 #include "pc/host/test_backend.h"
 
 #include <stdlib.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,13 +20,19 @@
 namespace pc {
 
 bool TestBackend::wait_key(uint16_t& word) {
+  if (on_wait) on_wait();
   if (keys.empty()) return false;
   word = keys.front();
   keys.pop_front();
   return true;
 }
 
-bool TestBackend::poll_key(uint16_t& word) { return wait_key(word); }
+bool TestBackend::poll_key(uint16_t& word) {
+  if (keys.empty()) return false;
+  word = keys.front();
+  keys.pop_front();
+  return true;
+}
 
 bool TestBackend::printer_byte(uint8_t b) {
   printer_log.push_back(static_cast<char>(b));
@@ -42,6 +49,21 @@ bool TestBackend::fail_write() {
   if (writes_until_failure == 0) return true;
   --writes_until_failure;
   return false;
+}
+
+int TestBackend::host_call(HostCall call, const std::string& path, int64_t offset, size_t count) {
+  std::string file = path.substr(path.find_last_of('/') + 1);
+  if (on_host_io) on_host_io(HostIo{call, file, offset, count});
+  for (HostFault& f : host_faults) {
+    bool touches = offset < f.to && offset + static_cast<int64_t>(count) > f.from;
+    if (f.call != call || !touches || strcasecmp(f.file.c_str(), file.c_str()) != 0) continue;
+    if (f.skip > 0) {
+      --f.skip;
+      continue;
+    }
+    return f.error;
+  }
+  return 0;
 }
 
 namespace {

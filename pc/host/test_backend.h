@@ -3,6 +3,7 @@
 // program would run (catching the DOS terminate).
 #pragma once
 #include <cstdint>
+#include <climits>
 #include <deque>
 #include <functional>
 #include <string>
@@ -12,6 +13,25 @@
 #include "pc/machine.h"
 
 namespace pc {
+
+// A failure of host calls for the tests: calls of one kind on the file of that name (the last
+// part of the host path, case ignored) that touch bytes [from, to) fail with error, after the
+// first skip such calls went through.
+struct HostFault {
+  std::string file;
+  HostCall call = HostCall::write;
+  int error = 0;  // ENOSPC, EIO ...
+  int64_t from = 0, to = INT64_MAX;
+  int skip = 0;
+};
+
+// One host call as the backend saw it.
+struct HostIo {
+  HostCall call;
+  std::string file;  // the last part of the host path
+  int64_t offset;
+  size_t count;
+};
 
 class TestBackend : public Backend {
  public:
@@ -25,6 +45,9 @@ class TestBackend : public Backend {
   int writes_until_failure = -1;          // host writes that still succeed; 0: every write fails
   int bells = 0;
   int finished_status = -1;               // status given to finish()
+  std::vector<HostFault> host_faults;     // failures at the host calls themselves
+  std::function<void(const HostIo&)> on_host_io;  // sees every host read and write first
+  std::function<void()> on_wait;          // runs at every key wait (another program at work)
 
   bool wait_key(uint16_t& word) override;
   bool poll_key(uint16_t& word) override;
@@ -34,6 +57,7 @@ class TestBackend : public Backend {
   int printer_status() override { return status_of_printer; }
   int run_child(const std::vector<std::string>& argv) override;
   bool fail_write() override;
+  int host_call(HostCall call, const std::string& path, int64_t offset, size_t count) override;
   void finish(int status) override { finished_status = status; }
 };
 

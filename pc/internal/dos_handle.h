@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace pc {
 
@@ -33,6 +34,7 @@ struct Handle {
   bool shared = false;
   uint64_t device = 0, inode = 0;
   int fd = -1;
+  std::string host_path;  // the host file as opened (for the backend's look at host calls)
   std::unique_ptr<uint8_t[]> buf;
   int64_t start = 0;
   uint32_t len = 0;
@@ -46,6 +48,9 @@ extern Handle handles[handle_count];  // 0 to 4 unused: the standard devices liv
 Handle* handle_of(int handle);        // the open handle, or nullptr
 
 bool file_flush(Handle& f);  // hands the window's written bytes to the host; false on failure
+// True when a handle has the host file (device and inode) open: such a file is never created
+// (emptied) again, nor taken as the printer target.
+bool file_is_open(uint64_t device, uint64_t inode);
 void file_share_check(int handle);  // after an open or a close: which handles share a file
 
 }  // namespace pc

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -421,23 +422,23 @@ TEST(DosFiles, BytesReachTheFileAtCloseAndAtTerminate) {
 
 TEST(DosFiles, FullDiskGivesShortWritesAndAFailedClose) {
   pc::TestMachine m;
-  pc::Settings s;
-  s.drives = "D=/dev";
-  pc::machine_reset(s);
-  int h = pc::dos_open("D:\\full", pc::open_write);
+  m.write_file("FULL.TXT", "");
+  m.backend.host_faults.push_back({"FULL.TXT", pc::HostCall::write, ENOSPC});
+  int h = pc::dos_open("FULL.TXT", pc::open_write);
   ASSERT_GE(h, 5);
   EXPECT_EQ(pc::dos_write(h, "buffered", 8), 8);  // only the host's flush can tell
   EXPECT_EQ(pc::dos_close(h), -pc::err_disk_full);
 
-  h = pc::dos_open("D:\\full", pc::open_write);
+  h = pc::dos_open("FULL.TXT", pc::open_write);
   std::string big(200000, 'x');
   EXPECT_EQ(pc::dos_write(h, big.data(), static_cast<uint32_t>(big.size())), 0);
   pc::dos_close(h);
 
-  h = pc::dos_open("D:\\full", pc::open_write);
+  h = pc::dos_open("FULL.TXT", pc::open_write);
   EXPECT_EQ(pc::dos_write(h, big.data(), 40000), 40000);
   EXPECT_EQ(pc::dos_write(h, big.data(), 40000), 0);  // the buffer could not be emptied
   EXPECT_EQ(pc::dos_close(h), -pc::err_disk_full);
+  EXPECT_EQ(m.read_file("FULL.TXT"), "");
 }
 
 TEST(DosFiles, DeleteAndRename) {

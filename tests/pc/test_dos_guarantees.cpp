@@ -1,0 +1,202 @@
+// What the DOS file services guarantee every program: a create never empties a file the
+// program has open (however it is named), nothing blocks on a FIFO, socket or device, only
+// bytes the program wrote go back to the host, host failures are reported and never taken for
+// the end of a file, and a signal leaves the files as a close would.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pc/dos.h"
+#include "pc/host/test_backend.h"
+#include "pc/machine.h"
+#include "pc/printer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes bytes into a host file at offset, as another program would.
+void outside_write(const std::string& path, long offset, const std::string& bytes) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(offset);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The same file under other names: every one of them is refused by a create while the file is
+// open, and the file keeps its bytes.
+TEST(DosSharing, CreateRefusesAFileOpenUnderAnyName) {
+  pc::TestMachine m;
+  m.write_file("LIST.DAT", "the mail list");
+  fs::create_directories(m.folder() + "/sub");
+  fs::create_hard_link(m.folder() + "/LIST.DAT", m.folder() + "/HARD.TXT");
+  fs::create_symlink(m.folder() + "/LIST.DAT", m.folder() + "/SOFT.TXT");
+  for (uint8_t mode : {pc::open_read, pc::open_read_write}) {
+    int h = pc::dos_open("LIST.DAT", mode);
+    ASSERT_GE(h, 5);
+    for (const char* name : {"LIST.DAT", "list.dat", "sub\\..\\LIST.DAT", ".\\List.Dat", "HARD.TXT", "SOFT.TXT"}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(pc::dos_create(name), -pc::err_access_denied);
+    }
+    EXPECT_EQ(m.read_file("LIST.DAT"), "the mail list");
+    pc::dos_close(h);
+  }
+  int h = pc::dos_create("HARD.TXT");  // closed again: an ordinary create
+  ASSERT_GE(h, 5);
+  pc::dos_close(h);
+  EXPECT_EQ(m.read_file("LIST.DAT"), "");
+}
+
+TEST(DosSharing, PrinterTargetThatIsAnOpenFileOrNoPlainFileIsNotReady) {
+  pc::TestMachine m;
+  m.backend.printer_to_log = false;
+  m.write_file("LIST.DAT", "list");
+  fs::create_hard_link(m.folder() + "/LIST.DAT", m.folder() + "/PRN.TXT");
+  mkfifo((m.folder() + "/FIFO").c_str(), 0600);
+  pc::Settings s;
+  s.printer = "FIFO";
+  pc::machine_reset(s);
+  EXPECT_FALSE(pc::bios_printer_status(0) & pc::prn_selected);
+  pc::dos_print('x');  // neither blocks nor lands anywhere
+  pc::printer_flush();
+
+  pc::machine_reset(pc::Settings{});
+  int h = pc::dos_open("LIST.DAT", pc::open_read_write);
+  ASSERT_GE(h, 5);
+  EXPECT_FALSE(pc::bios_printer_status(0) & pc::prn_selected);
+  pc::dos_print('x');
+  pc::printer_flush();
+  EXPECT_EQ(m.read_file("LIST.DAT"), "list");
+  pc::dos_close(h);
+  EXPECT_TRUE(pc::bios_printer_status(0) & pc::prn_selected);  // closed: an ordinary file
+}
+
+// A FIFO with no writer, a listening socket and a device stand where files are named: every
+// open returns at once, refused as a missing file is (create: access denied).
+TEST(DosSharing, FifoSocketAndDeviceNeverBlockAndAreRefused) {
+  pc::TestMachine m;
+  std::string fifo = m.folder() + "/TSMAIL.DAT";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr = {};
+  addr.sun_family = AF_UNIX;
+  std::string sock_path = m.folder() + "/SOCK.DAT";
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", sock_path.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  listen(sock, 1);
+  fs::create_symlink("/dev/zero", m.folder() + "/ZERO.DAT");
+  for (const char* name : {"TSMAIL.DAT", "SOCK.DAT", "ZERO.DAT"}) {
+    SCOPED_TRACE(name);
+    for (uint8_t mode : {pc::open_read, pc::open_write, pc::open_read_write})
+      EXPECT_EQ(pc::dos_open(name, mode), -pc::err_file_not_found);
+    EXPECT_LT(pc::dos_create(name), 0);
+  }
+  close(sock);
+  struct stat st;
+  ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Another program changes bytes this program only read; the program writes two records
+// apart. Only the two records go back, at once, and the other program's bytes stay.
+TEST(DosWriteBack, OnlyBytesThatWereWrittenGoBack) {
+  pc::TestMachine m;
+  m.write_file("LIST.DAT", std::string(4096, '.'));
+  int h = pc::dos_open("LIST.DAT", pc::open_read_write);
+  char buf[4096];
+  ASSERT_EQ(pc::dos_read(h, buf, sizeof buf), 4096);  // the whole file is in the window
+  outside_write(m.folder() + "/LIST.DAT", 1000, "outside");
+  pc::dos_seek(h, 100, pc::seek_set);
+  EXPECT_EQ(pc::dos_write(h, "AAAA", 4), 4);
+  pc::dos_seek(h, 3000, pc::seek_set);
+  EXPECT_EQ(pc::dos_write(h, "BBBB", 4), 4);
+  EXPECT_EQ(pc::dos_commit(h), 0);
+  std::string expect(4096, '.');
+  expect.replace(100, 4, "AAAA").replace(1000, 7, "outside").replace(3000, 4, "BBBB");
+  EXPECT_EQ(m.read_file("LIST.DAT"), expect);
+  // Bytes written next to each other still go out as one host write.
+  int writes = 0;
+  m.backend.on_host_io = [&](const pc::HostIo& io) { writes += io.call == pc::HostCall::write; };
+  pc::dos_seek(h, 200, pc::seek_set);
+  for (int i = 0; i < 4; ++i) pc::dos_write(h, "CD", 2);
+  EXPECT_EQ(pc::dos_close(h), 0);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(m.read_file("LIST.DAT").substr(200, 8), "CDCDCDCD");
+}
+
+// Each kind of host failure, where it happens and what the program is told.
+struct FaultCase {
+  const char* what;
+  pc::HostCall call;
+  int error;
+  int write_result;   // dos_write of 10 bytes at 70000 (past the first window)
+  int commit_result;  // dos_commit after it
+};
+
+TEST(DosHostFaults, WriteFailuresAreReportedOnceAtTheCommit) {
+  const FaultCase cases[] = {
+      {"full disk", pc::HostCall::write, ENOSPC, 10, -pc::err_disk_full},
+      {"write error", pc::HostCall::write, EIO, 10, -pc::err_write_fault},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    pc::TestMachine m;
+    m.write_file("LIST.DAT", std::string(100000, '.'));
+    int h = pc::dos_open("LIST.DAT", pc::open_read_write);
+    m.backend.host_faults.push_back({"list.dat", c.call, c.error, 70000, 70010});
+    pc::dos_seek(h, 70000, pc::seek_set);
+    EXPECT_EQ(pc::dos_write(h, "0123456789", 10), c.write_result);
+    EXPECT_EQ(pc::dos_commit(h), c.commit_result);
+    EXPECT_EQ(pc::dos_commit(h), 0);  // said once
+    EXPECT_EQ(pc::dos_close(h), 0);
+    EXPECT_EQ(m.read_file("LIST.DAT"), std::string(100000, '.'));
+  }
+}
+
+// A read that fails at the host, at the start of a window or part-way through a large read,
+// fails the DOS read: it never looks like the end of the file.
+TEST(DosHostFaults, ReadErrorsFailTheRead) {
+  pc::TestMachine m;
+  m.write_file("LIST.DAT", std::string(300000, 'r'));
+  m.backend.host_faults.push_back({"LIST.DAT", pc::HostCall::read, EIO, 200000, 200001});
+  int h = pc::dos_open("LIST.DAT", pc::open_read);
+  static char buf[300000];
+  EXPECT_EQ(pc::dos_read(h, buf, 4096), 4096);
+  pc::dos_seek(h, 199990, pc::seek_set);
+  EXPECT_EQ(pc::dos_read(h, buf, 100), -pc::err_read_fault);
+  pc::dos_seek(h, 0, pc::seek_set);
+  EXPECT_EQ(pc::dos_read(h, buf, sizeof buf), -pc::err_read_fault);
+  pc::dos_seek(h, 250000, pc::seek_set);
+  EXPECT_EQ(pc::dos_read(h, buf, 100), 100);  // past the bad place all is well
+  pc::dos_close(h);
+}
+
+// What a signal handler hands on is exactly what the close would have: the same file.
+TEST(DosSignalFlush, LeavesTheFileAsACloseWould) {
+  std::string closed, flushed;
+  for (bool by_signal : {false, true}) {
+    pc::TestMachine m;
+    m.write_file("OUT.TXT", std::string(1000, '-'));
+    int h = pc::dos_open("OUT.TXT", pc::open_read_write);
+    pc::dos_seek(h, 10, pc::seek_set);
+    pc::dos_write(h, "written", 7);
+    pc::dos_seek(h, 2000, pc::seek_set);
+    pc::dos_write(h, "past the end", 12);
+    if (by_signal)
+      pc::dos_flush_for_signal();
+    else
+      pc::dos_close(h);
+    (by_signal ? flushed : closed) = m.read_file("OUT.TXT");
+  }
+  EXPECT_EQ(flushed, closed);
+  EXPECT_EQ(closed.substr(10, 7), "written");
+}
+
+}  // namespace
