@@ -50,7 +50,7 @@ uint8_t checked(uint8_t b) {
 
 }  // namespace
 
-void con_reset() { pending = -1; }
+void console_reset() { pending = -1; }
 
 uint8_t dos_getch() { return next_byte(); }
 

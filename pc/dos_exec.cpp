@@ -71,7 +71,7 @@ uint16_t dos_return_code() { return return_code; }
 
 void dos_reset() {
   files_reset();
-  con_reset();
+  console_reset();
   pool_reset();
   exec_reset();
 }

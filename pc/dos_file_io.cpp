@@ -272,7 +272,7 @@ void file_share_check(int handle) {
   }
 }
 
-void con_input_reset() {
+void console_line_reset() {
   con_line_len = 0;
   con_line_pos = 0;
 }

@@ -192,7 +192,7 @@ void dos_close_all() {
 
 void files_reset() {
   dos_close_all();
-  con_input_reset();
+  console_line_reset();
 }
 
 }  // namespace pc

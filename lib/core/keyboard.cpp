@@ -77,7 +77,7 @@ uint16_t kbd_getword() {
   return word;
 }
 
-int kbd_release_memory() {
+int kbd_give_memory_to_dos() {
   return pc::dos_resize(pc::dos_program_segment(), program_paragraphs) == 0 ? 0 : -1;
 }
 
@@ -88,7 +88,7 @@ int help_run() {
   append(command, sizeof command, used, help_name, sizeof help_name - 1);
   append(command, sizeof command, used, " ", 1);
   append(command, sizeof command, used, help_topic, sizeof help_topic - 1);
-  if (kbd_release_memory() != 0) return -1;
+  if (kbd_give_memory_to_dos() != 0) return -1;
   if (pc::dos_exec("HELP.EXE", command) != 0) return -1;
   return pc::dos_return_code();
 }

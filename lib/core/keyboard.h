@@ -32,7 +32,7 @@ int help_run();
 constexpr uint16_t program_paragraphs = 0x1000;
 // Gives back to DOS all conventional memory beyond the program's own block, so that a child
 // program or a screen save finds room. Returns 0, or -1 when DOS refused the resize.
-int kbd_release_memory();
+int kbd_give_memory_to_dos();
 
 // Back to start values for tests: empty help context.
 void kbd_reset();

@@ -68,7 +68,7 @@ uint16_t vid_segment() {
 void vid_setup() {
   // The same give-back as before a child program, so that the screen saves can get DOS
   // blocks; a failure leaves the memory as it was and the saves find out for themselves.
-  (void)kbd_release_memory();
+  (void)kbd_give_memory_to_dos();
   bool colour = vid_segment() == 0xB800 && profile.monitor_type != 'M';
   colour_screen = colour ? 1 : 0;
   attr_screen = colour ? 0x1F : 0x07;

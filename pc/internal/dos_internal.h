@@ -7,11 +7,11 @@
 
 namespace pc {
 
-void con_reset();    // dos_console.cpp: no pending byte
-void files_reset();  // dos_files.cpp: every handle closed
-void con_input_reset();  // dos_file_io.cpp: no half-read console line
-void pool_reset();   // dos_memory.cpp: the pool rebuilt from the settings
-void exec_reset();   // dos_exec.cpp: return code 0
+void console_reset();       // dos_console.cpp: no pending byte
+void files_reset();         // dos_files.cpp: every handle closed
+void console_line_reset();  // dos_file_io.cpp: no half-read console line
+void pool_reset();          // dos_memory.cpp: the pool rebuilt from the settings
+void exec_reset();          // dos_exec.cpp: return code 0
 
 // A DOS name mapped to a host path. error is 0 or a DosError (err_invalid_drive for a drive
 // that is not mapped); parent_found tells whether every folder before the last part exists,
