@@ -67,6 +67,9 @@ int32_t dos_read(int handle, void* buf, uint32_t count);
 int32_t dos_write(int handle, const void* buf, uint32_t count);
 // 42h: new position, or -error (-err_invalid_function for a position before the start).
 int32_t dos_seek(int handle, int32_t offset, uint8_t from);
+// The same with 64-bit positions, for files past 2 GB: a target beyond limit is refused as
+// one before the start.
+int64_t dos_seek64(int handle, int64_t offset, uint8_t from, int64_t limit = INT64_MAX);
 // 68h: hands what the handle holds for the host to it now. 0, or -err_disk_full /
 // -err_write_fault for a failure since the last commit (then not reported again at close).
 int dos_commit(int handle);
@@ -78,6 +81,13 @@ int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
 // The host path a DOS name maps to (existing names found case-insensitively), or "" when the
 // drive is not mapped. For messages and for the stand-in command interpreter.
 std::string dos_host_path(const char* name);
+// Whether the name (looked up as dos_open looks it up, links followed) is a regular host
+// file: false for a missing name, a folder, a FIFO, a host device and the DOS devices.
+bool dos_is_regular_file(const char* name);
+// Whether the name denotes the very file open on the handle (same device and inode, whatever
+// the name's spelling: case, "." parts, links). False when the name does not exist, is a DOS
+// device, or the handle is not an open file.
+bool dos_same_file(int handle, const char* name);
 
 // ---- memory (48h, 49h, 4Ah), in 16-byte paragraphs ----
 // Results are 0 or a negated DosError, as for files: -err_no_memory (largest free run, or for a

@@ -340,6 +340,11 @@ void dos_flush_for_signal() {
 }
 
 int32_t dos_seek(int handle, int32_t offset, uint8_t from) {
+  int64_t target = dos_seek64(handle, offset, from, INT32_MAX);
+  return static_cast<int32_t>(target);
+}
+
+int64_t dos_seek64(int handle, int64_t offset, uint8_t from, int64_t limit) {
   Handle* f = handle_of(handle);
   if (!f) return -err_invalid_handle;
   if (f->kind != HandleKind::file) return 0;
@@ -355,8 +360,8 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t from) {
   } else if (from != seek_set) {
     return -err_invalid_function;
   }
-  int64_t target = base + offset;
-  if (target < 0 || target > INT32_MAX) return -err_invalid_function;
+  int64_t target;
+  if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > limit) return -err_invalid_function;
   if (target >= f->start && target <= f->start + f->len) {
     f->cur = static_cast<uint32_t>(target - f->start);  // still inside the window
   } else {
@@ -364,7 +369,7 @@ int32_t dos_seek(int handle, int32_t offset, uint8_t from) {
     empty_window_at(*f, target);
     f->jumped = true;
   }
-  return static_cast<int32_t>(target);
+  return target;
 }
 
 }  // namespace pc

@@ -183,6 +183,30 @@ int dos_rename(const char* from, const char* to) {
   return 0;
 }
 
+namespace {
+
+// The host file a DOS name stands for, as an open would reach it; false for a DOS device name
+// or a name that does not exist.
+bool stat_of_name(const char* name, struct stat& st) {
+  if (device_of(name) != HandleKind::closed) return false;
+  HostName host = dos_map_name(name);
+  return host.error == 0 && stat(host.path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+bool dos_is_regular_file(const char* name) {
+  struct stat st;
+  return stat_of_name(name, st) && S_ISREG(st.st_mode);
+}
+
+bool dos_same_file(int handle, const char* name) {
+  Handle* f = handle_of(handle);
+  struct stat st;
+  if (!f || f->kind != HandleKind::file || !stat_of_name(name, st)) return false;
+  return static_cast<uint64_t>(st.st_dev) == f->device && static_cast<uint64_t>(st.st_ino) == f->inode;
+}
+
 void dos_close_all() {
   for (int h = first_file_handle; h < handle_count; ++h) {
     if (handles[h].kind != HandleKind::closed) dos_close(h);

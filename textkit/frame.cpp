@@ -1,0 +1,173 @@
+// The frame of the operations: shared state, the source checks, the file forms and the common
+// run of a copying operation.
+#include "textkit/frame.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lib/core/console.h"
+#include "lib/core/print.h"
+#include "lib/core/prompts.h"
+#include "lib/screen/dialogs.h"
+#include "lib/screen/video.h"
+#include "lib/screen/windows.h"
+#include "pc/dos.h"
+#include "textkit/tables.h"
+
+char src_name[name_size];
+char out_name[name_size];
+int src_fd = -1;
+int out_fd = -1;
+char msg_text[msg_text_size];
+uint8_t work_buf[work_buf_size];
+bool view_to_printer = false;
+
+namespace {
+
+constexpr int io_name_width = 22;  // both fields of the source-and-output form
+
+win_line file_lines[] = {
+    {1, 4, "", 0x70, 0x70},
+    {2, 4, "-", 0x7F, 0x7F},
+    {3, 4, "", 0x7C, 0x7C},
+    {9, 3, file_keys, 0x7C, 0x7C},
+    {0, 0, "", 0, 0},
+};
+const win_desc file_window = {0, 6, 10, 60, 11, 0x70, 0x70, file_lines};
+form_field file_fields[] = {
+    {17, 13, 11, 0x13, "Filename:  ", field_text, 28, 0, 0x1F, src_name},
+};
+form_desc file_form = {0, 1, 10, 13, 52, 3, file_fields};
+
+win_line io_lines[] = {
+    {1, 4, "", 0x70, 0x70},
+    {2, 4, "-", 0x7F, 0x7F},
+    {3, 4, "Enter Input and Output Filenames", 0x7C, 0x7C},
+    {11, 3, file_keys, 0x7C, 0x7C},
+    {0, 0, "", 0, 0},
+};
+const win_desc io_window = {0, 6, 10, 60, 13, 0x70, 0x70, io_lines};
+form_field io_fields[] = {
+    {17, 13, 22, 0x13, "Source Filename:      ", field_text, io_name_width, 0, 0x1F, src_name},
+    {17, 15, 22, 0x13, "Name for Output File: ", field_text, io_name_width, 0, 0x1F, out_name},
+};
+form_desc io_form_desc = {0, 2, 10, 13, 52, 5, io_fields};
+
+bool has_blank(const char* name) { return std::strchr(name, ' ') != nullptr; }
+
+void close_source() {
+  if (src_fd >= 0) pc::dos_close(src_fd);
+  src_fd = -1;
+}
+
+// The file form under the given title and prompt until the source opens (0) or Esc (-1).
+int file_prompt(const char* title, const char* prompt) {
+  file_lines[0].text = title;
+  file_lines[2].text = prompt;
+  for (;;) {
+    if (form_dialog(file_window, file_form) < 0) return -1;
+    if (src_open(src_name, src_fd, "Source") == 0) return 0;
+  }
+}
+
+// Why the output name cannot be used with the open source, or nullptr.
+const char* refusal(const char* (*refuse)()) {
+  if (has_blank(out_name)) return "No spaces allowed in file names";
+  if (pc::dos_same_file(src_fd, out_name)) return "Output file is the source file";
+  return refuse ? refuse() : nullptr;
+}
+
+// The message bar text for how an operation ended (after the output was closed).
+const char* ending_text(op_result result) {
+  switch (result) {
+    case op_result::read_error: return "Disk read error. ";
+    case op_result::write_error: return "Disk write error. ";
+    default: return "Done. ";
+  }
+}
+
+}  // namespace
+
+int src_open(const char* name, int& handle, const char* label) {
+  if (has_blank(name)) {
+    msg_box_cancel("No spaces allowed in file names");
+    return -1;
+  }
+  if (name[0] == '\0') {
+    std::snprintf(msg_text, sizeof msg_text, "No %s filename", label);
+    msg_box_cancel(msg_text);
+    return -1;
+  }
+  // A folder, FIFO or device is no text file to read to its end: refused as a missing file.
+  int fd = pc::dos_is_regular_file(name) ? pc::dos_open(name, pc::open_read) : -1;
+  if (fd < 0) {
+    std::snprintf(msg_text, sizeof msg_text, "Can't open %s %s", label, name);
+    msg_box_cancel(msg_text);
+    return -1;
+  }
+  handle = fd;
+  return 0;
+}
+
+int io_form(const char* title, const char* (*refuse)()) {
+  io_lines[0].text = title;
+  // A longer name kept from the TEST or VIEW form is cut to what the fields show and use.
+  src_name[io_name_width] = '\0';
+  out_name[io_name_width] = '\0';
+  for (;;) {
+    if (form_dialog(io_window, io_form_desc) < 0) return -1;
+    if (src_open(src_name, src_fd, "Source") != 0) continue;
+    if (const char* why = refusal(refuse)) {
+      close_source();
+      msg_box_cancel(why);
+      continue;
+    }
+    out_fd = pc::dos_create(out_name);
+    if (out_fd >= 0) return 0;
+    out_fd = -1;
+    close_source();
+    msg_box_cancel("Can't create output file");
+    return -1;
+  }
+}
+
+int test_file_prompt() { return file_prompt("Count lines / words / characters", "Enter name of file to count"); }
+
+int view_file_prompt() { return file_prompt("View-Print Text file", "Enter name of file to view"); }
+
+void run_in_frame(const frame_op& op) {
+  scr_clear_header();
+  if (io_form(op.title, op.refuse) != 0) return;
+  vid_puts_at(1, 1, op.heading, *op.heading_attr);
+  op_result result = op.body();
+  close_source();
+  if (out_fd >= 0 && pc::dos_close(out_fd) != 0 && result == op_result::done) result = op_result::write_error;
+  out_fd = -1;
+  if (result == op_result::cancelled) return;
+  msg_bar(ending_text(result));
+  ask_any_key();
+}
+
+void view_char(int c) {
+  if (view_to_printer) {
+    prn_putc(static_cast<uint8_t>(c));
+  } else {
+    con_putc(c);
+  }
+}
+
+void view_route_to_printer(bool on) {
+  view_to_printer = on;
+  // Only while printing does the console's text output need the detour; the screen's own
+  // path is the faster one.
+  con_set_text_output(on ? view_char : nullptr);
+}
+
+void frame_reset() {
+  std::memset(src_name, 0, sizeof src_name);
+  std::memset(out_name, 0, sizeof out_name);
+  src_fd = -1;
+  out_fd = -1;
+  msg_text[0] = '\0';
+  view_route_to_printer(false);
+}

@@ -1,0 +1,72 @@
+// The frame every textkit operation runs in: the state the operations share, the checks and
+// opening of a source file, the file forms, and the common run of a copying operation.
+//
+// Contract of a copying operation (a frame_op given to run_in_frame):
+// - run_in_frame clears the screen, runs the source-and-output form under the operation's
+//   title and, once both files are open (src_fd for reading, out_fd created empty), writes the
+//   heading into the header bar and calls body.
+// - body reads src_fd and writes out_fd (see stream.h) and returns how it ended. It never
+//   closes either handle: the frame closes both once, and a failing close of the output
+//   counts as a write error.
+// - The frame then shows "Done. ", "Disk read error. " or "Disk write error. " on the message
+//   bar and waits for a key; after op_result::cancelled it goes straight back to the menu.
+// - refuse, when given, is asked after the source opened and before the output is created;
+//   a message it returns is shown in the cancellable message box and the form comes back.
+#pragma once
+#include <cstdint>
+
+struct win_desc;
+
+constexpr int name_size = 45;
+extern char src_name[name_size];  // the source name, kept between operations
+extern char out_name[name_size];  // the output name, kept likewise
+extern int src_fd;                // open source of the running operation, or -1
+extern int out_fd;                // open output of the running operation, or -1
+
+constexpr int msg_text_size = 135;
+// Built messages; the message box keeps pointing at its last text, so it lives here.
+extern char msg_text[msg_text_size];
+
+// The shared work area: the read block of every operation (large, so that files stream).
+constexpr uint32_t work_buf_size = 256 * 1024;
+extern uint8_t work_buf[work_buf_size];
+
+extern bool view_to_printer;  // VIEW is sending the file to the printer
+
+enum class op_result { done, read_error, write_error, cancelled };
+
+struct frame_op {
+  const char* title;            // the form window's first line
+  const char* heading;          // the header bar's text while the body runs
+  const uint8_t* heading_attr;  // &attr_header or &attr_header_info
+  op_result (*body)();
+  const char* (*refuse)();      // nullptr, or a check of the names before the output is made
+};
+
+// Checks the name (no blank, not empty, a regular file) and opens it for reading into handle.
+// 0 on success; -1 after the message in the cancellable box ("No spaces allowed in file
+// names", "No %s filename", "Can't open %s %s" with label and name).
+int src_open(const char* name, int& handle, const char* label);
+
+// The source-and-output form under title until the source opens and the output is created:
+// 0 with src_fd and out_fd open; -1 after Esc in the form, or after "Can't create output
+// file" (the source closed again). An output that is the source file, or a pair refuse
+// objects to, is refused in the form before anything is created.
+int io_form(const char* title, const char* (*refuse)() = nullptr);
+
+// The TEST and VIEW file prompts: the file form until src_name opens into src_fd (0) or Esc
+// (-1).
+int test_file_prompt();
+int view_file_prompt();
+
+// The common run of a copying operation (see the contract above).
+void run_in_frame(const frame_op& op);
+
+// The character output of the console's text routines while textkit runs: to the printer
+// while VIEW prints, to the screen otherwise.
+void view_char(int c);
+// Sets view_to_printer and routes the console's text output through view_char while it is on.
+void view_route_to_printer(bool on);
+
+// Back to start values for tests: empty names, no handles, routing to the screen.
+void frame_reset();

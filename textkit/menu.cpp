@@ -1,0 +1,64 @@
+// textkit's start and main menu: the eight operations, chosen by number (Enter on the
+// highlighted line) or by letter; Esc ends the program.
+#include "lib/core/console.h"
+#include "lib/core/profile.h"
+#include "lib/screen/dialogs.h"
+#include "lib/screen/video.h"
+#include "lib/screen/windows.h"
+#include "textkit/frame.h"
+#include "textkit/tables.h"
+#include "textkit/textkit.h"
+
+namespace {
+
+const win_line main_lines[] = {
+    {1, 4, "ASCII text file manipulation ", 0x70, 0x70},
+    {2, 4, "-", 0x7F, 0x7F},
+    {3, 4, "Select Option ", 0x7C, 0x7C},
+    {14, 3, "ESC-Cancel        F1-Help        " ENTER_SYMBOL " Select", 0x7C, 0x7C},
+    {0, 0, "", 0, 0},
+};
+const win_desc main_window = {0, 6, 15, 50, 16, 0x70, 0x70, main_lines};
+const char* const main_choices[] = {
+    "TEST      Analyze file and count words",
+    "VIEW      Display file on screen or printer",
+    "CLEAN     Remove non ASCII and fix CRLF",
+    "UNCAPS    Convert file to upper/lower",
+    "ALLCAPS   Convert file to all caps",
+    "SPLIT     Break file in smaller blocks",
+    "RECOMBINE Combine text files",
+    "BLOCK     Strip chunk from front of file",
+    "",
+};
+const list_desc main_list = {0, 10, 18, 42, 8, 0x70, 0x70, main_choices};
+
+// The operation a menu result selects, or nullptr (Esc and unknown letters). U is not among
+// the letters: the menu takes it as Up.
+void (*operation_of(int result))() {
+  switch (result) {
+    case 1: case 'L': return op_test;
+    case 2: case 'V': return op_view;
+    case 3: case 'C': return op_clean;
+    case 4: return op_uncaps;
+    case 5: case 'A': return op_allcaps;
+    case 6: case 'S': return op_split;
+    case 7: case 'R': return op_recombine;
+    case 8: case 'B': return op_block;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void textkit_reset() { frame_reset(); }
+
+int textkit_main(int, char**) {
+  con_use_clear_form(ClearForm::window);
+  prof_load();
+  vid_setup();
+  for (;;) {
+    menu_pick(main_window, main_list);
+    if (menu_result == -1) return 0;
+    if (auto op = operation_of(menu_result)) op();
+  }
+}
