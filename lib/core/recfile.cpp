@@ -2,6 +2,9 @@
 // header's counters and date kept as the suite's readers expect them.
 #include "lib/core/recfile.h"
 
+#include "lib/core/recfile_check.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,12 +34,38 @@ bool write_at(const recfile& rf, int32_t offset, const void* data, uint32_t coun
   return pc::dos_write(rf.fd, data, count) == static_cast<int32_t>(count);
 }
 
-// The failure report of a short write: the program goes on after a key.
-void report_write_error() {
-  char text[32];
-  std::snprintf(text, sizeof text, "\n\n%cDisk write error. ", 7);
+// The failure report of a short write or a failed read: the program goes on after a key.
+void report(const char* failure) {
+  char text[40];
+  std::snprintf(text, sizeof text, "\n\n%c%s", 7, failure);
   con_puts(text);
   ask_any_key();
+}
+void report_write_error() { report("Disk write error. "); }
+
+// Writes at offset and hands the bytes to the host; false (after the report) when they failed.
+bool write_committed(const recfile& rf, int32_t offset, const void* data, uint32_t count) {
+  bool written = write_at(rf, offset, data, count);
+  // The commit also says what an earlier hand-over lost, once.
+  if (pc::dos_commit(rf.fd) == 0 && written) return true;
+  report_write_error();
+  return false;
+}
+
+// Whether the header agrees with the file's length (see rf_length_fault).
+bool length_agrees(int fd, uint16_t size, uint16_t count) {
+  int32_t length = pc::dos_seek(fd, 0, pc::seek_end);
+  int32_t data_end = static_cast<int32_t>(static_cast<uint32_t>(count) * size);
+  if (length < 0) return false;
+  uint8_t tail[rf_start_image];
+  int32_t got = 0;
+  if (length > data_end) {
+    if (pc::dos_seek(fd, data_end, pc::seek_set) != data_end) return false;
+    uint32_t want = static_cast<uint32_t>(std::min<int64_t>(length - data_end, sizeof tail));
+    got = pc::dos_read(fd, tail, want);
+    if (got < 0) return false;
+  }
+  return rf_length_fault(size, count, static_cast<uint64_t>(length), tail, static_cast<size_t>(got)) == nullptr;
 }
 
 }  // namespace
@@ -68,17 +97,26 @@ bool rf_is_empty(const uint8_t* record, uint16_t size) {
   return true;
 }
 
-int rf_open(const char* name, recfile& rf) {
+int rf_open(const char* name, recfile& rf, rf_refusal* why) {
   int fd = pc::dos_open(name, pc::open_read_write);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    if (why) *why = rf_missing;
+    return -1;
+  }
   uint8_t head[rf_header_size];
   bool whole = pc::dos_seek(fd, 0, pc::seek_set) == 0 &&
                pc::dos_read(fd, head, rf_header_size) == rf_header_size;
   uint16_t size = whole ? get_word(head + 1) : 0;
   // A damaged header would make every record position and buffer copy meaningless; a record 0
-  // shorter than the header would have the header overwritten by record 1 and the end block.
-  if (!whole || size < rf_header_size || size > rf_max_record) {
+  // shorter than the header would have the header overwritten by record 1 and the end block;
+  // a count that disagrees with the length would have the close write its end block over
+  // data, or grow the file with records nobody wrote.
+  rf_refusal refused = !whole || size < rf_header_size || size > rf_max_record ? rf_bad_header
+                       : !length_agrees(fd, size, get_word(head + 3))           ? rf_damaged
+                                                                                : rf_refusal{};
+  if (refused) {
     pc::dos_close(fd);
+    if (why) *why = refused;
     return -1;
   }
   rf_header_unpack(head, rf);
@@ -109,7 +147,9 @@ int rf_read(void* dest, recfile& rf, uint16_t n) {
   if (rf.fd < 0) return -1;
   int32_t offset = record_offset(rf, n);
   if (pc::dos_seek(rf.fd, offset, pc::seek_set) != offset) return -1;
-  if (pc::dos_read(rf.fd, rf.buffer, rf.record_size) != rf.record_size) return -1;
+  int32_t got = pc::dos_read(rf.fd, rf.buffer, rf.record_size);
+  if (got < 0) report("Disk read error. ");
+  if (got != rf.record_size) return -1;
   if (rf_is_empty(rf.buffer, rf.record_size)) return -1;
   std::memcpy(dest, rf.buffer, rf.record_size);
   return 0;
@@ -118,11 +158,7 @@ int rf_read(void* dest, recfile& rf, uint16_t n) {
 int rf_write(const void* src, recfile& rf, uint16_t n) {
   if (rf.fd < 0 || n == 0xFFFF) return -1;
   if (n >= rf.record_count) rf.record_count = static_cast<uint16_t>(n + 1);
-  if (!write_at(rf, record_offset(rf, n), src, rf.record_size)) {
-    report_write_error();
-    return -1;
-  }
-  return 0;
+  return write_committed(rf, record_offset(rf, n), src, rf.record_size) ? 0 : -1;
 }
 
 int rf_mark_end(recfile& rf, uint16_t n) {
@@ -144,10 +180,10 @@ int rf_close(recfile& rf) {
   // Header first, then the end block: readers rely on the block right after the last record.
   uint8_t head[rf_header_size];
   rf_header_pack(rf, head);
-  if (!write_at(rf, 0, head, rf_header_size)) report_write_error();
+  write_committed(rf, 0, head, rf_header_size);
   rf_mark_end(rf, rf.record_count);
-  // Written bytes may wait in the DOS buffer until the close; a disk that fills up then is
-  // reported like any short write.
+  // The end block may wait in the DOS buffer until the close; a failure then is reported
+  // like any short write.
   if (pc::dos_close(rf.fd) < 0) report_write_error();
   rf.fd = -1;
   return 0;

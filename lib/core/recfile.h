@@ -24,11 +24,18 @@ struct recfile {
   uint8_t buffer[rf_max_record] = {};  // every read passes through here
 };
 
+// Why rf_open refused a file.
+enum rf_refusal : int {
+  rf_missing = 1,  // it cannot be opened for reading and writing (missing, read-only, no file)
+  rf_bad_header,   // shorter than 13 bytes, or a record size below 13 or above 384
+  rf_damaged,      // the record count disagrees with the length (rf_length_fault)
+};
+
 // Opens an existing record file for reading and writing and loads its header; count_at_open
-// becomes record_count. Returns the DOS handle, or -1 when the file cannot be opened or its
-// header is damaged (shorter than 13 bytes, record size below 13 or above 384); the handle is then
-// untouched. No message.
-int rf_open(const char* name, recfile& rf);
+// becomes record_count. Returns the DOS handle, or -1 when the file cannot be opened or is
+// refused (why, when given, tells which); the handle is then untouched and nothing is written.
+// No message.
+int rf_open(const char* name, recfile& rf, rf_refusal* why = nullptr);
 
 // Creates (or empties) the file with the given record size (13 to 384): header with count 1,
 // today's date, zeros to the end of record 0, Ctrl-Z up to byte 383; then opens it with
@@ -37,12 +44,14 @@ int rf_create(const char* name, recfile& rf, uint16_t record_size);
 
 // Reads record n into the handle's buffer and, when it is whole and not empty (its first five
 // bytes not all Ctrl-Z), copies record_size bytes to dest and returns 0. Otherwise returns -1
-// and leaves dest unchanged. dest must hold record_size bytes.
+// and leaves dest unchanged; a host read error is reported first ("Disk read error. ").
+// dest must hold record_size bytes.
 int rf_read(void* dest, recfile& rf, uint16_t n);
 
-// Writes record_size bytes from src as record n, raising record_count (in memory) past n.
-// Returns 0, or -1 after "Disk write error. " on a short write or when the handle is closed
-// or n is 65535 (a count cannot pass 65535).
+// Writes record_size bytes from src as record n, raising record_count (in memory) past n, and
+// hands them to the host at once, so that a failure is reported at this record. Returns 0, or
+// -1 after "Disk write error. " when they could not be written, or (no message) when the
+// handle is closed or n is 65535 (a count cannot pass 65535).
 int rf_write(const void* src, recfile& rf, uint16_t n);
 
 // Sets record_count to n and writes the 128-byte Ctrl-Z end block at record n. A short write

@@ -61,19 +61,11 @@ void drop_key_files() {
   mail_ctx.key_kind = key_none;
 }
 
-// rf_open refuses a file it cannot open for reading and writing (missing or read-only), which
-// is reported as not found, and one whose header is damaged: that one opens here.
-bool header_refused(const char* name) {
-  int fd = pc::dos_open(name, pc::open_read_write);
-  if (fd < 0) return false;
-  pc::dos_close(fd);
-  return true;
-}
-
 int open_ky(const char* name) {
   recfile& kf = mail_ctx.key_file;
-  if (rf_open(name, kf) < 0)
-    return header_refused(name) ? warn("Invalid key file %s", name) : warn("%s file not found", name);
+  rf_refusal why{};
+  if (rf_open(name, kf, &why) < 0)
+    return why == rf_missing ? warn("%s file not found", name) : warn("Invalid key file %s", name);
   uint8_t trailer[rf_max_record];
   if (kf.record_size < 2 || kf.record_size > ky_max_record || kf.record_count < 2 ||
       rf_read(trailer, kf, static_cast<uint16_t>(kf.record_count - 1)) < 0) {
@@ -130,11 +122,24 @@ int read_zip_style() {
   return 0;
 }
 
+// The record size a file's header gives, or 0 when it cannot be read.
+uint16_t header_record_size(const char* name) {
+  uint8_t head[3] = {};
+  int fd = pc::dos_open(name, pc::open_read);
+  if (fd < 0) return 0;
+  bool read = pc::dos_read(fd, head, sizeof head) == sizeof head;
+  pc::dos_close(fd);
+  return read ? get_word(head + 1) : 0;
+}
+
 int open_mail_file() {
   const char* name = mail_ctx.sel[0];
   recfile& mf = mail_ctx.mail_file;
-  if (rf_open(name, mf) < 0) {
-    if (header_refused(name)) return warn("Invalid record size for mail file");
+  rf_refusal why{};
+  if (rf_open(name, mf, &why) < 0) {
+    // A file of another record size is no mail file, whatever its length.
+    if (why == rf_damaged && header_record_size(name) == mail_rec_size) return warn("Damaged mail file %s", name);
+    if (why != rf_missing) return warn("Invalid record size for mail file");
     return warn("%s file not found", name);
   }
   if (mf.record_size != mail_rec_size) {

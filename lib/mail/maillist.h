@@ -100,8 +100,10 @@ int sel_load();
 
 // Opens the current mail list named by the selection: the mail file itself, or a KY or KX key
 // file and then the mail file it names. Returns 0, or -1 after a warning with msg_box_cancel
-// ("No mail file selected", "%s file not found", "Invalid record size for mail file", or a
-// refused key file named in the warning); on failure everything it opened is closed again.
+// ("No mail file selected", "%s file not found", "Invalid record size for mail file",
+// "Damaged mail file %s" for a count that disagrees with the length, or a refused key file
+// named in the warning); on failure everything it opened is closed again. A damaged selection
+// file selects nothing.
 int mail_open();
 
 // Makes the next record in key order (with a key file) or file order the current record,

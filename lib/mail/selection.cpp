@@ -26,9 +26,11 @@ bool file_exists(const char* name) {
 
 int sel_load() {
   static recfile f;
-  if (rf_open(sel_file_name, f) < 0) {
-    // Only a missing selection is created; a damaged one is left for the main program to mend.
-    if (file_exists(sel_file_name) || create_selection(f) < 0) return -1;
+  rf_refusal why{};
+  if (rf_open(sel_file_name, f, &why) < 0) {
+    // Only a missing selection is created; a damaged one is no selection, left as it is for
+    // the main program to mend.
+    if (why != rf_missing || file_exists(sel_file_name) || create_selection(f) < 0) return -1;
   }
   uint8_t record[rf_max_record];
   size_t take = f.record_size < sel_record_size ? f.record_size : sel_record_size;

@@ -97,10 +97,9 @@ TEST_F(RecfileTest, ReopenedFileReadsItsRecords) {
 }
 
 TEST_F(RecfileTest, CloseWithoutCountChangeKeepsCounterAndDateButRewritesHeaderAndEnd) {
-  // A damaged end block and a stale count_at_open: close puts both right.
+  // A stale count_at_open: close puts it right.
   std::string f = image(16, 2, record_of('a', 16), 7, 100);
   f[9] = 42;
-  f[16 * 2 + 3] = 'X';
   m.write_file("F.DAT", f);
   run([&] {
     recfile rf;
@@ -233,26 +232,66 @@ TEST_F(RecfileTest, MissingFilesAndClosedHandles) {
   EXPECT_TRUE(m.backend.teletype_log.empty());  // open and create failures say nothing
 }
 
-TEST_F(RecfileTest, HeaderClaimingNoRecordsSurvivesTheClose) {
-  // A count of 0 would put the end block over the header itself.
-  std::string f = image(16, 0, record_of('a', 16));
+// A header whose count disagrees with the length is refused at open and the file keeps every
+// byte: its close would put the end block over data, or grow it by records never written.
+TEST_F(RecfileTest, HeaderCountAgainstTheLength) {
+  // Mail-file records: a record is longer than the end block.
+  std::string three = record_of('a', 256) + record_of('b', 256) + record_of('c', 256);
+  struct Case {
+    const char* what;
+    std::string file;
+    bool opens;
+  } cases[] = {
+      {"as written", image(256, 4, three), true},
+      {"one below", image(256, 3, three), false},
+      {"no records, not even the header", image(256, 0, three), false},
+      {"the header alone", image(256, 1, three), false},
+      {"one above", image(256, 5, three), false},
+      {"65535", image(256, 65535, three), false},
+      {"cut inside the last record", image(256, 4, three).substr(0, 256 * 3 + 5), false},
+      {"no end block", image(256, 4, three).substr(0, 256 * 4), true},
+      {"half an end block", image(256, 4, three).substr(0, 256 * 4 + 64), true},
+      {"two end blocks", image(256, 4, three) + std::string(128, '\x1a'), false},
+      {"data in the end block", std::string(image(256, 4, three)).replace(256 * 4 + 3, 1, "X"), false},
+      {"a created file", std::string(image(64, 1, "")).append(192, '\x1a'), true},
+      {"small records, one below", image(16, 3, record_of('a', 16) + record_of('b', 16) + record_of('c', 16)), false},
+      {"record size 13 on 64-byte records", std::string(image(64, 9, std::string(8 * 64, 's'))).replace(1, 1, "\x0d"),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.write_file("F.DAT", c.file);
+    run([&] {
+      recfile rf;
+      rf_refusal why{};
+      int fd = rf_open("F.DAT", rf, &why);
+      EXPECT_EQ(fd >= 0, c.opens);
+      if (fd >= 0) {
+        rf_close(rf);
+      } else {
+        EXPECT_EQ(why, rf_damaged);
+        EXPECT_EQ(rf.fd, -1);
+      }
+    });
+    if (!c.opens) {
+      EXPECT_EQ(m.read_file("F.DAT"), c.file);
+    }
+  }
+  EXPECT_TRUE(m.backend.teletype_log.empty());
+}
+
+TEST_F(RecfileTest, EndBlockIsNeverWrittenOverTheHeader) {
+  std::string f = image(16, 2, record_of('a', 16));
+  f[9] = 2;  // count_at_open as the close writes it
   m.write_file("F.DAT", f);
   run([&] {
     recfile rf;
     ASSERT_GE(rf_open("F.DAT", rf), 0);
     EXPECT_EQ(rf_mark_end(rf, 0), -1);
-    EXPECT_EQ(rf.record_count, 0);
+    EXPECT_EQ(rf.record_count, 2);
     rf_close(rf);
   });
   EXPECT_EQ(m.read_file("F.DAT"), f);
-  run([&] {
-    recfile rf;
-    ASSERT_GE(rf_open("F.DAT", rf), 0);
-    EXPECT_EQ(rf.record_size, 16);
-    uint8_t dest[16];
-    EXPECT_EQ(rf_read(dest, rf, 1), 0);
-    rf_close(rf);
-  });
 }
 
 TEST_F(RecfileTest, CountCannotPass65535) {

@@ -271,20 +271,17 @@ TEST(DamagedFiles, RepeatedKeyEntriesNeverDeleteTheKeptRecord) {
   }
 }
 
-TEST(DamagedFiles, TruncatedMailFile) {
+TEST(DamagedFiles, TruncatedMailFileIsRefusedUntouched) {
   TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH"), person("SMITH"), person("SMITH"), person("SMITH")});
   // Cut in the middle of record 3: no end block, the header still counts five records.
   std::string cut = f.mail.substr(0, 3 * 256 + 100);
   m.write_file("MAIL.DAT", cut);
-  ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
-  std::string after = m.read_file("MAIL.DAT");
-  // Record 1 deleted; record 2 is the last one read and kept; the header comes back as it
-  // was and the end block follows the counted records.
-  std::string expect = with_deleted(cut, {1});
-  ASSERT_GE(after.size(), 5u * 256 + 128);
-  EXPECT_EQ(after.substr(0, expect.size()), expect);
-  EXPECT_EQ(after.substr(5 * 256, 128), std::string(128, '\x1a'));
+  m.run_fresh([] { twinsift_start(false); });  // no key: the warning stays up
+  EXPECT_EQ(m.read_file("MAIL.DAT"), cut);
+  bool shown = false;
+  for (const std::string& row : m.screen_text()) shown = shown || row.find("Damaged mail file MAIL.DAT") != std::string::npos;
+  EXPECT_TRUE(shown);
 }
 
 TEST(DamagedFiles, FailingWriteIsReportedAndThePassGoesOn) {
