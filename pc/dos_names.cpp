@@ -5,10 +5,10 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cerrno>
 #include <string_view>
 
+#include "pc/bytes.h"
 #include "pc/dos.h"
 #include "pc/internal/dos_internal.h"
 #include "pc/machine.h"
@@ -56,7 +56,7 @@ std::string mapped_root(char drive) {
   while (!map.empty()) {
     size_t end = map.find(';');
     std::string_view entry = map.substr(0, end);
-    if (entry.size() >= 3 && std::toupper(static_cast<unsigned char>(entry[0])) == drive &&
+    if (entry.size() >= 3 && ascii_upper(entry[0]) == drive &&
         (entry[1] == '=' || entry[1] == ':')) {
       std::string_view root = entry.substr(entry[1] == ':' && entry.size() > 3 && entry[2] == '=' ? 3 : 2);
       if (!root.empty()) return std::string(root);
@@ -72,8 +72,8 @@ std::string mapped_root(char drive) {
 HostName dos_map_name(const char* name) {
   HostName result;
   std::string_view rest(name ? name : "");
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {
-    result.drive = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+  if (rest.size() >= 2 && rest[1] == ':' && ascii_is_letter(rest[0])) {
+    result.drive = ascii_upper(rest[0]);
     rest.remove_prefix(2);
   }
   std::string root = mapped_root(result.drive);

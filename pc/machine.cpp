@@ -1,11 +1,11 @@
 // The machine as a whole: its settings from the environment, power-on reset of every piece,
 // and the backend in charge. (run(), which picks a backend for a real program, lives with the
 // backends in host/run.cpp.)
+#include "pc/bytes.h"
 #include "pc/machine.h"
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -45,7 +45,7 @@ std::string current_folder() {
 
 uint8_t adapter_of(const char* name) {
   std::string value = name ? name : "";
-  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : value) c = ascii_lower(c);
   if (value == "cga") return static_cast<uint8_t>(Adapter::cga);
   if (value == "mono") return static_cast<uint8_t>(Adapter::mono);
   if (value == "bw") return static_cast<uint8_t>(Adapter::bw);

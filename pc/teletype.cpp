@@ -3,6 +3,7 @@
 // serial terminals' forms), so a profile of any terminal kind still gives a readable screen.
 #include <algorithm>
 
+#include "pc/bytes.h"
 #include "pc/host/backend.h"
 #include "pc/machine.h"
 #include "pc/internal/video_state.h"
@@ -107,7 +108,7 @@ int csi_params(int from, int* out, int max) {
   int n = 0, value = -1;
   for (int i = from; i < seq_len - 1; ++i) {
     uint8_t b = seq[i];
-    if (b >= '0' && b <= '9') {
+    if (ascii_is_digit(b)) {
       value = (value < 0 ? 0 : value) * 10 + (b - '0');
       value = std::min(value, 9999);
     } else if (b == ';') {
@@ -148,11 +149,11 @@ void hp_act(uint8_t page) {
   int row = cursor_row(page), col = cursor_col(page), value = 0;
   for (int i = 3; i < seq_len; ++i) {
     uint8_t b = seq[i];
-    if (b >= '0' && b <= '9') {
+    if (ascii_is_digit(b)) {
       value = std::min(value * 10 + (b - '0'), 9999);
       continue;
     }
-    uint8_t letter = static_cast<uint8_t>(b | 0x20);
+    uint8_t letter = ascii_lower(b);
     if (letter == 'c') col = value - 1;
     if (letter == 'r' || letter == 'y') row = value - 1;
     value = 0;
@@ -174,7 +175,7 @@ Parse parse_ansi(uint8_t page) {
 Parse parse_hp(uint8_t page) {
   uint8_t b = seq[seq_len - 1];
   if (seq_len == 3) return b == 'a' ? Parse::more : Parse::failed;
-  if (b >= '0' && b <= '9') return Parse::more;
+  if (ascii_is_digit(b)) return Parse::more;
   if (b == 'c' || b == 'r' || b == 'y') return Parse::more;
   if (b == 'C' || b == 'R' || b == 'Y') {
     hp_act(page);

@@ -5,12 +5,11 @@
 #include <cstdlib>
 
 #include "lib/core/console.h"
+#include "pc/bytes.h"
 #include "pc/dos.h"
 #include "setup/setup.h"
 
 namespace {
-
-int upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
 
 // The number at the start of a typed line, as a string-to-integer conversion reads it (leading
 // blanks skipped, reading stops at the first non-digit; nothing readable gives 0). Values too
@@ -34,10 +33,10 @@ int setup_answer(const char* prompt) {
     uint8_t scan;
     pc::dos_direct_input(scan);
   }
-  return upper(key);
+  return pc::ascii_upper(key);
 }
 
-bool setup_is_letter(int key) { return key >= 'A' && key <= 'Z'; }
+bool setup_is_letter(int key) { return pc::ascii_is_upper(key); }
 
 int setup_number_entry(const char* prompt, int row, int lowest, int highest) {
   for (;;) {

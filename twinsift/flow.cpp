@@ -11,6 +11,7 @@
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
+#include "pc/bytes.h"
 #include "twinsift/dup.h"
 #include "twinsift/listing.h"
 #include "twinsift/passes.h"
@@ -140,8 +141,7 @@ bool kyz_selected() {
   size_t n = strnlen(mail_ctx.sel_name, sizeof mail_ctx.sel_name);
   if (n < 3) return false;
   const char* ext = mail_ctx.sel_name + n - 3;
-  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  return up(ext[0]) == 'K' && up(ext[1]) == 'Y' && up(ext[2]) == 'Z';
+  return pc::ascii_upper(ext[0]) == 'K' && pc::ascii_upper(ext[1]) == 'Y' && pc::ascii_upper(ext[2]) == 'Z';
 }
 
 void show_file_bar() {

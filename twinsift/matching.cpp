@@ -1,5 +1,6 @@
 // The matching rules of the duplicate finder: text comparison, the address key, the
 // criterion table by field and level, and the choice of which record of a pair to delete.
+#include "pc/bytes.h"
 #include "twinsift/dup.h"
 
 char dup_field = dup_none;
@@ -20,12 +21,10 @@ void dup_reset() {
   not_deleted = 0;
 }
 
-static inline unsigned char fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
-
 bool dup_same(const char* a, const char* b, int n) {
   for (int i = 0; i < n; ++i) {
-    unsigned char ca = fold(static_cast<unsigned char>(a[i]));
-    if (ca != fold(static_cast<unsigned char>(b[i]))) return false;
+    unsigned char ca = pc::ascii_upper(static_cast<unsigned char>(a[i]));
+    if (ca != pc::ascii_upper(static_cast<unsigned char>(b[i]))) return false;
     if (ca == 0) return true;  // both end here
   }
   return true;
@@ -33,7 +32,7 @@ bool dup_same(const char* a, const char* b, int n) {
 
 bool key_same(const uint8_t* a, const uint8_t* b, int n) {
   for (int i = 0; i < n; ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
+    if (pc::ascii_upper(a[i]) != pc::ascii_upper(b[i])) return false;
   return true;
 }
 
@@ -43,7 +42,7 @@ void dup_addr_key(const char* addr1, char* key) {
   const char* p = addr1;
   int k = 0;
   for (int i = 0; i < 3; ++i) {
-    if (*p >= '0' && *p <= '9')
+    if (pc::ascii_is_digit(*p))
       key[k++] = *p++;
     else
       key[k++] = ' ';
@@ -104,7 +103,7 @@ static constexpr pick_field pick_order[] = {
 };
 
 static bool pick_empty(const char* t, bool unless_digit) {
-  if (unless_digit) return !(t[0] >= '0' && t[0] <= '9');
+  if (unless_digit) return !pc::ascii_is_digit(t[0]);
   return t[0] == 0;
 }
 

@@ -1,6 +1,7 @@
 // The two passes of the duplicate finder: the field pass over the unpacked mail records in key
 // or file order, each compared with the record before it, and the zip-key pass over the
 // entries of a KYZ key file, compared on their 12 key bytes.
+#include "pc/bytes.h"
 #include "twinsift/passes.h"
 
 #include <cstdio>
@@ -174,7 +175,7 @@ static bool read_key_entry(uint16_t n, key_entry& e) {
   recfile& kf = mail_ctx.key_file;
   if (kf.record_size > sizeof rec) return false;
   if (rf_read(rec, kf, n) != 0) return false;
-  e.record = static_cast<uint16_t>(rec[0] | rec[1] << 8);
+  e.record = pc::get_word(rec);
   memcpy(e.key, rec + 2, sizeof e.key);
   return true;
 }

@@ -2,11 +2,11 @@
 // and the reading of typed dates with their short and numeric forms.
 #include "lib/core/dates.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "lib/core/profile.h"
+#include "pc/bytes.h"
 
 namespace {
 
@@ -27,20 +27,17 @@ int read_number(const char* text) {
   int sign = 1;
   if (*text == '+' || *text == '-') sign = *text++ == '-' ? -1 : 1;
   int value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
+  for (; pc::ascii_is_digit(*text); ++text) {
     if (value < 100000) value = value * 10 + (*text - '0');
   }
   return sign * value;
 }
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The month of the last three characters of work (length len), 1 to 12, or 0 when unknown.
 int month_of_name(const char* work, size_t len) {
   if (len < 3) return 0;
   char name[3];
-  for (int i = 0; i < 3; ++i) name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(work[len - 3 + i])));
+  for (int i = 0; i < 3; ++i) name[i] = pc::ascii_upper(work[len - 3 + i]);
   for (int m = 0; m < 12; ++m) {
     if (std::memcmp(name, month_names + 3 * m, 3) == 0) return m + 1;
   }
@@ -64,7 +61,7 @@ void work_text(const char* text, size_t typed, char* work) {
 // date text of such a year would not read back, nor a short entry completed from it.
 int four_digit_year(const char* work, size_t len) {
   size_t run = 0;
-  while (run < len && is_digit(work[len - 1 - run])) ++run;
+  while (run < len && pc::ascii_is_digit(work[len - 1 - run])) ++run;
   if (run != 4) return 0;
   int year = read_number(work + len - 4);
   return year >= 1901 && year <= 2079 ? year : 0;
@@ -122,12 +119,12 @@ uint16_t dt_parse(const char* text) {
   work[len] = '\0';
 
   int m, d;
-  if (len > 0 && is_letter(work[len - 1])) {
+  if (len > 0 && pc::ascii_is_letter(work[len - 1])) {
     m = month_of_name(work, len);
     d = read_number(text);
     if (m == 0 || d < 1 || d > 31) return dt_bad_date;
   } else {
-    size_t digits = len > 0 && is_digit(work[len - 1]) && len > 1 && is_digit(work[len - 2]) ? 2 : 1;
+    size_t digits = len > 0 && pc::ascii_is_digit(work[len - 1]) && len > 1 && pc::ascii_is_digit(work[len - 2]) ? 2 : 1;
     if (digits > len) digits = len;
     d = read_number(work + len - digits);
     work[len - digits] = '\0';

@@ -9,13 +9,8 @@
 #include "lib/core/keyboard.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
+#include "pc/bytes.h"
 #include "pc/dos.h"
-
-namespace {
-
-int upper(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
-
-}  // namespace
 
 int ask_yes_no(const char* question) {
   char text[50];
@@ -23,7 +18,7 @@ int ask_yes_no(const char* question) {
   msg_bar(text);
   vid_cursor_on();
   // Read with echo through DOS, so the answer shows and DOS itself checks for Ctrl-C.
-  last_key = upper(pc::dos_getch_echo());
+  last_key = pc::ascii_upper(pc::dos_getch_echo());
   if (last_key == 'Y') return 1;
   if (last_key == keyv::esc) return -1;
   return 0;
@@ -38,7 +33,7 @@ int ask_any_key() {
 int ask_option(const char* choices) {
   con_clreol(1, 23);
   con_printf("Select Option (%s) - ", choices);
-  return upper(kbd_getkey());
+  return pc::ascii_upper(kbd_getkey());
 }
 
 void fatal_message(const char* message) {

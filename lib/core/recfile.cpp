@@ -11,15 +11,10 @@
 #include "lib/core/console.h"
 #include "lib/core/prompts.h"
 #include "lib/core/profile.h"
+#include "pc/bytes.h"
 #include "pc/dos.h"
 
 namespace {
-
-uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void put_word(uint8_t* p, uint16_t w) {
-  p[0] = static_cast<uint8_t>(w & 0xFF);
-  p[1] = static_cast<uint8_t>(w >> 8);
-}
 
 // Today is the profile's system date, never the DOS clock.
 uint16_t today() { return prof_system_date(); }
@@ -72,22 +67,22 @@ bool length_agrees(int fd, uint16_t size, uint16_t count) {
 
 void rf_header_pack(const recfile& rf, uint8_t out[rf_header_size]) {
   out[0] = rf.update_count;
-  put_word(out + 1, rf.record_size);
-  put_word(out + 3, rf.record_count);
-  put_word(out + 5, rf.reserved);
-  put_word(out + 7, rf.last_update);
-  put_word(out + 9, rf.count_at_open);
-  put_word(out + 11, rf.aux_word);
+  pc::put_word(out + 1, rf.record_size);
+  pc::put_word(out + 3, rf.record_count);
+  pc::put_word(out + 5, rf.reserved);
+  pc::put_word(out + 7, rf.last_update);
+  pc::put_word(out + 9, rf.count_at_open);
+  pc::put_word(out + 11, rf.aux_word);
 }
 
 void rf_header_unpack(const uint8_t in[rf_header_size], recfile& rf) {
   rf.update_count = in[0];
-  rf.record_size = get_word(in + 1);
-  rf.record_count = get_word(in + 3);
-  rf.reserved = get_word(in + 5);
-  rf.last_update = get_word(in + 7);
-  rf.count_at_open = get_word(in + 9);
-  rf.aux_word = get_word(in + 11);
+  rf.record_size = pc::get_word(in + 1);
+  rf.record_count = pc::get_word(in + 3);
+  rf.reserved = pc::get_word(in + 5);
+  rf.last_update = pc::get_word(in + 7);
+  rf.count_at_open = pc::get_word(in + 9);
+  rf.aux_word = pc::get_word(in + 11);
 }
 
 bool rf_is_empty(const uint8_t* record, uint16_t size) {
@@ -106,7 +101,7 @@ int rf_open(const char* name, recfile& rf, rf_refusal* why) {
   uint8_t head[rf_header_size];
   bool whole = pc::dos_seek(fd, 0, pc::seek_set) == 0 &&
                pc::dos_read(fd, head, rf_header_size) == rf_header_size;
-  uint16_t size = whole ? get_word(head + 1) : 0;
+  uint16_t size = whole ? pc::get_word(head + 1) : 0;
   // A damaged header would make every record position and buffer copy meaningless; a record 0
   // shorter than the header would have the header overwritten by record 1 and the end block;
   // a count that disagrees with the length would have the close write its end block over

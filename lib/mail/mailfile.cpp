@@ -8,6 +8,7 @@
 #include "lib/core/profile.h"
 #include "lib/mail/maillist.h"
 #include "lib/screen/windows.h"
+#include "pc/bytes.h"
 #include "pc/dos.h"
 
 mail_context mail_ctx;
@@ -16,9 +17,6 @@ namespace {
 
 constexpr int kx_header_size = 80;
 constexpr int ky_max_record = 30;
-
-uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 int warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int warn(const char* format, ...) {
@@ -82,15 +80,15 @@ int open_kx(const char* name) {
   int fd = pc::dos_open(name, pc::open_read);
   if (fd < 0) return warn("%s file not found", name);
   uint8_t head[kx_header_size];
-  if (pc::dos_read(fd, head, kx_header_size) != kx_header_size || get_word(head + 75) < 2) {
+  if (pc::dos_read(fd, head, kx_header_size) != kx_header_size || pc::get_word(head + 75) < 2) {
     pc::dos_close(fd);
     return warn("Invalid key file %s", name);
   }
   mail_ctx.key_kind = key_kx;
   mail_ctx.kx_fd = fd;
   mail_ctx.kx_start = kx_header_size;
-  mail_ctx.kx_entry_len = get_word(head + 75);
-  mail_ctx.key_date = get_word(head + 73);
+  mail_ctx.kx_entry_len = pc::get_word(head + 75);
+  mail_ctx.key_date = pc::get_word(head + 73);
   set_mail_name(head + 27, 32);
   return 0;
 }
@@ -103,12 +101,12 @@ int open_key_file() {
   if (!dot) return 0;
   copy_cut(mail_ctx.key_ext, sizeof mail_ctx.key_ext, dot + 1);
   copy_cut(mail_ctx.sel_name, sizeof mail_ctx.sel_name, name);
-  if (upper(dot[1]) != 'K') return 0;
+  if (pc::ascii_upper(dot[1]) != 'K') return 0;
   char key_name[sel_size];
   std::memcpy(key_name, name, sel_size);
   mail_ctx.next_entry = 1;
-  if (upper(dot[2]) == 'Y') return open_ky(key_name);
-  if (upper(dot[2]) == 'X') return open_kx(key_name);
+  if (pc::ascii_upper(dot[2]) == 'Y') return open_ky(key_name);
+  if (pc::ascii_upper(dot[2]) == 'X') return open_kx(key_name);
   return 0;
 }
 
@@ -168,7 +166,7 @@ bool next_from_key() {
     if (pc::dos_read(mail_ctx.kx_fd, entry, 2) != 2) return false;
   }
   ++mail_ctx.next_entry;
-  mail_ctx.next_record = get_word(entry);
+  mail_ctx.next_record = pc::get_word(entry);
   return true;
 }
 

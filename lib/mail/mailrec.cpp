@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "lib/mail/maillist.h"
+#include "pc/bytes.h"
 
 namespace {
 
 constexpr char kept_max = mail_field_size - 1;  // a field keeps at most 35 characters
-
-bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool is_letter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Builds a text in a fixed buffer, never past its end, the way the listing formats would:
 // fixed() is "%w.ws" (right-justified) or "%-w.ws" (left), taking at most w bytes of a field
@@ -51,14 +49,14 @@ void build_zip(mail_record& r) {
     return;
   }
   zip.fixed(r.copy + mo_zip, 5);
-  if (is_digit(r.copy[mo_zip_ext]))
+  if (pc::ascii_is_digit(r.copy[mo_zip_ext]))
     zip.ch('-').fixed(r.copy + mo_zip_ext, 4);
   else
     std::memset(r.copy + mo_zip_ext, ' ', 4);
 }
 
 void build_city_line(mail_record& r) {
-  char sep = (is_letter(r.copy[mo_state]) && r.city[0] != '\0') ? ',' : ' ';
+  char sep = (pc::ascii_is_letter(r.copy[mo_state]) && r.city[0] != '\0') ? ',' : ' ';
   Text(r.city_line, sizeof r.city_line).str(r.city).ch(sep).ch(' ').str(r.state_text).ch(' ').str(r.zip_text);
 }
 
@@ -95,9 +93,9 @@ int mail_text_field(char* dest, const uint8_t* rec, int& pos) {
 
 void mail_phone_format(char* out, const uint8_t* area, const uint8_t* exch, const uint8_t* num) {
   Text t(out, 14);
-  if (!is_digit(exch[0]))
+  if (!pc::ascii_is_digit(exch[0]))
     t.fixed(area, 3).fixed(exch, 3).fixed(num, 4);                    // "%3.3s%3.3s%4.4s"
-  else if (is_digit(area[0]))
+  else if (pc::ascii_is_digit(area[0]))
     t.ch('(').fixed(area, 3).ch(')').fixed(exch, 3).ch('-').fixed(num, 4);  // "(%3.3s)%3.3s-%4.4s"
   else
     t.fixed(area, 3).ch('/').fixed(exch, 3).ch('-').fixed(num, 4);    // "%3.3s/%3.3s-%4.4s"

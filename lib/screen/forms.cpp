@@ -7,6 +7,7 @@
 #include "lib/core/keyboard.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
+#include "pc/bytes.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ constexpr int edit_buffer = 135;  // the text an input field is edited in
 uint8_t resting_attr(const form_field& field) { return colour_screen ? field.attr : mono_attr; }
 
 bool is_button(const form_field& field) { return field.type != field_text; }
-
-int upper(int key) { return (key >= 'a' && key <= 'z') ? key - 'a' + 'A' : key; }
 
 // The field to start on: a choice form starts on the first button whose flag is set.
 int start_field(const form_desc& form) {
@@ -96,7 +95,7 @@ void field_show(const form_field& field, uint8_t attr) {
 
 int field_choice_key(form_field& field) {
   for (;;) {
-    last_key = upper(kbd_getkey());
+    last_key = pc::ascii_upper(kbd_getkey());
     switch (last_key) {
       case 4: return 0;
       case 32:

@@ -8,6 +8,7 @@
 #include "lib/core/keyboard.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
+#include "pc/bytes.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ MenuKey classify(uint16_t word) {
     default: break;
   }
   char c = static_cast<char>(word & 0xFF);
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return MenuKey::letter;
+  if (pc::ascii_is_letter(c)) return MenuKey::letter;
   return MenuKey::ignore;
 }
 

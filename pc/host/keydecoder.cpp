@@ -1,6 +1,7 @@
 // The key decoder: a byte-at-a-time state machine over tables built from the PC keyboard's
 // scan codes and the key sequences of xterm-like terminals (CSI and SS3 forms, the xterm
 // modifier parameter, the rxvt and Linux console variants).
+#include "pc/bytes.h"
 #include "pc/host/keydecoder.h"
 
 #include "pc/host/cp437.h"
@@ -93,7 +94,7 @@ bool parse_params(const uint8_t* p, int len, unsigned& first, unsigned& second) 
   for (int i = 0; i < len; ++i) {
     if (p[i] == ';') {
       if (++index > 1) return false;
-    } else if (p[i] >= '0' && p[i] <= '9') {
+    } else if (ascii_is_digit(p[i])) {
       if (values[index] > 1000) return false;
       values[index] = values[index] * 10 + (p[i] - '0');
     } else {
@@ -142,7 +143,7 @@ uint16_t decode_ss3(const uint8_t* params, int len, uint8_t final) {
 
 // Alt and a letter or a digit row key, as the terminal sends them (ESC before the key).
 uint16_t alt_word(uint8_t b) {
-  if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z')) return static_cast<uint16_t>(scan_of[b] << 8);
+  if (ascii_is_letter(b)) return static_cast<uint16_t>(scan_of[b] << 8);
   if (b >= '1' && b <= '9') return static_cast<uint16_t>((0x78 + (b - '1')) << 8);
   if (b == '0') return 0x8100;
   if (b == '-') return 0x8200;

@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailbuild {
 namespace {
 
-uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 std::string lower_letters(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c >= 'A' && c <= 'Z') out += static_cast<char>(c + 32);
-    else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out += c;
+    if (pc::ascii_is_letter(c) || pc::ascii_is_digit(c)) out += pc::ascii_lower(c);
   }
   return out;
 }
@@ -149,12 +147,12 @@ bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::stri
 
 bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err, bool utf8) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
-  if (mail_image.size() < 256 || get_word(p + 1) != 256) {
+  if (mail_image.size() < 256 || pc::get_word(p + 1) != 256) {
     err = "not a mail file (no 256-byte header record)";
     return false;
   }
   bool foreign = p[63] == 2;
-  uint16_t count = get_word(p + 3);
+  uint16_t count = pc::get_word(p + 3);
   for (int i = 0; i < csv_column_count; ++i) csv += (i ? "," : "") + std::string(csv_columns[i]);
   csv += "\r\n";
   for (uint32_t n = 1; n < count; ++n) {

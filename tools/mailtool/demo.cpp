@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 
+#include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailbuild {
@@ -57,7 +58,7 @@ const char* const selects[] = {"", "", "A1", "VIP", "B2", ""};
 std::string cap(const std::string& upper) {
   std::string s = upper;
   for (size_t i = 1; i < s.size(); ++i)
-    if (s[i] >= 'A' && s[i] <= 'Z' && s[i - 1] != ' ') s[i] = static_cast<char>(s[i] + 32);
+    if (s[i - 1] != ' ') s[i] = pc::ascii_lower(s[i]);
   return s;
 }
 

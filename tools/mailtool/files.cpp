@@ -6,30 +6,24 @@
 #include <fstream>
 #include <sstream>
 
+#include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailbuild {
 namespace {
 
-uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void put_word(uint8_t* p, uint16_t w) {
-  p[0] = static_cast<uint8_t>(w & 0xFF);
-  p[1] = static_cast<uint8_t>(w >> 8);
-}
-
 const char month_names[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 
 int month_of(const std::string& name) {
   if (name.size() != 3) return 0;
-  std::string u = name;
-  for (char& c : u) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  std::string u = pc::ascii_upper_text(name);
   for (int m = 0; m < 12; ++m)
     if (u.compare(0, 3, month_names + m * 3, 3) == 0) return m + 1;
   return 0;
 }
 
 bool all_digits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return pc::ascii_is_digit(c); });
 }
 
 int year_of(int y) { return y < 100 ? 1900 + y : y; }
@@ -89,7 +83,7 @@ std::string profile_image(const Profile& p) {
   b[0] = static_cast<uint8_t>(p.drive);
   b[9] = static_cast<uint8_t>(p.terminal);
   b[59] = 80;
-  put_word(b + 62, p.date);
+  pc::put_word(b + 62, p.date);
   b[70] = static_cast<uint8_t>(p.monitor);
   b[71] = static_cast<uint8_t>(p.contrast);
   b[72] = p.lineprinter;
@@ -151,7 +145,7 @@ std::vector<std::string> check_mail(const std::string& image) {
                   " bytes)");
     return out;
   }
-  uint16_t size = get_word(p + 1), count = get_word(p + 3);
+  uint16_t size = pc::get_word(p + 1), count = pc::get_word(p + 3);
   if (size != 256) {
     out.push_back("record size " + std::to_string(size) + ", a mail file has 256");
     return out;

@@ -4,26 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailbuild {
 namespace {
 
-void put_word(uint8_t* p, uint16_t w) {
-  p[0] = static_cast<uint8_t>(w & 0xFF);
-  p[1] = static_cast<uint8_t>(w >> 8);
-}
-uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 // The text cut or blank-padded to width, upper case.
 std::string column(const std::string& s, size_t width) {
-  std::string t = upper(s.substr(0, width));
+  std::string t = pc::ascii_upper_text(s.substr(0, width));
   t.resize(width, ' ');
   return t;
 }
@@ -36,7 +25,7 @@ std::string address_key(const std::string& address) {
   std::string key;
   size_t p = 0;
   for (int i = 0; i < 3; ++i) {
-    if (p < address.size() && address[p] >= '0' && address[p] <= '9')
+    if (p < address.size() && pc::ascii_is_digit(address[p]))
       key += address[p++];
     else
       key += ' ';
@@ -44,11 +33,11 @@ std::string address_key(const std::string& address) {
   while (p < address.size() && !is_space(address[p])) ++p;
   while (p < address.size() && is_space(address[p])) ++p;
   key += p < address.size() ? address[p] : ' ';
-  return upper(key);
+  return pc::ascii_upper_text(key);
 }
 
 bool key_on_from_name(const std::string& name, KeyOn& on) {
-  std::string n = upper(name);
+  std::string n = pc::ascii_upper_text(name);
   if (n == "LAST") on = KeyOn::last;
   else if (n == "COMPANY") on = KeyOn::company;
   else if (n == "ADDRESS") on = KeyOn::address;
@@ -81,7 +70,7 @@ std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on) {
   std::vector<KeyEntry> keys;
   if (mail_image.size() < 13) return keys;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
-  uint16_t count = get_word(p + 3);
+  uint16_t count = pc::get_word(p + 3);
   for (uint32_t n = 1; n < count; ++n) {
     size_t at = static_cast<size_t>(n) * 256;
     if (at + 256 > mail_image.size()) break;
@@ -104,7 +93,7 @@ std::string ky_image_from(const std::vector<KeyEntry>& keys, const std::string& 
     const KeyEntry& k = keys[i];
     std::string r(record_size, ' ');
     if (record_size >= 2) {
-      put_word(reinterpret_cast<uint8_t*>(r.data()), k.record);
+      pc::put_word(reinterpret_cast<uint8_t*>(r.data()), k.record);
       size_t n = std::min<size_t>(k.key.size(), record_size - 2u);
       r.replace(2, n, k.key, 0, n);
     }
@@ -129,11 +118,11 @@ std::string kx_image(const std::vector<KeyEntry>& keys, const std::string& mail_
   const char tag[] = "TESSALY KX KEY";
   std::memcpy(p, tag, sizeof tag - 1);
   std::memcpy(p + 27, mail_name.data(), std::min<size_t>(mail_name.size(), 31));
-  put_word(p + 73, date);
-  put_word(p + 75, entry_len);
+  pc::put_word(p + 73, date);
+  pc::put_word(p + 75, entry_len);
   for (const KeyEntry& k : keys) {
     std::string e(entry_len, ' ');
-    if (entry_len >= 2) put_word(reinterpret_cast<uint8_t*>(e.data()), k.record);
+    if (entry_len >= 2) pc::put_word(reinterpret_cast<uint8_t*>(e.data()), k.record);
     if (entry_len > 2)
       e.replace(2, std::min<size_t>(k.key.size(), entry_len - 2u), k.key, 0,
                 std::min<size_t>(k.key.size(), entry_len - 2u));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
 using namespace mailbuild;
@@ -108,9 +109,7 @@ bool date_option(const Args& a, uint16_t& day) {
 std::string dos_name(const std::string& path) {
   size_t slash = path.find_last_of('/');
   std::string n = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (char& c : n)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return n;
+  return pc::ascii_upper_text(n);
 }
 
 int cmd_import(const Args& a) {
@@ -225,7 +224,7 @@ int cmd_check(const Args& a) {
   std::vector<std::string> problems = check_mail(image);
   for (const std::string& p : problems) std::printf("%s: %s\n", a.words[0].c_str(), p.c_str());
   if (problems.empty()) {
-    unsigned count = image.size() >= 5 ? static_cast<uint8_t>(image[3]) | static_cast<uint8_t>(image[4]) << 8 : 0;
+    unsigned count = image.size() >= 5 ? pc::get_word(reinterpret_cast<const uint8_t*>(image.data()) + 3) : 0;
     std::printf("%s: sound, %u records\n", a.words[0].c_str(), count ? count - 1 : 0);
   }
   return problems.empty() ? 0 : 1;

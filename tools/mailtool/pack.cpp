@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailbuild {
@@ -13,12 +14,6 @@ constexpr int field_max = 34;
 constexpr int city_max = 18;
 const char* const text_columns[10] = {"Last",  "First", "Company", "Address1", "Address2",
                                       "City",  "Memo1", "Memo2",   "Memo3",    "Memo4"};
-
-void put_word(uint8_t* p, uint16_t w) {
-  p[0] = static_cast<uint8_t>(w & 0xFF);
-  p[1] = static_cast<uint8_t>(w >> 8);
-}
-uint16_t get_word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // Control characters cannot be stored: a byte below 32 would end the field early.
 std::string printable(const std::string& s) {
@@ -49,15 +44,13 @@ void put_fixed(uint8_t* dst, const std::string& text, size_t width, const char* 
   std::memcpy(dst, t.data(), t.size());
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // A phone number: 10 or 7 digits with the usual separators, or 10 raw characters.
 void put_phone(uint8_t* dst, const std::string& text, const char* column,
                std::vector<std::string>* cuts) {
   std::string digits;
   bool separators_only = true;
   for (char c : text) {
-    if (is_digit(c))
+    if (pc::ascii_is_digit(c))
       digits += c;
     else if (!std::strchr(" -()/.", c))
       separators_only = false;
@@ -78,7 +71,7 @@ void put_zip(uint8_t* dst, const std::string& zip, bool foreign, std::vector<std
   std::string z = zip;
   // US style: 10027-1234 keeps the five digits and the extension side by side.
   if (!foreign && z.size() == 10 && (z[5] == '-' || z[5] == ' ') &&
-      std::all_of(z.begin(), z.begin() + 5, is_digit))
+      std::all_of(z.begin(), z.begin() + 5, pc::ascii_is_digit<char>))
     z.erase(5, 1);
   put_fixed(dst, z, 9, "Zip", cuts);
 }
@@ -135,7 +128,7 @@ void pack_record(const Entry& e, uint8_t out[256], std::vector<std::string>* cut
   put_fixed(out + 235, e.title, 2, "Title", cuts);
   put_fixed(out + 237, e.select, 4, "Select", cuts);
   if (e.deleted && out[237] != '#') std::memset(out + 237, '#', 4);
-  put_word(out + 250, e.date);
+  pc::put_word(out + 250, e.date);
 }
 
 namespace {
@@ -148,9 +141,9 @@ std::string fixed_text(const uint8_t* p, size_t width) {
 
 std::string phone_text(const uint8_t* p) {
   std::string raw(reinterpret_cast<const char*>(p), 10);
-  bool all_digits = std::all_of(raw.begin(), raw.end(), is_digit);
+  bool all_digits = std::all_of(raw.begin(), raw.end(), pc::ascii_is_digit<char>);
   if (all_digits) return raw.substr(0, 3) + "-" + raw.substr(3, 3) + "-" + raw.substr(6);
-  if (raw.compare(0, 3, "   ") == 0 && std::all_of(raw.begin() + 3, raw.end(), is_digit))
+  if (raw.compare(0, 3, "   ") == 0 && std::all_of(raw.begin() + 3, raw.end(), pc::ascii_is_digit<char>))
     return raw.substr(3, 3) + "-" + raw.substr(6);
   return fixed_text(p, 10);
 }
@@ -175,7 +168,7 @@ Entry unpack_record(const uint8_t rec[256], bool foreign_zip) {
   e.state = fixed_text(rec + 200, 2);
   // A US ZIP with its extension reads as 10027-1234; anything else as the nine bytes stored.
   e.zip = fixed_text(rec + 202, 9);
-  if (!foreign_zip && std::all_of(rec + 202, rec + 211, [](uint8_t c) { return is_digit(c); }))
+  if (!foreign_zip && std::all_of(rec + 202, rec + 211, [](uint8_t c) { return pc::ascii_is_digit(c); }))
     e.zip.insert(5, "-");
   e.phone = phone_text(rec + 211);
   e.fax = phone_text(rec + 221);
@@ -184,7 +177,7 @@ Entry unpack_record(const uint8_t rec[256], bool foreign_zip) {
   e.title = fixed_text(rec + 235, 2);
   e.select = fixed_text(rec + 237, 4);
   e.deleted = rec[237] == '#';
-  e.date = get_word(rec + 250);
+  e.date = pc::get_word(rec + 250);
   return e;
 }
 
@@ -194,12 +187,12 @@ std::string record_file_image(uint16_t record_size, const std::vector<std::strin
   uint8_t* p = reinterpret_cast<uint8_t*>(out.data());
   std::memcpy(p + 13, rest0.data(), std::min<size_t>(rest0.size(), record_size > 13 ? record_size - 13 : 0));
   p[0] = h.update_count;
-  put_word(p + 1, record_size);
-  put_word(p + 3, static_cast<uint16_t>(records.size() + 1));
-  put_word(p + 5, h.reserved);
-  put_word(p + 7, h.last_update);
-  put_word(p + 9, h.count_at_open);
-  put_word(p + 11, h.aux_word);
+  pc::put_word(p + 1, record_size);
+  pc::put_word(p + 3, static_cast<uint16_t>(records.size() + 1));
+  pc::put_word(p + 5, h.reserved);
+  pc::put_word(p + 7, h.last_update);
+  pc::put_word(p + 9, h.count_at_open);
+  pc::put_word(p + 11, h.aux_word);
   for (size_t i = 0; i < records.size(); ++i)
     std::memcpy(p + (i + 1) * record_size, records[i].data(),
                 std::min<size_t>(records[i].size(), record_size));
