@@ -107,7 +107,7 @@ int rf_open(const char* name, recfile& rf, rf_refusal* why) {
   // a count that disagrees with the length would have the close write its end block over
   // data, or grow the file with records nobody wrote.
   rf_refusal refused = !whole || size < rf_header_size || size > rf_max_record ? rf_bad_header
-                       : !length_agrees(fd, size, get_word(head + 3))           ? rf_damaged
+                       : !length_agrees(fd, size, pc::get_word(head + 3))           ? rf_damaged
                                                                                 : rf_refusal{};
   if (refused) {
     pc::dos_close(fd);

@@ -127,7 +127,7 @@ uint16_t header_record_size(const char* name) {
   if (fd < 0) return 0;
   bool read = pc::dos_read(fd, head, sizeof head) == sizeof head;
   pc::dos_close(fd);
-  return read ? get_word(head + 1) : 0;
+  return read ? pc::get_word(head + 1) : 0;
 }
 
 int open_mail_file() {
