@@ -307,18 +307,19 @@ TEST(MailBuild, DemoListIsDeterministicSoundAndHoldsItsPlantedPairs) {
 
 namespace {
 
-TEST(MailBuild, CsvInUtf8OrInPcCharacters) {
+TEST(MailBuild, CsvInUtf8Windows1252OrPcCharacters) {
   struct Case {
     const char* name;
     std::string csv_name;
     mailbuild::Encoding encoding;
     std::string stored;
-    bool noted;
+    size_t notes;  // not UTF-8; a character the PC set lacks
   } cases[] = {
-      {"UTF-8 letters", "M\xc3\xbcller \xce\xa9", mailbuild::Encoding::automatic, "M\x81ller \xea", false},
-      {"PC bytes are not UTF-8", "M\x81ller", mailbuild::Encoding::automatic, "M\x81ller", false},
-      {"forced PC bytes", "M\xc3\xbcller", mailbuild::Encoding::cp437, "M\xc3\xbcller", false},
-      {"a character the PC lacks", "5\xe2\x82\xac", mailbuild::Encoding::utf8, "5?", true},
+      {"UTF-8 letters", "M\xc3\xbcller \xce\xa9", mailbuild::Encoding::automatic, "M\x81ller \xea", 0},
+      {"not UTF-8: Windows-1252, the euro lacking", "M\xfcller \x80", mailbuild::Encoding::automatic, "M\x81ller ?", 2},
+      {"forced Windows-1252", "Caf\xe9", mailbuild::Encoding::windows1252, "Caf\x82", 0},
+      {"forced PC bytes", "M\xc3\xbcller", mailbuild::Encoding::cp437, "M\xc3\xbcller", 0},
+      {"a character the PC lacks", "5\xe2\x82\xac", mailbuild::Encoding::automatic, "5?", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,7 +329,7 @@ TEST(MailBuild, CsvInUtf8OrInPcCharacters) {
     ASSERT_TRUE(mailbuild::entries_from_csv("Last\n" + c.csv_name + "\n", out, err, &notes, c.encoding));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].last, c.stored);
-    EXPECT_EQ(notes.size(), c.noted ? 1u : 0u);
+    EXPECT_EQ(notes.size(), c.notes);
   }
   // Every PC character goes out as UTF-8 and comes back as the same byte.
   std::string all;

@@ -51,6 +51,22 @@ void put_utf8(std::string& out, uint32_t cp) {
   }
 }
 
+// The PC byte of a code point, or '?' (and *lossy set) when the PC set lacks it.
+char cp437_of(long cp, bool* lossy) {
+  if (cp < 0x80) return static_cast<char>(cp);
+  for (int k = 0; k < 128; ++k)
+    if (high_half[k] == cp) return static_cast<char>(0x80 + k);
+  if (lossy) *lossy = true;
+  return '?';
+}
+
+// Unicode code points of Windows-1252 bytes 128 to 159 (0 where the code page has none);
+// bytes 160 to 255 are the Latin-1 code points of the same value.
+const uint16_t windows1252_low[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
 }  // namespace
 
 bool is_utf8(const std::string& text) {
@@ -67,15 +83,18 @@ std::string utf8_to_cp437(const std::string& text, bool* lossy) {
       out += text[i++];
       continue;
     }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    int found = -1;
-    for (int k = 0; k < 128 && found < 0; ++k)
-      if (high_half[k] == cp) found = k;
-    if (found < 0 && lossy) *lossy = true;
-    out += found < 0 ? '?' : static_cast<char>(0x80 + found);
+    out += cp437_of(cp, lossy);
+  }
+  return out;
+}
+
+std::string windows1252_to_cp437(const std::string& text, bool* lossy) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    uint8_t b = static_cast<uint8_t>(c);
+    long cp = b >= 0x80 && b < 0xA0 ? windows1252_low[b - 0x80] : b;
+    out += cp ? cp437_of(cp, lossy) : cp437_of(0xFFFD, lossy);
   }
   return out;
 }

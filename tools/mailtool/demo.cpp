@@ -1,7 +1,6 @@
 // The demo list (a few thousand made-up names and addresses with duplicates planted in every
 // form the duplicate finder knows) and the fast benchmark list, and the folders that hold them.
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
@@ -167,23 +166,6 @@ Entry plant(const Entry& base, int kind, Random& r, const Entry& other) {
   return d;
 }
 
-bool make_folder(const std::string& folder, std::string& err) {
-  mkdir(folder.c_str(), 0777);
-  struct stat st;
-  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    err = "cannot create folder " + folder;
-    return false;
-  }
-  return true;
-}
-
-bool put(const std::string& folder, const std::string& name, const std::string& bytes,
-         std::string& err) {
-  if (write_file(folder + "/" + name, bytes)) return true;
-  err = "cannot write " + folder + "/" + name;
-  return false;
-}
-
 }  // namespace
 
 std::vector<Entry> demo_entries(int n, std::vector<std::string>* description) {
@@ -239,49 +221,40 @@ std::vector<Entry> big_entries(int n) {
 
 namespace {
 
-bool write_list(const std::string& folder, const std::string& stem, const std::vector<Entry>& list,
-                const std::vector<KeyOn>& orders, std::string& err) {
-  Header h;
-  std::string mail = mail_file_image(list, 0, h);
-  if (!put(folder, stem + ".DAT", mail, err)) return false;
+// The mail file STEM.DAT of the list and its KY key files in the given orders.
+void add_list(Files& files, const std::string& stem, const std::vector<Entry>& list,
+              const std::vector<KeyOn>& orders) {
+  std::string mail = mail_file_image(list);
   const char* letters = "LCAZ";
-  for (KeyOn on : orders) {
-    std::string name = stem + ".KY" + letters[static_cast<int>(on)];
-    if (!put(folder, name, ky_image(mail, stem + ".DAT", on, h), err)) return false;
-  }
-  return true;
+  for (KeyOn on : orders)
+    files.push_back({stem + ".KY" + letters[static_cast<int>(on)], ky_image(mail, stem + ".DAT", on)});
+  files.push_back({stem + ".DAT", std::move(mail)});
 }
 
 }  // namespace
 
-bool write_demo(const std::string& folder, int n, std::string& err) {
-  if (!make_folder(folder, err)) return false;
+Files demo_files(int n) {
   std::vector<std::string> description;
   std::vector<Entry> list = demo_entries(n, &description);
   Profile p;
   p.margin = 5;
-  if (!put(folder, "PROFILE1.DAT", profile_image(p), err) ||
-      !put(folder, "TSMAIL.DAT", selection_image("DEMO.KYZ"), err) ||
-      !write_list(folder, "DEMO", list,
-                  {KeyOn::last, KeyOn::company, KeyOn::address, KeyOn::zip}, err))
-    return false;
-  std::string mail;
-  read_file(folder + "/DEMO.DAT", mail);
-  if (!put(folder, "DEMO.KXL", kx_image(sorted_keys(mail, KeyOn::last), "DEMO.DAT"), err))
-    return false;
+  Files files = {{"PROFILE1.DAT", profile_image(p)}, {"TSMAIL.DAT", selection_image("DEMO.KYZ")},
+                 {demo_marker, "A demo folder made by mailtool demo; scripts/demo replaces it.\n"}};
+  add_list(files, "DEMO", list, {KeyOn::last, KeyOn::company, KeyOn::address, KeyOn::zip});
+  files.push_back({"DEMO.KXL", kx_image(sorted_keys(files.back().bytes, KeyOn::last), "DEMO.DAT")});
   std::string text = "Demo mail list DEMO.DAT: " + std::to_string(n) +
                      " made-up records; key files DEMO.KYL (last name), DEMO.KYC (company),\r\n"
                      "DEMO.KYA (address), DEMO.KYZ (zip key, selected in TSMAIL.DAT), DEMO.KXL "
                      "(KX, last name).\r\nPlanted duplicates:\r\n";
   for (const std::string& line : description) text += "  " + line + "\r\n";
-  return put(folder, "DEMO.TXT", text, err);
+  files.push_back({"DEMO.TXT", text});
+  return files;
 }
 
-bool write_big(const std::string& folder, int n, std::string& err) {
-  if (!make_folder(folder, err)) return false;
-  return put(folder, "PROFILE1.DAT", profile_image(Profile{}), err) &&
-         put(folder, "TSMAIL.DAT", selection_image("BIG.DAT"), err) &&
-         write_list(folder, "BIG", big_entries(n), {KeyOn::last}, err);
+Files big_files(int n) {
+  Files files = {{"PROFILE1.DAT", profile_image(Profile{})}, {"TSMAIL.DAT", selection_image("BIG.DAT")}};
+  add_list(files, "BIG", big_entries(n), {KeyOn::last});
+  return files;
 }
 
 }  // namespace mailbuild

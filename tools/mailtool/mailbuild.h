@@ -4,6 +4,7 @@
 // the tool writes with plain file I/O and the tests put into their test folders.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -124,32 +125,55 @@ std::string profile_image(const Profile& p);
 uint16_t day_number(int year, int month, int day);
 bool parse_date(const std::string& text, uint16_t& day);
 
-// CSV: reads rows (RFC 4180 quoting: quotes, doubled quotes, commas and line ends inside
-// quotes), and writes one field with the quoting it needs.
+// CSV: reads rows of a text (RFC 4180 quoting: quotes, doubled quotes, commas and line ends
+// inside quotes), and writes one field with the quoting it needs.
 std::vector<std::vector<std::string>> csv_parse(const std::string& text);
 std::string csv_field(const std::string& field);
 
-// The PC character set beside UTF-8. utf8_to_cp437 writes "?" for a character the PC set
-// lacks (and sets *lossy); bytes that are not UTF-8 pass as they are.
+// The PC character set beside UTF-8 and Windows-1252. utf8_to_cp437 writes "?" for a character
+// the PC set lacks (and sets *lossy); bytes that are not UTF-8 pass as they are.
 bool is_utf8(const std::string& text);
 std::string utf8_to_cp437(const std::string& text, bool* lossy = nullptr);
+std::string windows1252_to_cp437(const std::string& text, bool* lossy = nullptr);
 std::string cp437_to_utf8(const std::string& text);
 
-// How a CSV's bytes are read: UTF-8, PC characters as they are, or UTF-8 when the whole text
-// is valid UTF-8 (text in the PC character set with accented letters practically never is).
-enum class Encoding { automatic, utf8, cp437 };
+// How a CSV's bytes are read: each row as UTF-8 when it is valid UTF-8 and as Windows-1252
+// when it is not (automatic), or every row as PC characters as they are, or as Windows-1252.
+enum class Encoding { automatic, cp437, windows1252 };
 
-// Import: CSV text (with a header line naming the columns) to entries. Unknown columns are
-// ignored; errors (no header, no known column) go to err. Characters the PC character set
-// lacks become "?", one note per line and column.
+// Import settings.
+struct CsvImport {
+  Encoding encoding = Encoding::automatic;
+  bool skip_bad_rows = false;  // rows with the wrong number of fields are left out, not refused
+  uint8_t zip_style = 0;       // 2: postal codes are foreign, kept as written
+};
+
+class CsvReader;
+// Takes one entry and the CSV line its row starts on; false stops the import (err set by it).
+using EntrySink = std::function<bool(Entry&, long line)>;
+
+// Import: CSV rows (a header line naming the columns, then one row per record) to entries,
+// given one by one to take. Warnings (one line each, starting "line N: ") say what was left
+// out or changed: unknown columns (named once), a column named twice, a separator other than
+// the comma, rows not in UTF-8, characters the PC set lacks. Refused, with err: an empty file,
+// no known column, rows with another number of fields than the header (their lines listed),
+// an unterminated quote, an unreadable date, more than 65534 rows, a read error. Messages
+// count CSV lines, never records.
+bool read_csv_entries(CsvReader& reader, const CsvImport& how, const EntrySink& take,
+                      std::vector<std::string>& warnings, std::string& err);
+// The same, each entry packed into a 256-byte mail record; a cut field is a warning
+// "line N: cut to fit: Column, Column".
+bool csv_to_records(CsvReader& reader, const CsvImport& how, std::vector<std::string>& records,
+                    std::vector<std::string>& warnings, std::string& err);
+// The same over a text in memory, giving entries; the warnings go to notes.
 bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::string& err,
                       std::vector<std::string>* notes = nullptr,
                       Encoding encoding = Encoding::automatic);
 // Export: a mail file image to CSV (header line, one line per record, deleted records marked
-// in the Deleted column), in UTF-8 or in the PC's own bytes. Returns false when the image is
-// not a mail file.
+// in the Deleted column, or left out when `deleted` is false), in UTF-8 or in the PC's own
+// bytes. Returns false when the image is not a mail file.
 bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err,
-                   bool utf8 = true);
+                   bool utf8 = true, bool deleted = true);
 
 // Check: every problem of a mail file image, one line each; empty when it is sound.
 std::vector<std::string> check_mail(const std::string& mail_image);
@@ -160,12 +184,22 @@ std::vector<Entry> demo_entries(int n, std::vector<std::string>* description = n
 // A list of n records made fast (for the benchmark), deterministic, some duplicates.
 std::vector<Entry> big_entries(int n);
 
-// Writes a demo folder: PROFILE1.DAT, TSMAIL.DAT (selecting DEMO.KYZ), DEMO.DAT and its key
-// files DEMO.KYL, DEMO.KYC, DEMO.KYA, DEMO.KYZ, DEMO.KXL, and DEMO.TXT describing the data.
-bool write_demo(const std::string& folder, int n, std::string& err);
-// Writes a benchmark folder: PROFILE1.DAT, TSMAIL.DAT (selecting BIG.DAT), BIG.DAT with n
-// records and BIG.KYL.
-bool write_big(const std::string& folder, int n, std::string& err);
+// The files of a folder: names and contents.
+struct FileImage {
+  std::string name, bytes;
+};
+using Files = std::vector<FileImage>;
+
+// The marker file of a demo folder: scripts/demo replaces only a folder that holds it.
+constexpr const char* demo_marker = ".tessaly-demo";
+
+// A demo folder: PROFILE1.DAT, TSMAIL.DAT (selecting DEMO.KYZ), DEMO.DAT of n records and its
+// key files DEMO.KYL, DEMO.KYC, DEMO.KYA, DEMO.KYZ, DEMO.KXL, DEMO.TXT describing the data,
+// and the demo marker.
+Files demo_files(int n);
+// A benchmark folder: PROFILE1.DAT, TSMAIL.DAT (selecting BIG.DAT), BIG.DAT with n records
+// and BIG.KYL.
+Files big_files(int n);
 
 // Host file helpers.
 bool read_file(const std::string& path, std::string& out);

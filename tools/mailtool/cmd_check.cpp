@@ -1,0 +1,30 @@
+// mailtool check: what is wrong with a mail file.
+#include "pc/bytes.h"
+#include "tools/mailtool/command.h"
+#include "tools/mailtool/host_files.h"
+#include "tools/mailtool/mailbuild.h"
+
+namespace mailtool {
+namespace {
+
+int run_check(const Args& a) {
+  std::string image, err;
+  if (!mailbuild::read_input(a.words[0], image, err)) return fail(err);
+  std::vector<std::string> problems = mailbuild::check_mail(image);
+  for (const std::string& p : problems) std::printf("%s: %s\n", a.words[0].c_str(), p.c_str());
+  if (problems.empty()) {
+    unsigned count = pc::get_word(reinterpret_cast<const uint8_t*>(image.data()) + 3);
+    std::printf("%s: sound, %u records\n", a.words[0].c_str(), count ? count - 1 : 0);
+  }
+  return problems.empty() ? done : failed;
+}
+
+}  // namespace
+
+const Command cmd_check = {
+    "check", "MAILFILE", "what is wrong with a mail file",
+    "Reports every problem of the mail file, one line each (exit status 1 when there\n"
+    "is any), or that it is sound and how many records it holds.\n",
+    "", 1, 1, run_check};
+
+}  // namespace mailtool

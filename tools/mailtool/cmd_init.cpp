@@ -1,0 +1,95 @@
+// mailtool init: a ready data folder from a CSV file in one step.
+#include <ctime>
+
+#include "pc/bytes.h"
+#include "tools/mailtool/command.h"
+#include "tools/mailtool/host_files.h"
+#include "tools/mailtool/mailbuild.h"
+
+namespace mailtool {
+namespace {
+
+struct KeyKind {
+  const char* option;  // the --select value
+  char letter;         // the key file's extension is KY and this letter
+  mailbuild::KeyOn on;
+};
+const KeyKind key_kinds[] = {{"last", 'L', mailbuild::KeyOn::last},
+                             {"company", 'C', mailbuild::KeyOn::company},
+                             {"address", 'A', mailbuild::KeyOn::address},
+                             {"zip", 'Z', mailbuild::KeyOn::zip}};
+
+// STEM in upper case when it is a DOS base name (1 to 8 letters, digits, - or _).
+bool stem_of(const std::string& text, std::string& stem) {
+  if (text.empty() || text.size() > 8) return false;
+  stem.clear();
+  for (char c : text) {
+    if (!pc::ascii_is_letter(c) && !pc::ascii_is_digit(c) && c != '-' && c != '_') return false;
+    stem += pc::ascii_upper(c);
+  }
+  return true;
+}
+
+uint16_t today() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return mailbuild::day_number(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+// The selection's file name for --select, or "" when the value is not one.
+std::string selected_name(const std::string& choice, const std::string& stem) {
+  if (choice == "file") return stem + ".DAT";
+  for (const KeyKind& k : key_kinds)
+    if (choice == k.option) return stem + ".KY" + k.letter;
+  return "";
+}
+
+int run_init(const Args& a) {
+  std::string stem = "MAIL";
+  if (a.has("name") && !stem_of(*a.get("name"), stem))
+    return bad_value(a, "name", "1 to 8 letters, digits, - or _");
+  std::string selection = selected_name(a.has("select") ? *a.get("select") : "last", stem);
+  if (selection.empty()) return bad_value(a, "select", "last, company, address, zip or file");
+  std::string mail;
+  size_t count = 0;
+  if (int status = read_list(a, a.words[0], mail, count)) return status;
+  mailbuild::Profile profile;
+  profile.date = today();
+  mailbuild::Files files;
+  for (const KeyKind& k : key_kinds)
+    files.push_back({stem + ".KY" + k.letter, mailbuild::ky_image(mail, stem + ".DAT", k.on)});
+  files.push_back({stem + ".DAT", std::move(mail)});
+  files.push_back({"PROFILE1.DAT", mailbuild::profile_image(profile)});
+  files.push_back({"TSMAIL.DAT", mailbuild::selection_image(selection)});
+  std::string err;
+  if (!mailbuild::write_folder(a.words[1], files, a.has("force"), err)) return fail(err);
+  std::printf("%s: %s with %zu records, key files %s.KYL %s.KYC %s.KYA %s.KYZ, PROFILE1.DAT,\n"
+              "TSMAIL.DAT selecting %s. Next: cd %s and run twinsift.\n",
+              a.words[1].c_str(), (stem + ".DAT").c_str(), count, stem.c_str(), stem.c_str(),
+              stem.c_str(), stem.c_str(), selection.c_str(), a.words[1].c_str());
+  return done;
+}
+
+}  // namespace
+
+const Command cmd_init = {
+    "init", "CSV FOLDER [--select last|company|address|zip|file] [--name STEM] [--force] [import options]",
+    "a ready data folder from a CSV file",
+    "Makes FOLDER (it must be missing or empty unless --force) with everything twinsift\n"
+    "needs: the mail file STEM.DAT (default MAIL.DAT) imported from CSV as import does,\n"
+    "its key files STEM.KYL (last name), STEM.KYC (company), STEM.KYA (address) and\n"
+    "STEM.KYZ (zip key), a PROFILE1.DAT dated today, and TSMAIL.DAT selecting one of\n"
+    "them: --select last (default), company, address, zip, or file (the mail file in\n"
+    "file order). Everything is written or nothing is.\n"
+    "\n"
+    "twinsift compares each record with the one before it in the selection's order, so\n"
+    "the key file decides what it can find: last name for the same person at several\n"
+    "addresses, company for one firm, address for one house, zip for the same person at\n"
+    "one address and ZIP. Switch later with: mailtool select MAIL.KYC --dir FOLDER\n"
+    "\n"
+    "Import options: --zip-style, --date, --encoding, --skip-bad-rows (mailtool import\n"
+    "--help). CSV may be - for standard input.\n",
+    "select= name= force zip-style= date= encoding= skip-bad-rows", 2, 2, run_init};
+
+}  // namespace mailtool

@@ -1,0 +1,69 @@
+// mailtool's commands: each is a table entry with its help and the options it takes, and one
+// run function in a file of its own (cmd_NAME.cpp). Exit statuses: 0 done, 1 failed, 2 a wrong
+// command line.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mailtool {
+
+constexpr int done = 0, failed = 1, wrong_usage = 2;
+
+struct Command;
+
+// A command line after the command word: positional words and --name[=value] options.
+struct Args {
+  const Command* command = nullptr;
+  std::vector<std::string> words;
+  std::vector<std::pair<std::string, std::string>> options;
+  // The value of an option taking one, or nullptr when it was not given.
+  const std::string* get(const char* name) const;
+  bool has(const char* name) const;  // a flag or a valued option was given
+};
+
+struct Command {
+  const char* name;
+  const char* synopsis;  // the words and options after "mailtool NAME"
+  const char* summary;   // one line for the list of commands
+  const char* help;      // the rest of the command's help
+  // The options it takes, blank-separated; a trailing '=' marks one that takes a value.
+  const char* options;
+  int min_words, max_words;
+  int (*run)(const Args&);
+};
+
+// Every command, in the order the help lists them.
+const std::vector<const Command*>& commands();
+
+// Parses argv[from..] for the command. False with err (a wrong command line) for an unknown
+// option, an option without its value, or the wrong number of words.
+bool parse_args(const Command& c, int argc, char** argv, int from, Args& out, std::string& err);
+
+// Messages on standard error, "mailtool: ..." (a failure, status 1) or "mailtool NAME: ..."
+// with a pointer to the command's help (a wrong command line, status 2).
+int fail(const std::string& message);
+int usage(const Args& a, const std::string& message);
+void warn(const std::string& message);
+// An option value outside what it accepts: "--NAME=VALUE: unknown value (accepted: ...)".
+int bad_value(const Args& a, const char* option, const char* accepted);
+
+// Where a command's report goes: standard output, or standard error when standard output
+// carries the command's data ("-" as the output file).
+FILE* report_stream(const std::string& output);
+
+// The --date option (a day number, YYYY-MM-DD or 15 JAN 88) into day; false when it is given
+// and cannot be read.
+bool date_option(const Args& a, uint16_t& day);
+
+// The import options of a (--encoding, --zip-style, --date, --skip-bad-rows) applied to the
+// CSV at csv_path: the mail file image and its record count. Warnings and failures are said on
+// standard error; returns the exit status (done when image is ready).
+int read_list(const Args& a, const std::string& csv_path, std::string& image, size_t& count);
+
+extern const Command cmd_import, cmd_export, cmd_init, cmd_key, cmd_kx, cmd_select, cmd_profile,
+    cmd_check, cmd_demo, cmd_big;
+
+}  // namespace mailtool

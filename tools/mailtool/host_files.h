@@ -1,0 +1,58 @@
+// Host files of the mail-list builder: inputs read whole or opened for streaming ("-" is
+// standard input), and outputs written so that a failure leaves nothing behind: each goes to a
+// hidden temporary file beside its target and takes the target's name only when every output
+// of the set is complete ("-" is standard output).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/mailtool/mailbuild.h"
+
+namespace mailbuild {
+
+// Reads the whole file at path ("-": standard input) into out. At most `limit` bytes are taken:
+// a longer input is refused. False with err "PATH: reason" (the system's error text).
+bool read_input(const std::string& path, std::string& out, std::string& err,
+                size_t limit = 64u << 20);
+
+// Opens path for reading ("-": standard input, descriptor 0); a folder is refused. Returns the
+// descriptor, or -1 with err "PATH: reason". The caller closes it (not 0).
+int open_input(const std::string& path, std::string& err);
+
+// A set of output files written together. Nothing existing is replaced unless `force`; a
+// regular file is replaced by a rename, while a link, device or pipe is written through.
+class OutputSet {
+ public:
+  explicit OutputSet(bool force) : force_(force) {}
+  ~OutputSet();  // removes the temporary files of a set never committed
+  OutputSet(const OutputSet&) = delete;
+  OutputSet& operator=(const OutputSet&) = delete;
+
+  // Writes bytes for path into its temporary file. False with err "PATH: reason" when the
+  // target exists (without force), is a folder, or its folder cannot take the file.
+  bool add(const std::string& path, const std::string& bytes, std::string& err);
+  // Gives every temporary file its target's name and writes the rest. False with err.
+  bool commit(std::string& err);
+
+ private:
+  struct Pending {
+    std::string path, temp, bytes;  // bytes only for written-through targets and "-"
+    bool through = false;
+  };
+  bool check_target(const std::string& path, bool& through, std::string& err) const;
+  bool force_;
+  std::vector<Pending> pending_;
+};
+
+// Writes one output as a set of one.
+bool write_output(const std::string& path, const std::string& bytes, bool force, std::string& err);
+
+// Writes the files into folder, all or none: the folder is made when it is missing (and
+// removed again when the files cannot all be written); an existing folder must be empty
+// unless force, which replaces files of the same names. False with err "PATH: reason".
+bool write_folder(const std::string& folder, const Files& files, bool force, std::string& err);
+
+// "PATH: the system's text for errno".
+std::string system_error(const std::string& path, int errnum);
+
+}  // namespace mailbuild
