@@ -1,7 +1,6 @@
 // The machine as a whole: its settings from the environment, power-on reset of every piece,
 // and the backend in charge. (run(), which picks a backend for a real program, lives with the
 // backends in host/run.cpp.)
-#include "pc/bytes.h"
 #include "pc/machine.h"
 
 #include <unistd.h>
@@ -43,24 +42,7 @@ std::string current_folder() {
   return buf.data();
 }
 
-uint8_t adapter_of(const char* name) {
-  std::string value = name ? name : "";
-  for (char& c : value) c = ascii_lower(c);
-  if (value == "cga") return static_cast<uint8_t>(Adapter::cga);
-  if (value == "mono") return static_cast<uint8_t>(Adapter::mono);
-  if (value == "bw") return static_cast<uint8_t>(Adapter::bw);
-  return static_cast<uint8_t>(Adapter::ega);
-}
-
 }  // namespace
-
-Settings settings_from_environment() {
-  Settings s;
-  s.adapter = adapter_of(std::getenv("TESSALY_ADAPTER"));
-  if (const char* printer = std::getenv("TESSALY_PRINTER")) s.printer = printer;
-  if (const char* drives = std::getenv("TESSALY_DRIVES")) s.drives = drives;
-  return s;
-}
 
 void machine_reset(const Settings& new_settings) {
   printer_reset();  // the old target is closed under the old settings

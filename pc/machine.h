@@ -2,27 +2,43 @@
 // the harness that runs a program's main routine on the chosen backend.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pc {
 
 class Backend;
 
-// Machine settings, read from the environment by run() (defaults work with nothing set):
-//   TESSALY_ADAPTER  ega (default) | cga | mono | bw
-//   TESSALY_PRINTER  file to append printed bytes to (default PRN.TXT in the start folder; a
-//                    relative name is taken from the start folder), or "|command" to pipe
-//                    them to a command (run by /bin/sh)
-//   TESSALY_DRIVES   drive map, e.g. "D=/srv/data;E=/mnt/usb" (C: is always the host's /)
+// Machine settings, read from the environment by run() (defaults work with nothing set; an
+// empty value is the default):
+//   TESSALY_ADAPTER    ega (default) | cga | mono | bw
+//   TESSALY_PRINTER    file to append printed bytes to (default PRN.TXT in the start folder; a
+//                      relative name is taken from the start folder), or "|command" to pipe
+//                      them to a command (run by /bin/sh)
+//   TESSALY_DRIVES     drive map, e.g. "D=/srv/data;E=/mnt/usb" (C: is always the host's /)
+//   TESSALY_HELP       the help program F1 runs when the current folder has no HELP.EXE
+//                      (default tessaly-help beside the running program)
+//   TESSALY_SVG        a file the last screen is written to as an SVG picture at the end
+//   TESSALY_SCREENLOG  a file that gets every screen at each key wait, and the last one
 struct Settings {
   uint8_t adapter = 0;   // 0 ega, 1 cga, 2 mono, 3 bw (see Adapter)
   std::string printer;   // empty: PRN.TXT in the start folder
   std::string drives;    // "X=/path;..." additional drives
+  std::string help;      // empty: tessaly-help beside the program
+  std::string svg;       // empty: no picture
+  std::string screen_log;  // empty: no log
   // Free conventional memory beside the program's own 64 KB block, in paragraphs; 0: all of
   // it up to 640 KB (about 575 KB). Small values make "out of memory" easy to reach in tests.
   uint32_t memory_paragraphs = 0;
 };
-Settings settings_from_environment();
+
+// Reads and checks the settings; lookup stands for getenv. Fails (false) on the first value
+// that cannot work, with error saying "NAME=value: reason", e.g.
+// "TESSALY_ADAPTER=vga: unknown value (accepted: ega, cga, mono or bw)".
+bool settings_read(Settings& settings, std::string& error,
+                   const std::function<const char*(const char*)>& lookup);
+// settings_read from the environment.
+bool settings_from_environment(Settings& settings, std::string& error);
 
 // Power-on: clears memory, video, key buffer, handles; applies the settings; sets the mode.
 void machine_reset(const Settings& settings);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -43,23 +44,21 @@ int guarded(Body body, std::string& error) {
   return 1;
 }
 
-}  // namespace
-
-int run(int argc, char** argv, const ProgramInfo& program) {
-  int status = 0;
-  if (about_answer(argc, argv, program, status)) return status;
-  return run(argc, argv, program.main);
-}
-
-int run(int argc, char** argv, int (*program)(int, char**)) {
-  machine_reset(settings_from_environment());
+// Runs main on the machine; name starts every message on standard error.
+int run_named(const char* name, int argc, char** argv, int (*main)(int, char**)) {
+  Settings settings;
+  std::string error;
+  if (!settings_from_environment(settings, error)) {
+    fprintf(stderr, "%s: %s\n", name, error.c_str());
+    return 1;
+  }
+  machine_reset(settings);
   // The backend lives to the end of the process: the atexit restore may still reach it.
   static std::unique_ptr<Backend> backend_in_charge;
   backend_in_charge = choose_backend();
   set_backend(backend_in_charge.get());
 
-  std::string error;
-  int status = guarded([&] { return program(argc, argv); }, error);
+  int status = guarded([&] { return main(argc, argv); }, error);
   std::string closing_error;
   guarded([&] {
     dos_close_all();
@@ -70,10 +69,24 @@ int run(int argc, char** argv, int (*program)(int, char**)) {
   term_restore();
   if (error.empty()) error = closing_error;
   if (!error.empty()) {
-    fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "program", error.c_str());
+    fprintf(stderr, "%s: %s\n", name, error.c_str());
     if (status == 0) status = 1;
   }
   return status;
+}
+
+}  // namespace
+
+int run(int argc, char** argv, const ProgramInfo& program) {
+  int status = 0;
+  if (about_answer(argc, argv, program, status)) return status;
+  return run_named(program.name, argc, argv, program.main);
+}
+
+int run(int argc, char** argv, int (*program)(int, char**)) {
+  const char* name = argc > 0 && argv[0] ? argv[0] : "program";
+  if (const char* slash = strrchr(name, '/')) name = slash + 1;
+  return run_named(name, argc, argv, program);
 }
 
 }  // namespace pc

@@ -72,4 +72,16 @@ TEST(ProgramInfo, OtherArgumentsReachTheProgram) {
   EXPECT_EQ(h.out.find("Usage:"), std::string::npos);
 }
 
+// A setting the machine cannot use stops every program before anything is drawn: headless,
+// the last screen would otherwise come out on standard output.
+TEST(ProgramInfo, AnUnknownSettingStopsTheProgramAtStart) {
+  for (const Program& p : programs) {
+    TempFolder dir;
+    ProcessResult r = run_process({p.path}, "q", dir.path(), {{"TESSALY_ADAPTER", "vga"}});
+    EXPECT_EQ(r.status, 1) << p.name;
+    EXPECT_EQ(r.out, "") << p.name;
+    EXPECT_EQ(r.err, std::string(p.name) + ": TESSALY_ADAPTER=vga: unknown value (accepted: ega, cga, mono or bw)\n");
+  }
+}
+
 }  // namespace
