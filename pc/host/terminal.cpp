@@ -109,12 +109,44 @@ void TerminalBackend::take_signals() {
     take_size();
     arm_restore();
     valid_ = false;
+    notice_shown_ = false;
   }
+}
+
+bool TerminalBackend::too_small() const { return rows_ < screen_rows || cols_ < screen_cols; }
+
+// Instead of a cut screen, what the program needs and what the terminal has, in words wrapped
+// to its width. The program goes on meanwhile (its keys are read as ever, Ctrl-C included);
+// the whole screen is drawn again once the terminal is large enough.
+void TerminalBackend::draw_size_notice() {
+  if (notice_shown_) return;
+  std::string text = "This program needs a terminal of at least " + std::to_string(screen_cols) + " x " +
+                     std::to_string(screen_rows) + " characters; this terminal is " + std::to_string(cols_) +
+                     " x " + std::to_string(rows_) + ". Make the window larger to go on.";
+  std::string out = caps_.style[0][0x07] + caps_.clear + caps_.hide_cursor;
+  int row = 0;
+  size_t at = 0;
+  while (at < text.size() && row < rows_) {
+    size_t width = static_cast<size_t>(std::max(1, cols_ - 1));  // the last column may scroll
+    size_t end = std::min(text.size(), at + width);
+    if (end < text.size()) {
+      size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    out += termcaps_move(caps_, row++, 0) + text.substr(at, end - at);
+    at = text.find_first_not_of(' ', end);
+  }
+  write_out(out);
+  notice_shown_ = true;
+  valid_ = false;
+  shown_cursor_ = Cursor{};
+  last_draw_ = Clock::now();
 }
 
 void TerminalBackend::draw() {
   take_signals();
   if (!term_armed()) return;
+  if (too_small() && !show_what_fits_) return draw_size_notice();
   uint64_t generation = video_generation();
   if (valid_ && generation == drawn_generation_) return;
   const uint8_t* page = video_page(video_active_page());
@@ -270,6 +302,7 @@ int TerminalBackend::run_child(const std::vector<std::string>& argv) {
 
 void TerminalBackend::finish(int status) {
   (void)status;
+  show_what_fits_ = true;
   draw();
   finished_ = true;
   term_restore();

@@ -253,4 +253,18 @@ TEST(SetupTmux, F1StartsHelpAndTheScreenComesBack) {
   EXPECT_EQ(status, 0);
 }
 
+// Ctrl-C still ends the program while the terminal is too small to show it.
+TEST(SetupTmux, CtrlCEndsItWhileTheSizeNoticeShows) {
+  SKIP_WITHOUT_TMUX();
+  TempFolder folder;
+  folder.write("PROFILE1.DAT", bytes_of(profile_of('I')));
+  testsupport::TmuxSession t({setup_bin}, folder.path(), {}, 60, 25);
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.wait_for_text("terminal is 60 x 25.")) << t.screen_text();
+  t.send_key("C-c");
+  int status = -1;
+  ASSERT_TRUE(t.wait_exit(status)) << t.screen_text();
+  EXPECT_EQ(status, 3);
+}
+
 }  // namespace

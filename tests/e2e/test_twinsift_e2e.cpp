@@ -262,4 +262,27 @@ TEST_F(TwinsiftTmux, AddressLevel3ToThePrinterAfterEscBack) {
   EXPECT_EQ(printed.find("JONES"), std::string::npos) << printed;
 }
 
+// In a 70 x 20 window the program tells what it needs instead of a cut screen; it goes on
+// meanwhile: L typed then is taken, and the resize to 80 x 25 shows the level menu it led to.
+TEST_F(TwinsiftTmux, ASmallTerminalShowsTheSizeNoticeUntilItIsLargeEnough) {
+  TempFolder f;
+  make_list(f, "MAIL.KYL");
+  TmuxSession s({twinsift}, f.path(), {}, 70, 20);
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.wait_for_text("This program needs a terminal of at least 80 x 25")) << s.screen_text();
+  EXPECT_NE(s.screen_text().find("terminal is 70 x 20. Make the window larger to go on."), std::string::npos)
+      << s.screen_text();
+  s.send_text("L");
+  s.tmux({"resize-window", "-t", "t", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(s.wait_for_text("Duplicate checking level")) << s.screen_text();
+  EXPECT_NE(s.screen_text().find("File: MAIL.DAT"), std::string::npos) << "the whole screen: " << s.screen_text();
+  EXPECT_EQ(s.screen_text().find("This program needs"), std::string::npos);
+  s.send_key("Escape");
+  ASSERT_TRUE(s.wait_for_text("Eliminate dupes by")) << s.screen_text();
+  s.send_text("Q");
+  int status = -1;
+  ASSERT_TRUE(s.wait_exit(status)) << s.screen_text();
+  EXPECT_EQ(status, 0);
+}
+
 }  // namespace

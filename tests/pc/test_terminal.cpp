@@ -235,16 +235,71 @@ TEST(Terminal, ChildGetsACookedTerminalThenTheScreenComesBack) {
   EXPECT_TRUE(wait_row(f.tmux, 7, "KEY 1E61"));
 }
 
-TEST(Terminal, ASmallWindowShowsWhatFitsAndAResizeRedraws) {
+// The screen's lines joined by blanks: a wrapped notice reads as one sentence.
+std::string words_on(const TmuxSession& s) {
+  std::string text;
+  for (const std::string& line : s.screen())
+    if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+  return text;
+}
+
+bool wait_words(const TmuxSession& s, const std::string& words, int timeout_ms = 5000) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  do {
+    if (words_on(s).find(words) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+std::string size_notice(int cols, int rows) {
+  return "This program needs a terminal of at least 80 x 25 characters; this terminal is " +
+         std::to_string(cols) + " x " + std::to_string(rows) + ". Make the window larger to go on.";
+}
+
+// Too small at start: the notice instead of a cut screen; keys typed meanwhile reach the
+// program in order; each resize tells the new size; once large enough the whole screen.
+TEST(Terminal, ASmallWindowShowsTheSizeNoticeAndAResizeRedraws) {
+  REQUIRE_TMUX();
+  Fixture f(20, {}, 70);
+  ASSERT_TRUE(f.tmux.started());
+  ASSERT_TRUE(wait_words(f.tmux, size_notice(70, 20))) << f.tmux.screen_text();
+  EXPECT_EQ(f.tmux.screen_text().find("FIXTURE"), std::string::npos);
+  EXPECT_FALSE(f.tmux.cursor().visible);
+  f.tmux.send_text("ab");
+  f.tmux.tmux({"resize-window", "-t", "t", "-x", "90", "-y", "24"});
+  ASSERT_TRUE(wait_words(f.tmux, size_notice(90, 24))) << f.tmux.screen_text();
+  f.tmux.tmux({"resize-window", "-t", "t", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(wait_row(f.tmux, 24, bottom_row)) << f.tmux.screen_text();
+  auto lines = f.tmux.screen();
+  EXPECT_EQ(lines[0], "TERMINAL FIXTURE");
+  EXPECT_EQ(lines[6], "KEY 1E61");
+  EXPECT_EQ(lines[7], "KEY 3062");
+  EXPECT_EQ(words_on(f.tmux).find("This program needs"), std::string::npos);
+  EXPECT_TRUE(f.tmux.cursor().visible);
+  // Smaller again during the run: the notice comes back.
+  f.tmux.tmux({"resize-window", "-t", "t", "-x", "79", "-y", "25"});
+  ASSERT_TRUE(wait_words(f.tmux, size_notice(79, 25))) << f.tmux.screen_text();
+  f.tmux.send_text("q");
+  int status = -1;
+  ASSERT_TRUE(f.tmux.wait_exit(status));
+  EXPECT_EQ(status, 0);
+}
+
+// A program that ends in a small terminal leaves what fits of its last screen, not a notice
+// that asks for a larger window (moved up a line, as the give-back puts the prompt below it).
+TEST(Terminal, TheEndInASmallWindowLeavesWhatFits) {
   REQUIRE_TMUX();
   Fixture f(12, {}, 40);
-  ASSERT_TRUE(f.ready());
-  auto small = f.tmux.screen();
-  ASSERT_EQ(small.size(), 12u);
-  EXPECT_EQ(small[1], "╔═╗ ☺☻♥ été");
-  f.tmux.tmux({"resize-window", "-t", "t", "-x", "80", "-y", "25"});
-  EXPECT_TRUE(wait_row(f.tmux, 24, bottom_row)) << f.tmux.screen_text();
-  EXPECT_EQ(row_of(f.tmux, 0), "TERMINAL FIXTURE");
+  ASSERT_TRUE(f.tmux.started());
+  ASSERT_TRUE(wait_words(f.tmux, size_notice(40, 12))) << f.tmux.screen_text();
+  f.tmux.send_text("q");
+  int status = -1;
+  ASSERT_TRUE(f.tmux.wait_exit(status));
+  EXPECT_EQ(status, 0);
+  ASSERT_TRUE(wait_row(f.tmux, 0, "╔═╗ ☺☻♥ été")) << f.tmux.screen_text();
+  EXPECT_EQ(row_of(f.tmux, 1), "REVERSE UNDER BRIGHT");
+  EXPECT_EQ(words_on(f.tmux).find("This program needs"), std::string::npos);
 }
 
 TEST(Terminal, LongOutputIsDrawnAndTheProgramGoesOn) {

@@ -47,6 +47,8 @@ class TerminalBackend : public Backend {
   void take_size();
   void take_signals();  // a resize or a continue after a stop since the last look
   void draw();
+  bool too_small() const;
+  void draw_size_notice();
   void draw_cells(std::string& out, const uint8_t* page, bool mono);
   void draw_cursor(std::string& out);
   void write_out(const std::string& bytes);
@@ -71,6 +73,8 @@ class TerminalBackend : public Backend {
   std::deque<uint16_t> keys_;
   bool ended_ = false;
   bool finished_ = false;
+  bool notice_shown_ = false;   // the size notice is on the terminal for its present size
+  bool show_what_fits_ = false;  // the program has ended: its last screen, even if cut
   Clock::time_point last_look_{}, last_byte_{};
   int esc_delay_ms_ = 50;
 };
