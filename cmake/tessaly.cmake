@@ -15,5 +15,11 @@ function(tessaly_program name)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     add_executable(${name} main.cpp)
     target_link_libraries(${name} PRIVATE ${name}_lib)
+    # F1 runs tessaly-help beside the program when a folder has no HELP.EXE: in the build as
+    # in an install (tools/help makes the target helpexe).
+    add_dependencies(${name} helpexe)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:helpexe> $<TARGET_FILE_DIR:${name}>/tessaly-help
+      VERBATIM)
   endif()
 endfunction()

@@ -104,6 +104,8 @@ uint32_t dos_free_paragraphs();  // the largest free run, for tests and diagnost
 // ---- exec (4B00h, 4Dh) and terminate (4Ch) ----
 // Runs a program file with the command tail (a leading blank is usual). HELP.EXE found in the
 // current folder (case ignored) runs as a host program with the tail's words as arguments;
+// when the folder has none, the help program the machine setting names, else tessaly-help
+// beside the running program, runs in its place;
 // "\command.com" will run the stand-in interpreter (not yet there: -err_file_not_found).
 // Returns 0 or -error: 2 when missing or when the child cannot start, 11 when the file is not
 // executable. Nothing is shown either way.

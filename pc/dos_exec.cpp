@@ -1,7 +1,9 @@
-// INT 21h 4B00h/4Dh/4Ch: starting a child program and its return code, and terminate, which
-// closes what the program left open and unwinds to the program's start.
+// INT 21h 4B00h/4Dh/4Ch: starting a child program and its return code (HELP.EXE from the
+// current folder, else the suite's installed help program), and terminate, which closes what
+// the program left open and unwinds to the program's start.
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -17,12 +19,29 @@ namespace {
 
 uint16_t return_code = 0;
 
-bool is_command_interpreter(const char* program) {
+// Whether the last part of a DOS program name is name (case ignored).
+bool is_named(const char* program, const char* name) {
   const char* base = program;
   for (const char* p = program; *p; ++p) {
     if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
   }
-  return strcasecmp(base, "command.com") == 0;
+  return strcasecmp(base, name) == 0;
+}
+
+std::string own_folder() {
+  std::vector<char> buf(4096);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return "";
+  std::string path(buf.data(), static_cast<size_t>(n));
+  return path.substr(0, path.find_last_of('/'));
+}
+
+// The help program for a HELP.EXE that the current folder does not have: the machine
+// setting, else tessaly-help beside the running program; "" when there is none.
+std::string installed_help() {
+  if (!machine_settings().help.empty()) return machine_settings().help;
+  std::string beside = own_folder() + "/tessaly-help";
+  return access(beside.c_str(), X_OK) == 0 ? beside : "";
 }
 
 std::vector<std::string> words_of(const std::string& first, const char* tail) {
@@ -40,6 +59,14 @@ std::vector<std::string> words_of(const std::string& first, const char* tail) {
   return argv;
 }
 
+// Runs a host program with the words of the tail; 0 or -error.
+int run_host_program(const std::string& path, const char* tail) {
+  int result = backend().run_child(words_of(path, tail));
+  if (result < 0) return -err_file_not_found;
+  return_code = static_cast<uint16_t>(result & 0xFF);
+  return 0;
+}
+
 }  // namespace
 
 void exec_reset() { return_code = 0; }
@@ -47,19 +74,20 @@ void exec_reset() { return_code = 0; }
 int dos_exec(const char* program, const char* tail) {
   if (!program || !*program) return -err_file_not_found;
   // The stand-in command interpreter is not part of this machine yet.
-  if (is_command_interpreter(program)) return -err_file_not_found;
+  if (is_named(program, "command.com")) return -err_file_not_found;
   HostName host = dos_map_name(program);
   if (host.error) return -host.error;
   struct stat st;
-  if (stat(host.path.c_str(), &st) != 0) return -dos_error_of_errno(errno, host);
+  if (stat(host.path.c_str(), &st) != 0) {
+    int error = dos_error_of_errno(errno, host);
+    std::string help = error == err_file_not_found && is_named(program, "HELP.EXE") ? installed_help() : "";
+    return help.empty() ? -error : run_host_program(help, tail);
+  }
   if (!S_ISREG(st.st_mode)) return -err_file_not_found;
   if ((st.st_mode & 0111) == 0) return -err_invalid_format;
   // A bare name would send the host looking along its PATH; the file found here is meant.
   std::string path = host.path.find('/') == std::string::npos ? "./" + host.path : host.path;
-  int result = backend().run_child(words_of(path, tail));
-  if (result < 0) return -err_file_not_found;
-  return_code = static_cast<uint16_t>(result & 0xFF);
-  return 0;
+  return run_host_program(path, tail);
 }
 
 uint16_t dos_return_code() { return return_code; }

@@ -1,7 +1,8 @@
-// HELP.EXE for Linux: shows a short help screen for the context named by its two command-line
+// The suite's help program (tessaly-help; HELP.EXE in a data folder): shows a short help screen for the context named by its two command-line
 // words (program and topic), waits for a key and returns 0. On a terminal it draws with plain
 // ANSI sequences in raw mode; otherwise it writes the text and reads at most one byte.
 #include <poll.h>
+#include <strings.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -19,28 +20,42 @@ struct Topic {
 
 const Topic topics[] = {
     {"SETUP", "SETSYS",
-     {"System setup edits the suite's settings in PROFILE1.DAT.",
+     {"setup edits the suite's settings in PROFILE1.DAT. At \"Select Option\":",
       "",
-      "  S  the suite's system date (the date all programs use)",
-      "  V  the video monitor (Colour or Monochrome) and its contrast",
-      "  D  the drive that holds the data files",
-      "  P  the printer page format: width, margin, depth, gap,",
-      "     line end and page end",
-      "  E  end; you are asked whether to write the settings back",
+      "  S   the suite's system date: type it (e.g. 15 JAN 89 or 1/15/89), Enter;",
+      "      Backspace, Del, Left, Right and Ins edit it; Esc keeps the old date",
+      "  V   the video monitor (C or M), then for colour the contrast (N or H)",
+      "  D   the drive that holds the data files (a letter)",
+      "  P   the printer page format: F lineprinter on or off, W width, M margin,",
+      "      D depth, G gap (a number and Enter), L line end, P page end; E back",
+      "  E   or Esc: the end. Y writes the settings back, any other key leaves",
+      "      PROFILE1.DAT as it was.",
       "",
-      "Esc also ends."}},
+      "  F1      this help, at \"Select Option\"",
+      "  Ctrl-C  ends setup at once (status 3); nothing is written"}},
 };
 
+// The menus and forms of the screen programs (twinsift asks for help without a context).
 const std::vector<const char*> general = {
-    "Keys at every prompt of the suite:",
+    "Keys in the menus:",
+    "  Up, Left            the choice above",
+    "  Down, Right, Space  the choice below",
+    "  Enter               take the highlighted choice",
+    "  a letter            take the choice it starts with (twinsift: Z, A, L, C)",
+    "  Esc                 back to the menu before; in the first menu the end",
+    "                      (twinsift: Q ends it too)",
     "",
-    "  Enter        accept the entry or the highlighted choice",
-    "  Esc          go back, or leave the dialogue",
-    "  Arrow keys   move between choices and within a field",
-    "  Home, End    first and last choice; start and end of a field",
-    "  Ins, Del     insert mode, delete a character",
-    "  F1           this help",
-    "  Ctrl-C       end the program at once",
+    "Keys in the forms (List / Auto Delete; Printer / Screen / Disk File):",
+    "  Right, Down         the next button     Left, Up  the button before",
+    "  Home, End           the first, the last button",
+    "  Enter               take the highlighted button",
+    "  Esc                 back to the first menu",
+    "",
+    "  F1                  this help",
+    "  Ctrl-C              the end at once (status 3), in a form or at \"Hit any",
+    "                      key\", not in a menu",
+    "",
+    "twinsift ends after its pass at the key that answers \"Done.\".",
 };
 
 const std::vector<const char*>& lines_for(const std::string& name, const std::string& topic) {
@@ -66,13 +81,30 @@ std::string title_of(const std::string& name, const std::string& topic) {
   return title;
 }
 
-// Reads one key; the rest of a key's sequence (arrows, function keys) is read too, so that
-// it does not reach the program that called for help.
-void wait_for_key() {
-  char buf[64];
-  if (read(0, buf, sizeof buf) <= 0) return;
+bool next_byte(unsigned char& byte, int timeout_ms) {
   pollfd p = {0, POLLIN, 0};
-  while (poll(&p, 1, 30) > 0 && read(0, buf, sizeof buf) > 0) {
+  if (timeout_ms >= 0 && poll(&p, 1, timeout_ms) <= 0) return false;
+  return read(0, &byte, 1) == 1;
+}
+
+// Reads one key and the rest of its sequence (ESC [ ... final, ESC O x, a UTF-8 character),
+// so that no part of it reaches the program that called for help; keys typed after it are
+// left to that program.
+void wait_for_key() {
+  unsigned char byte;
+  if (!next_byte(byte, -1)) return;
+  if (byte >= 0xC0) {
+    int more = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    while (more-- > 0 && next_byte(byte, 30)) {
+    }
+    return;
+  }
+  if (byte != 0x1B || !next_byte(byte, 30)) return;
+  if (byte == 'O') {
+    next_byte(byte, 30);
+  } else if (byte == '[') {
+    while (next_byte(byte, 30) && !(byte >= 0x40 && byte <= 0x7E)) {
+    }
   }
 }
 
@@ -98,7 +130,21 @@ void show_on_terminal(const std::string& title, const std::vector<const char*>& 
 
 }  // namespace
 
+const char usage[] =
+    "Usage: tessaly-help [PROGRAM [TOPIC]]\n"
+    "Shows the keys of a program of the Tessaly suite and how it is left, then\n"
+    "waits for a key. The suite runs it on F1 when the current folder has no\n"
+    "HELP.EXE.\n"
+    "Without a terminal it writes the text to standard output.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
 int main(int argc, char** argv) {
+  if (argc > 1 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "--version") == 0)) {
+    say(strcmp(argv[1], "--help") == 0 ? usage : "tessaly-help (Tessaly suite) " TESSALY_VERSION "\n");
+    return 0;
+  }
   std::string name = argc > 1 ? argv[1] : "", topic = argc > 2 ? argv[2] : "";
   std::string title = title_of(name, topic);
   const std::vector<const char*>& lines = lines_for(name, topic);
