@@ -119,6 +119,25 @@ TEST(SetupHeadless, F1RunsTheHelpProgramWithTheSetupContext) {
   EXPECT_EQ(folder.read("help.args"), "SETUP SETSYS\n");
 }
 
+// With no HELP.EXE in the folder F1 runs the suite's help program beside setup (headless, its
+// text goes to standard error), or the one TESSALY_HELP names.
+TEST(SetupHeadless, F1WithoutHelpExeRunsTheInstalledHelpProgram) {
+  TempFolder folder;
+  folder.write("PROFILE1.DAT", bytes_of(profile_of('A')));
+  ProcessResult beside = testsupport::run_process({setup_bin}, "\x1bOPEN", folder.path());
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_NE(beside.err.find("HELP  SETUP / SETSYS"), std::string::npos) << beside.err;
+  EXPECT_NE(beside.err.find("Y writes the settings back"), std::string::npos) << beside.err;
+
+  TempFolder other;
+  std::string named = other.write("my-help", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/help.args\"\n");
+  chmod(named.c_str(), 0755);
+  ProcessResult r = testsupport::run_process({setup_bin}, "\x1bOPEN", folder.path(), {{"TESSALY_HELP", named}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(other.read("help.args"), "SETUP SETSYS\n");
+  EXPECT_EQ(r.err.find("HELP  SETUP"), std::string::npos) << "the named program instead";
+}
+
 // The profile found at the root of the drive is the one written back. The root of drive C: is
 // the host's /, so the run goes into a private mount namespace whose root is a scratch folder
 // (with /usr for the libraries and /proc for the sanitizers' runtime).

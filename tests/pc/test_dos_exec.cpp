@@ -53,6 +53,25 @@ TEST(DosExec, MissingOrUnusableProgramsFailQuietly) {
   EXPECT_EQ(m.row_text(0), "");
 }
 
+// Without a HELP.EXE in the current folder the machine's help program runs in its place, with
+// the same words; the folder's own HELP.EXE still comes first, and no other name falls back.
+TEST(DosExec, TheMachinesHelpProgramStandsInForAMissingHelpExe) {
+  pc::Settings settings;
+  pc::TestMachine m(settings);
+  make_program(m, "tessaly-help");
+  settings.help = m.folder() + "/tessaly-help";
+  pc::machine_reset(settings);
+  EXPECT_EQ(pc::dos_exec("HELP.EXE", " SETUP SETSYS"), 0);
+  EXPECT_EQ(pc::dos_exec("help.exe", ""), 0);
+  EXPECT_EQ(pc::dos_exec("OTHER.EXE", " SETUP SETSYS"), -pc::err_file_not_found);
+  EXPECT_EQ(pc::dos_exec("\\NOFOLDER\\HELP.EXE", " A"), -pc::err_path_not_found);
+  make_program(m, "HELP.EXE");
+  EXPECT_EQ(pc::dos_exec("HELP.EXE", " TEXTKIT"), 0);
+  const Argv expected[] = {{settings.help, "SETUP", "SETSYS"}, {settings.help}, {"./HELP.EXE", "TEXTKIT"}};
+  ASSERT_EQ(m.backend.exec_log.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(m.backend.exec_log[i], expected[i]);
+}
+
 TEST(DosExec, ChildThatCannotStart) {
   pc::TestMachine m;
   make_program(m, "HELP.EXE");

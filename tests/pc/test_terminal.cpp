@@ -330,6 +330,30 @@ TEST(HelpProgram, ShowsItsContextAndWaitsForAKey) {
   EXPECT_EQ(status, 0);
 }
 
+// The key that closes the help, with the rest of its sequence, is the help's; keys typed right
+// after it belong to the program that asked for help.
+TEST(HelpProgram, TakesOnlyTheKeyThatClosesIt) {
+  REQUIRE_TMUX();
+  testsupport::TempFolder dir;
+  TmuxSession s({"sh", "-c", "\"$0\" SETUP SETSYS; stty raw -echo; head -c 2 > after.txt", TESSALY_HELP_EXE},
+                dir.path());
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.wait_for_text("HELP  SETUP / SETSYS")) << s.screen_text();
+  s.tmux({"send-keys", "-t", "t", "Up", "a", "b"});
+  int status = -1;
+  ASSERT_TRUE(s.wait_exit(status)) << s.screen_text();
+  EXPECT_EQ(dir.read("after.txt"), "ab");
+}
+
+TEST(HelpProgram, AnswersHelpAndVersion) {
+  testsupport::ProcessResult help = testsupport::run_process({TESSALY_HELP_EXE, "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: tessaly-help", 0), 0u) << help.out;
+  testsupport::ProcessResult version = testsupport::run_process({TESSALY_HELP_EXE, "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tessaly-help (Tessaly suite) " TESSALY_VERSION "\n");
+}
+
 TEST(HelpProgram, WithoutATerminalItWritesTheTextAndReturns) {
   struct {
     std::vector<std::string> argv;
