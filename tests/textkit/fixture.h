@@ -42,4 +42,29 @@ inline std::string io_names(const std::string& source, const std::string& output
   return source + "\r" + output + "\r";
 }
 
+// The menu keys of the copying operations (UNCAPS has no letter: three times Down, Enter).
+inline void choose_clean(machine& m) { m.type("C"); }
+inline void choose_allcaps(machine& m) { m.type("A"); }
+inline void choose_uncaps(machine& m) {
+  for (int i = 0; i < 3; ++i) m.press(key::down);
+  m.press(key::enter);
+}
+
+// Runs one copying operation on IN.TXT holding input (a key after "Done. ", Esc at the
+// menu) and gives OUT.TXT; ended is the status the run ended with (0 expected).
+inline std::string copy_on(machine& m, void (*choose)(machine&), const std::string& input, int* ended = nullptr) {
+  m.write_file("IN.TXT", input);
+  choose(m);
+  m.type(io_names("IN.TXT", "OUT.TXT") + " ");
+  m.press(key::esc);
+  int status = m.run_textkit();
+  if (ended) *ended = status;
+  return m.read_file("OUT.TXT");
+}
+// The same on a fresh machine (one machine at a time: each makes the PC anew).
+inline std::string copy_with(void (*choose)(machine&), const std::string& input, int* ended = nullptr) {
+  machine m;
+  return copy_on(m, choose, input, ended);
+}
+
 }  // namespace textkit_test
