@@ -1,0 +1,94 @@
+// BLOCK's copy (a file without its first n bytes) and the reading of the typed counts of
+// SPLIT and BLOCK.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "lib/core/suite.h"
+#include "pc/dos.h"
+#include "pc/host/test_backend.h"
+#include "textkit/extent.h"
+
+namespace {
+
+TEST(BlockCopy, StripsTheFirstBytes) {
+  const std::string text = "0123456789abcdefghijklmno";  // 25 bytes
+  const std::string big(3 * (1 << 20) + 17, 'q');
+  struct {
+    std::string source;
+    int64_t skip;
+    std::string expected;
+  } cases[] = {
+      {text, 10, text.substr(10)},
+      {text, 0, text},
+      {text, 24, "o"},
+      {text, 25, ""},
+      {text, 1000, ""},
+      {text, INT64_MAX, ""},
+      {"", 0, ""},
+      {std::string("\0\x1a\xff\r\n", 5), 1, std::string("\x1a\xff\r\n", 4)},
+      {big, 5, big.substr(5)},
+  };
+  for (auto& c : cases) {
+    pc::TestMachine m;
+    m.write_file("SRC.TXT", c.source);
+    extent_end end{};
+    m.run([&] {
+      int src = pc::dos_open("SRC.TXT", pc::open_read);
+      int out = pc::dos_create("OUT.TXT");
+      end = block_copy(src, out, c.skip);
+      pc::dos_close(out);
+      pc::dos_close(src);
+    });
+    EXPECT_EQ(end, extent_end::done) << c.skip;
+    EXPECT_TRUE(m.read_file("OUT.TXT") == c.expected) << c.source.size() << " less " << c.skip;
+    EXPECT_EQ(m.read_file("SRC.TXT"), c.source);
+  }
+}
+
+TEST(BlockCopy, AFailingWriteIsReported) {
+  pc::TestMachine m;
+  m.write_file("SRC.TXT", "some text");
+  m.backend.writes_until_failure = 0;
+  extent_end end{};
+  m.run([&] {
+    int src = pc::dos_open("SRC.TXT", pc::open_read);
+    int out = pc::dos_create("OUT.TXT");
+    end = block_copy(src, out, 2);
+  });
+  EXPECT_EQ(end, extent_end::write_error);
+}
+
+TEST(TypedCounts, NumberAtTheStartOfTheText) {
+  struct {
+    const char* text;
+    bool plus_run;
+    int64_t low, high, expected;
+  } cases[] = {
+      {"100", false, INT32_MIN, INT32_MAX, 100},
+      {"", false, INT32_MIN, INT32_MAX, 0},
+      {"abc", false, INT32_MIN, INT32_MAX, 0},
+      {"  \t42xyz", false, INT32_MIN, INT32_MAX, 42},
+      {"+7", false, INT32_MIN, INT32_MAX, 7},
+      {"++7", false, INT32_MIN, INT32_MAX, 0},  // one sign only in the standard conversion
+      {"-5", false, INT32_MIN, INT32_MAX, -5},
+      {"40000", false, INT32_MIN, INT32_MAX, 40000},  // 32 bits: no longer a negative count
+      {"2147483647", false, INT32_MIN, INT32_MAX, INT32_MAX},
+      {"2147483648", false, INT32_MIN, INT32_MAX, INT32_MAX},
+      {"9999999999", false, INT32_MIN, INT32_MAX, INT32_MAX},
+      {"-2147483648", false, INT32_MIN, INT32_MAX, INT32_MIN},
+      {"-9999999999", false, INT32_MIN, INT32_MAX, INT32_MIN},
+      {" + +\t+10", true, INT64_MIN, INT64_MAX, 10},
+      {"++-3", true, INT64_MIN, INT64_MAX, -3},
+      {"-+3", true, INT64_MIN, INT64_MAX, 0},
+      {"4294967296", true, INT64_MIN, INT64_MAX, 4294967296LL},
+      {"9223372036854775807", true, INT64_MIN, INT64_MAX, INT64_MAX},
+      {"99999999999999999999", true, INT64_MIN, INT64_MAX, INT64_MAX},
+      {"-9223372036854775808", true, INT64_MIN, INT64_MAX, INT64_MIN},
+      {"-99999999999999999999", true, INT64_MIN, INT64_MAX, INT64_MIN},
+  };
+  for (auto& c : cases) EXPECT_EQ(count_of_text(c.text, c.low, c.high, c.plus_run), c.expected) << c.text;
+}
+
+}  // namespace
