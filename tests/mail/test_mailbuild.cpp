@@ -3,6 +3,8 @@
 // demo list's planted duplicates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -344,6 +346,30 @@ TEST(MailBuild, CsvInUtf8Windows1252OrPcCharacters) {
   e.last = "M\x81ller";
   ASSERT_TRUE(mailbuild::csv_from_mail(mailbuild::mail_file_image({e}), csv, err));
   EXPECT_NE(csv.find("M\xc3\xbcller,"), std::string::npos);
+}
+
+// The demo folder's text files are what textkit's operations are for: capitals only, LF line
+// ends with bytes above 127, and one CR LF line per record.
+TEST(MailBuild, DemoTextsForTheTextUtility) {
+  auto list = mailbuild::demo_entries(3000);
+  mailbuild::Files files;
+  mailbuild::add_demo_texts(files, list);
+  auto bytes_of = [&](const std::string& name) {
+    for (auto& f : files)
+      if (f.name == name) return f.bytes;
+    return std::string();
+  };
+  std::string address = bytes_of("ADDRESS.TXT"), unix_text = bytes_of("UNIX.TXT"), long_text = bytes_of("LONG.TXT");
+  ASSERT_GT(address.size(), 5000u);
+  EXPECT_EQ(address.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos);
+  std::string first_label = list[0].first + " " + list[0].last + "\r\n";
+  for (char& c : first_label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(address.substr(0, first_label.size()), first_label);
+  EXPECT_EQ(unix_text.find('\r'), std::string::npos);
+  EXPECT_TRUE(std::any_of(unix_text.begin(), unix_text.end(), [](char c) { return static_cast<uint8_t>(c) > 127; }));
+  EXPECT_EQ(std::count(long_text.begin(), long_text.end(), '\n'), 3000);
+  EXPECT_EQ(long_text.find("\n\n"), std::string::npos);
+  EXPECT_EQ(std::count(long_text.begin(), long_text.end(), '\r'), 3000);
 }
 
 }  // namespace

@@ -248,6 +248,7 @@ Files demo_files(int n) {
                      "(KX, last name).\r\nPlanted duplicates:\r\n";
   for (const std::string& line : description) text += "  " + line + "\r\n";
   files.push_back({"DEMO.TXT", text});
+  add_demo_texts(files, list);
   return files;
 }
 

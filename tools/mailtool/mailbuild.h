@@ -195,8 +195,12 @@ constexpr const char* demo_marker = ".tessaly-demo";
 
 // A demo folder: PROFILE1.DAT, TSMAIL.DAT (selecting DEMO.KYZ), DEMO.DAT of n records and its
 // key files DEMO.KYL, DEMO.KYC, DEMO.KYA, DEMO.KYZ, DEMO.KXL, DEMO.TXT describing the data,
-// and the demo marker.
+// the demo marker, and the text files of add_demo_texts.
 Files demo_files(int n);
+// The demo folder's text files for textkit: ADDRESS.TXT (the first 120 entries of list as
+// all-capitals address labels), UNIX.TXT (LF line ends, bytes above 127) and LONG.TXT (one
+// entry a line, CR LF).
+void add_demo_texts(Files& files, const std::vector<Entry>& list);
 // A benchmark folder: PROFILE1.DAT, TSMAIL.DAT (selecting BIG.DAT), BIG.DAT with n records
 // and BIG.KYL.
 Files big_files(int n);
