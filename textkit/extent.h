@@ -5,13 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// How a streaming copy ended.
-enum class extent_end {
-  done,
-  read_error,
-  write_error,
-  split_hits_source,  // SPLIT: the next split file is the source under another name
-};
+#include "textkit/frame.h"
 
 // ---- typed counts ----
 // The number at the start of a typed text: leading blanks and tabs skipped, then one sign
@@ -41,15 +35,17 @@ const char* split_refusal(const char* src_name, const char* out_name, int src_fd
 // before is written. out_fd is always the split file open at the moment (closed and replaced
 // as the copy goes on; the caller closes the last one). number counts the split files
 // created. A split file that cannot be created ends the program after "Can't create
-// additional output file. " (the files written so far stay).
-extent_end split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names, uint32_t& number);
+// additional output file. " (the files written so far stay). A split file that would be the
+// source under another name (a link) is not created: the copy stops there after "A split
+// file would overwrite the source. " and a key, and gives op_result::cancelled.
+op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names, uint32_t& number);
 
 // ---- RECOMBINE ----
 // Appends the bytes of add_fd up to its end or its first Ctrl-Z (not copied) to combined_fd.
 // all_taken tells whether the file held nothing beyond what was copied but its Ctrl-Z end
 // mark and more Ctrl-Z bytes, so that deleting it loses nothing.
-extent_end recombine_add(int combined_fd, int add_fd, bool& all_taken);
+op_result recombine_add(int combined_fd, int add_fd, bool& all_taken);
 
 // ---- BLOCK ----
 // Copies src_fd from byte skip on (nothing when skip is at or past its end) to out_fd.
-extent_end block_copy(int src_fd, int out_fd, int64_t skip);
+op_result block_copy(int src_fd, int out_fd, int64_t skip);

@@ -77,7 +77,8 @@ const char* refusal(const char* (*refuse)()) {
   return refuse ? refuse() : nullptr;
 }
 
-// The message bar text for how an operation ended (after the output was closed).
+}  // namespace
+
 const char* ending_text(op_result result) {
   switch (result) {
     case op_result::read_error: return "Disk read error. ";
@@ -85,8 +86,6 @@ const char* ending_text(op_result result) {
     default: return "Done. ";
   }
 }
-
-}  // namespace
 
 int src_open(const char* name, int& handle, const char* label) {
   if (has_blank(name)) {

@@ -43,6 +43,10 @@ struct frame_op {
   const char* (*refuse)();      // nullptr, or a check of the names before the output is made
 };
 
+// The message bar text for how an operation ended: "Done. ", "Disk read error. " or "Disk
+// write error. ". RECOMBINE, which runs outside the frame, ends with it too.
+const char* ending_text(op_result result);
+
 // Checks the name (no blank, not empty, a regular file) and opens it for reading into handle.
 // 0 on success; -1 after the message in the cancellable box ("No spaces allowed in file
 // names", "No %s filename", "Can't open %s %s" with label and name).

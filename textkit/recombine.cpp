@@ -1,15 +1,23 @@
-// RECOMBINE's copy: one file appended to the combined file up to its Ctrl-Z end mark.
+// RECOMBINE: files appended one after the other to a new combined file, each up to its Ctrl-Z
+// end mark, and deleted after adding when asked; every name is asked on the message bar.
 #include <cstring>
 
+#include "lib/core/console.h"
+#include "lib/core/field.h"
+#include "lib/core/keyboard.h"
+#include "lib/core/prompts.h"
+#include "lib/screen/video.h"
+#include "lib/screen/windows.h"
 #include "pc/dos.h"
 #include "textkit/extent.h"
-#include "textkit/extent_io.h"
+#include "textkit/frame.h"
+#include "textkit/stream.h"
+#include "textkit/textkit.h"
 
 namespace {
 
 constexpr uint8_t ctrl_z = 26;
 
-// Whether the bytes are all Ctrl-Z.
 bool only_end_marks(const uint8_t* p, const uint8_t* end) {
   for (; p < end; ++p) {
     if (*p != ctrl_z) return false;
@@ -19,26 +27,111 @@ bool only_end_marks(const uint8_t* p, const uint8_t* end) {
 
 }  // namespace
 
-extent_end recombine_add(int combined_fd, int add_fd, bool& all_taken) {
+op_result recombine_add(int combined_fd, int add_fd, bool& all_taken) {
   all_taken = false;
-  uint8_t* buf = extent_buffer();
-  bool at_end_mark = false;
-  for (;;) {
-    int32_t got = pc::dos_read(add_fd, buf, extent_buffer_size);
-    if (got < 0) return extent_end::read_error;
-    if (got == 0) break;
-    const uint8_t* end = buf + got;
-    if (!at_end_mark) {
-      auto* mark = static_cast<const uint8_t*>(std::memchr(buf, ctrl_z, static_cast<size_t>(got)));
-      const uint8_t* stop = mark ? mark : end;
-      if (!write_all(combined_fd, buf, static_cast<uint32_t>(stop - buf))) return extent_end::write_error;
+  bool past_mark = false;
+  int32_t got;
+  while ((got = read_block(add_fd, work_buf, work_buf_size)) > 0) {
+    const uint8_t* end = work_buf + got;
+    const uint8_t* from = work_buf;
+    if (!past_mark) {
+      auto* mark = static_cast<const uint8_t*>(std::memchr(work_buf, ctrl_z, static_cast<size_t>(got)));
+      if (!write_block(combined_fd, work_buf, static_cast<uint32_t>((mark ? mark : end) - work_buf)))
+        return op_result::write_error;
       if (mark == nullptr) continue;
-      at_end_mark = true;
-      if (!only_end_marks(mark, end)) return extent_end::done;  // text after the mark stays behind
-    } else if (!only_end_marks(buf, end)) {
-      return extent_end::done;
+      past_mark = true;
+      from = mark;
+    }
+    if (!only_end_marks(from, end)) return op_result::done;  // text after the mark stays behind
+  }
+  if (got < 0) return op_result::read_error;
+  all_taken = true;
+  return op_result::done;
+}
+
+namespace {
+
+constexpr int name_width = 45;
+using typed_name = char[name_width + 1];
+
+// The prompt on the message bar and a name typed after it; false after Esc.
+bool ask_name(const char* prompt, typed_name& name) {
+  for (;;) {
+    msg_bar(prompt);
+    std::memset(name, 0, sizeof name);
+    if (fld_line(name, name_width) >= 0) return true;
+    if (last_key == keyv::esc) return false;
+  }
+}
+
+void tell(const char* text) {
+  msg_bar(text);
+  ask_any_key();
+}
+
+// The combined file, created (emptied when it exists and the user agrees); textkit ends when
+// the user leaves, declines, or the file cannot be created.
+int create_combined(typed_name& name) {
+  if (!ask_name("Base filename: ", name)) pc::dos_terminate(0);
+  int existing = pc::dos_open(name, pc::open_read);
+  if (existing >= 0) {
+    pc::dos_close(existing);
+    if (ask_yes_no("File exists. Shall I delete") != 1) pc::dos_terminate(0);
+  }
+  int fd = pc::dos_create(name);
+  if (fd < 0) {
+    tell("Can't create output file ");
+    pc::dos_terminate(1);
+  }
+  return fd;
+}
+
+// Deletes an added file when all of it reached the combined file, which is committed first so
+// that a failing write is known before the only other copy goes. "File not deleted. " else.
+op_result delete_added(int combined_fd, const char* name, op_result copied, bool all_taken) {
+  bool deleted = false;
+  if (copied == op_result::done && all_taken) {
+    if (pc::dos_commit(combined_fd) != 0) {
+      copied = op_result::write_error;
+    } else {
+      deleted = pc::dos_delete(name) == 0;
     }
   }
-  all_taken = true;
-  return extent_end::done;
+  if (!deleted) tell("File not deleted. ");
+  return copied;
+}
+
+// One file to add: refused, or copied (and deleted when asked). A failed copy ends the loop.
+op_result add_one(int combined_fd, const char* name, bool delete_after) {
+  if (pc::dos_same_file(combined_fd, name)) {
+    tell("Can't add the combined file to itself. ");
+    return op_result::done;
+  }
+  // A folder, FIFO or device holds no file to add.
+  int fd = pc::dos_is_regular_file(name) ? pc::dos_open(name, pc::open_read) : -1;
+  if (fd < 0) {
+    tell("Can't open file. ");
+    return op_result::done;
+  }
+  con_clreol(1, 21);
+  con_puts(name);
+  bool all_taken = false;
+  op_result result = recombine_add(combined_fd, fd, all_taken);
+  pc::dos_close(fd);
+  return delete_after ? delete_added(combined_fd, name, result, all_taken) : result;
+}
+
+}  // namespace
+
+void op_recombine() {
+  scr_clear_header();
+  vid_puts_at(1, 1, "RECOMBINE - Put split files back together again", attr_header);
+  typed_name combined_name, add_name;
+  int combined_fd = create_combined(combined_name);
+  bool delete_after = ask_yes_no("Delete files after adding: ") != 0;  // Y and Esc both delete
+  op_result result = op_result::done;
+  while (result == op_result::done && ask_name("File to add (ESC to exit): ", add_name))
+    result = add_one(combined_fd, add_name, delete_after);
+  if (pc::dos_close(combined_fd) != 0 && result == op_result::done) result = op_result::write_error;
+  tell(ending_text(result));
 }

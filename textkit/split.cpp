@@ -5,11 +5,16 @@
 #include <cstring>
 #include <string>
 
+#include "lib/core/field.h"
+#include "lib/core/keyboard.h"
 #include "lib/core/prompts.h"
+#include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
 #include "textkit/extent.h"
-#include "textkit/extent_io.h"
+#include "textkit/frame.h"
+#include "textkit/stream.h"
+#include "textkit/textkit.h"
 
 namespace {
 
@@ -34,6 +39,17 @@ const char* file_part(const char* name) {
 bool is_split_name_of(const char* part, const std::string& base) {
   return strncasecmp(part, base.c_str(), base.size()) == 0 && part[base.size()] == '.' &&
          all_digits(part + base.size() + 1);
+}
+
+// Where the line count runs out in [p, end): just after the LF that ends the lines_left-th
+// line, with lines_left 0 then; nullptr when fewer LFs lie there (lines_left less them).
+const uint8_t* last_line_end(const uint8_t* p, const uint8_t* end, uint32_t& lines_left) {
+  for (; lines_left > 0; --lines_left) {
+    p = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (p == nullptr) return nullptr;
+    ++p;
+  }
+  return p;
 }
 
 // Closes the split file that is full and creates the next one. False when the next name is
@@ -75,34 +91,67 @@ const char* split_refusal(const char* src_name, const char* out_name, int src_fd
   return nullptr;
 }
 
-extent_end split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names, uint32_t& number) {
+op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names, uint32_t& number) {
   const uint32_t per_file = lines_per_file > 1 ? static_cast<uint32_t>(lines_per_file) : 1;
   uint32_t lines_left = per_file;  // LFs still to write into the current split file
-  uint8_t* buf = extent_buffer();
   for (;;) {
-    int32_t got = pc::dos_read(src_fd, buf, extent_buffer_size);
-    if (got < 0) return extent_end::read_error;
-    if (got == 0) return extent_end::done;
-    const uint8_t* p = buf;
-    const uint8_t* end = buf + got;
+    int32_t got = read_block(src_fd, work_buf, work_buf_size);
+    if (got < 0) return op_result::read_error;
+    if (got == 0) return op_result::done;
+    const uint8_t* p = work_buf;
+    const uint8_t* end = work_buf + got;
     while (p < end) {
-      // The LF that ends the current file's last line, if it lies in this block.
-      const uint8_t* cut = p;
-      for (; lines_left > 0; --lines_left) {
-        cut = static_cast<const uint8_t*>(std::memchr(cut, '\n', static_cast<size_t>(end - cut)));
-        if (cut == nullptr) break;
-        ++cut;
-      }
-      if (lines_left > 0) {
-        if (!write_all(out_fd, p, static_cast<uint32_t>(end - p))) return extent_end::write_error;
+      const uint8_t* cut = last_line_end(p, end, lines_left);
+      if (cut == nullptr) {
+        if (!write_block(out_fd, p, static_cast<uint32_t>(end - p))) return op_result::write_error;
         break;
       }
-      if (!write_all(out_fd, p, static_cast<uint32_t>(cut - p))) return extent_end::write_error;
+      if (!write_block(out_fd, p, static_cast<uint32_t>(cut - p))) return op_result::write_error;
       p = cut;
       bool close_failed = false;
-      if (!next_split_file(src_fd, out_fd, names, number, close_failed)) return extent_end::split_hits_source;
-      if (close_failed) return extent_end::write_error;
+      if (!next_split_file(src_fd, out_fd, names, number, close_failed)) {
+        msg_bar("A split file would overwrite the source. ");
+        ask_any_key();
+        return op_result::cancelled;
+      }
+      if (close_failed) return op_result::write_error;
       lines_left = per_file;
     }
   }
 }
+
+namespace {
+
+const char* split_pair_refusal() { return split_refusal(src_name, out_name, src_fd); }
+
+// "How many lines per file: " until the count typed is not negative; false after Esc.
+bool ask_lines_per_file(int32_t& count) {
+  constexpr int width = 10;
+  for (;;) {
+    msg_bar("How many lines per file: ");
+    std::memset(msg_text, 0, width + 1);
+    if (fld_line(msg_text, width) < 0) {
+      if (last_key == keyv::esc) return false;
+      continue;  // left by another key: nothing was typed
+    }
+    int64_t n = count_of_text(msg_text, INT32_MIN, INT32_MAX, false);
+    if (n >= 0) {
+      count = static_cast<int32_t>(n);
+      return true;
+    }
+  }
+}
+
+op_result split_body() {
+  int32_t count = 0;
+  if (!ask_lines_per_file(count)) return op_result::cancelled;  // the output stays, empty
+  uint32_t number = 0;  // numbering starts again in every SPLIT
+  return split_copy(src_fd, out_fd, count, split_names_of(out_name), number);
+}
+
+const frame_op split_op = {"Split ASCII text file", "Split ASCII text file into smaller files", &attr_header,
+                           split_body, split_pair_refusal};
+
+}  // namespace
+
+void op_split() { run_in_frame(split_op); }

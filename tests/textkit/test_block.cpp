@@ -33,7 +33,7 @@ TEST(BlockCopy, StripsTheFirstBytes) {
   for (auto& c : cases) {
     pc::TestMachine m;
     m.write_file("SRC.TXT", c.source);
-    extent_end end{};
+    op_result end{};
     m.run([&] {
       int src = pc::dos_open("SRC.TXT", pc::open_read);
       int out = pc::dos_create("OUT.TXT");
@@ -41,7 +41,7 @@ TEST(BlockCopy, StripsTheFirstBytes) {
       pc::dos_close(out);
       pc::dos_close(src);
     });
-    EXPECT_EQ(end, extent_end::done) << c.skip;
+    EXPECT_EQ(end, op_result::done) << c.skip;
     EXPECT_TRUE(m.read_file("OUT.TXT") == c.expected) << c.source.size() << " less " << c.skip;
     EXPECT_EQ(m.read_file("SRC.TXT"), c.source);
   }
@@ -51,13 +51,13 @@ TEST(BlockCopy, AFailingWriteIsReported) {
   pc::TestMachine m;
   m.write_file("SRC.TXT", "some text");
   m.backend.writes_until_failure = 0;
-  extent_end end{};
+  op_result end{};
   m.run([&] {
     int src = pc::dos_open("SRC.TXT", pc::open_read);
     int out = pc::dos_create("OUT.TXT");
     end = block_copy(src, out, 2);
   });
-  EXPECT_EQ(end, extent_end::write_error);
+  EXPECT_EQ(end, op_result::write_error);
 }
 
 TEST(TypedCounts, NumberAtTheStartOfTheText) {

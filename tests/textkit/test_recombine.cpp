@@ -12,7 +12,7 @@
 namespace {
 
 struct add_run {
-  extent_end end;
+  op_result end;
   bool all_taken;
 };
 
@@ -56,7 +56,7 @@ TEST(RecombineAdd, CopiesUpToTheFirstCtrlZ) {
   for (auto& c : cases) {
     pc::TestMachine m;
     add_run r = add_file(m, "OLD\r\n", c.bytes);
-    EXPECT_EQ(r.end, extent_end::done);
+    EXPECT_EQ(r.end, op_result::done);
     EXPECT_EQ(r.all_taken, c.all_taken) << c.bytes.size();
     EXPECT_TRUE(m.read_file("ALL.TXT") == "OLD\r\n" + c.copied) << c.bytes.size();
     EXPECT_EQ(m.read_file("ADD.TXT"), c.bytes);
@@ -67,7 +67,7 @@ TEST(RecombineAdd, AFailingWriteTakesNothingForGranted) {
   pc::TestMachine m;
   m.backend.writes_until_failure = 0;
   add_run r = add_file(m, "", "some text\r\n");
-  EXPECT_EQ(r.end, extent_end::write_error);
+  EXPECT_EQ(r.end, op_result::write_error);
   EXPECT_FALSE(r.all_taken);
 }
 

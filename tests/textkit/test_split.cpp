@@ -11,21 +11,16 @@
 #include "lib/core/suite.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
+#include "tests/textkit/extent_fixture.h"
+#include "tests/textkit/fixture.h"
 #include "textkit/extent.h"
+
+using namespace textkit_test;
 
 namespace {
 
-// count lines "line NNN" ended by CR LF.
-std::string numbered_lines(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
-  return text;
-}
-
-size_t lf_count(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
-
 struct split_run {
-  extent_end end = extent_end::done;
+  op_result end = op_result::done;
   uint32_t number = 0;
   int status = 0;
 };
@@ -130,7 +125,7 @@ TEST(SplitCopy, LinesPerFile) {
     pc::TestMachine m;
     std::string source = numbered_lines(c.lines);
     split_run r = run_split(m, source, "OUT.TXT", c.n);
-    EXPECT_EQ(r.end, extent_end::done);
+    EXPECT_EQ(r.end, op_result::done);
     ASSERT_EQ(r.number + 1, c.per_file.size()) << c.lines << " lines, n " << c.n;
     std::string joined;
     for (size_t i = 0; i < c.per_file.size(); ++i) {
@@ -155,7 +150,7 @@ TEST(SplitCopy, ExactBytesAcrossBlocks) {
   }
   source += "no line end";
   split_run r = run_split(m, source, "BIG", 4000);
-  EXPECT_EQ(r.end, extent_end::done);
+  EXPECT_EQ(r.end, op_result::done);
   std::string joined = m.read_file("BIG");
   EXPECT_EQ(lf_count(joined), 4000u);
   for (uint32_t i = 1; i <= r.number; ++i) {
@@ -176,14 +171,16 @@ TEST(SplitCopy, NumbersGoOnPastNineHundredNinetyNine) {
 }
 
 // A split file that is the source under another name (a hard link) stops the copy before it
-// is created: the source keeps its bytes.
+// is created, after a message and a key: the source keeps its bytes.
 TEST(SplitCopy, StopsBeforeASplitFileThatIsTheSource) {
   pc::TestMachine m;
   std::string source = numbered_lines(10);
   m.write_file("SRC.TXT", source);
   ASSERT_EQ(link((m.folder() + "/SRC.TXT").c_str(), (m.folder() + "/OUT.2").c_str()), 0);
+  m.type(" ");
   split_run r = run_split(m, source, "OUT.TXT", 3);
-  EXPECT_EQ(r.end, extent_end::split_hits_source);
+  EXPECT_EQ(r.end, op_result::cancelled);
+  EXPECT_EQ(m.row_text(23).substr(0, 42), " A split file would overwrite the source. ");
   EXPECT_EQ(r.number, 1u);
   EXPECT_EQ(m.read_file("SRC.TXT"), source);
   EXPECT_EQ(m.read_file("OUT.1"), "line 4\r\nline 5\r\nline 6\r\n");
@@ -204,8 +201,107 @@ TEST(SplitCopy, AFailingWriteIsReported) {
   pc::TestMachine m;
   m.backend.writes_until_failure = 1;
   split_run r = run_split(m, numbered_lines(10), "OUT.TXT", 3);
-  EXPECT_EQ(r.end, extent_end::write_error);
+  EXPECT_EQ(r.end, op_result::write_error);
   EXPECT_EQ(m.read_file("SRC.TXT"), numbered_lines(10));
+}
+
+// ---- SPLIT from the menu ----
+
+// The lines of OUT.TXT, OUT.1, OUT.2 ... as counts of LF, up to the first name missing.
+std::vector<size_t> split_counts(const machine& m, const std::string& base, const std::string& first) {
+  std::vector<size_t> counts;
+  if (!m.file_exists(first)) return counts;
+  counts.push_back(lf_count(m.read_file(first)));
+  for (int i = 1; m.file_exists(base + "." + std::to_string(i)); ++i)
+    counts.push_back(lf_count(m.read_file(base + "." + std::to_string(i))));
+  return counts;
+}
+
+TEST(SplitMenu, SplitsIntoNumberedFilesAndSaysDone) {
+  machine m;
+  m.write_file("IN.TXT", numbered_lines(250));
+  m.type("S" + io_names("IN.TXT", "OUT.TXT") + "100\r");
+  EXPECT_EQ(m.run_textkit(), 3);  // the keys ran out at "Done. "
+  EXPECT_EQ(m.row_text(0).substr(0, 40), "Split ASCII text file into smaller files");
+  EXPECT_EQ(m.row_text(23).substr(0, 31), " Done. Hit any key to continue");
+  EXPECT_EQ(split_counts(m, "OUT", "OUT.TXT"), (std::vector<size_t>{100, 100, 50}));
+  EXPECT_EQ(m.read_file("OUT.TXT") + m.read_file("OUT.1") + m.read_file("OUT.2"), numbered_lines(250));
+  EXPECT_EQ(m.read_file("IN.TXT"), numbered_lines(250));
+}
+
+// Two SPLITs in one run both number from 1 (the form keeps the names: what is typed the
+// second time overwrites them); a name without extension is the base itself.
+TEST(SplitMenu, EverySplitNumbersFromOne) {
+  machine m;
+  m.write_file("IN.TXT", numbered_lines(5));
+  m.type("S" + io_names("IN.TXT", "OUT.TXT") + "2\r ");
+  m.type("S" + io_names("IN.TXT", "ABC.TXT") + "3\r ");
+  m.press(key::esc);
+  EXPECT_EQ(m.run_textkit(), 0);
+  EXPECT_EQ(split_counts(m, "OUT", "OUT.TXT"), (std::vector<size_t>{2, 2, 1}));
+  EXPECT_EQ(split_counts(m, "ABC", "ABC.TXT"), (std::vector<size_t>{3, 2}));
+  machine fresh;
+  fresh.write_file("IN.TXT", numbered_lines(5));
+  fresh.type("S" + io_names("IN.TXT", "NEW") + "3\r ");
+  fresh.press(key::esc);
+  EXPECT_EQ(fresh.run_textkit(), 0);
+  EXPECT_EQ(split_counts(fresh, "NEW", "NEW"), (std::vector<size_t>{3, 2}));
+}
+
+// The question comes again after a negative count (40000 is no longer one: 32 bits) and
+// after a key that leaves the empty line; Esc goes back to the menu with the output empty.
+TEST(SplitMenu, CountQuestion) {
+  struct {
+    std::vector<uint16_t> keys;
+    int status;
+    std::vector<size_t> counts;
+  } cases[] = {
+      {{'-', '5', key::enter, '2', key::enter, ' ', key::esc}, 0, {2, 2, 1}},
+      {{key::backspace, '4', key::enter, ' ', key::esc}, 0, {4, 1}},
+      {{'4', '0', '0', '0', '0', key::enter, ' ', key::esc}, 0, {5}},
+      {{'x', key::enter, ' ', key::esc}, 0, {1, 1, 1, 1, 1, 0}},  // no number: one line a file
+      {{key::esc, key::esc}, 0, {0}},
+  };
+  for (auto& c : cases) {
+    machine m;
+    m.write_file("IN.TXT", numbered_lines(5));
+    m.type("S" + io_names("IN.TXT", "OUT.TXT"));
+    for (uint16_t k : c.keys) m.press(k < 256 ? pc::key_word_of_char(static_cast<uint8_t>(k)) : k);
+    EXPECT_EQ(m.run_textkit(), c.status);
+    EXPECT_EQ(split_counts(m, "OUT", "OUT.TXT"), c.counts) << c.keys.size();
+  }
+}
+
+// Names that a split file would overwrite are refused in the form's message box, before
+// anything is made.
+TEST(SplitMenu, NamesASplitFileWouldOverwriteAreRefused) {
+  struct {
+    std::string source, output, message;
+  } cases[] = {
+      {"IN.TXT", "OUT.1", "A split file would overwrite the output file"},
+      {"OUT.3", "OUT.TXT", "A split file would overwrite the source"},
+  };
+  for (auto& c : cases) {
+    machine m;
+    m.write_file(c.source, numbered_lines(5));
+    m.type("S" + io_names(c.source, c.output));
+    EXPECT_EQ(m.run_textkit(), 3);
+    EXPECT_TRUE(m.screen_has(c.message)) << c.output;
+    EXPECT_TRUE(m.screen_has("ESC to cancel"));
+    EXPECT_FALSE(m.file_exists(c.output));
+    EXPECT_FALSE(m.file_exists("OUT.1") && c.output != "OUT.1");
+    EXPECT_EQ(m.read_file(c.source), numbered_lines(5));
+  }
+}
+
+TEST(SplitMenu, AFailingWriteSaysSo) {
+  machine m;
+  m.write_file("IN.TXT", numbered_lines(50));
+  m.backend.writes_until_failure = 0;
+  m.type("S" + io_names("IN.TXT", "OUT.TXT") + "10\r");
+  EXPECT_EQ(m.run_textkit(), 3);
+  EXPECT_EQ(m.row_text(23).substr(0, 43), " Disk write error. Hit any key to continue");
+  EXPECT_EQ(m.read_file("IN.TXT"), numbered_lines(50));
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
-// What SPLIT, RECOMBINE and BLOCK share: the reading of a typed count and the large block
-// their copies stream through.
+// The reading of the counts typed at SPLIT and BLOCK.
 #include <cstdint>
 
 #include "textkit/extent.h"
-#include "textkit/extent_io.h"
-#include "pc/dos.h"
 
 int64_t count_of_text(const char* text, int64_t lowest, int64_t highest, bool plus_run) {
   const char* p = text;
@@ -24,13 +21,4 @@ int64_t count_of_text(const char* text, int64_t lowest, int64_t highest, bool pl
     }
   }
   return value;
-}
-
-uint8_t* extent_buffer() {
-  static uint8_t* buffer = new uint8_t[extent_buffer_size];  // lives as long as the program
-  return buffer;
-}
-
-bool write_all(int fd, const uint8_t* bytes, uint32_t count) {
-  return count == 0 || pc::dos_write(fd, bytes, count) == static_cast<int32_t>(count);
 }
