@@ -8,7 +8,10 @@
 #include "lib/core/suite.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
+#include "tests/textkit/fixture.h"
 #include "textkit/extent.h"
+
+using namespace textkit_test;
 
 namespace {
 
@@ -89,6 +92,36 @@ TEST(TypedCounts, NumberAtTheStartOfTheText) {
       {"-99999999999999999999", true, INT64_MIN, INT64_MAX, INT64_MIN},
   };
   for (auto& c : cases) EXPECT_EQ(count_of_text(c.text, c.low, c.high, c.plus_run), c.expected) << c.text;
+}
+
+// ---- BLOCK from the menu ----
+
+// The count typed at "How many characters to strip: " (a negative one is asked again; the
+// line takes 20 characters, the rest ring the bell) and the output it gives.
+TEST(BlockMenu, StripsTheCountTyped) {
+  const std::string text = "0123456789abcdefghijklmno";
+  struct {
+    std::string typed;
+    std::string expected;
+  } cases[] = {
+      {"10\r", text.substr(10)},
+      {"\r", text},
+      {"+ +3\r", text.substr(3)},
+      {"-4\r5\r", text.substr(5)},
+      {"25\r", ""},
+      {std::string(30, '9') + "\r", ""},
+      {"00000000000000000024" "999\r", "o"},  // the keys past 20 characters are not taken
+  };
+  for (auto& c : cases) {
+    machine m;
+    m.write_file("IN.TXT", text);
+    m.type("B" + io_names("IN.TXT", "OUT.TXT") + c.typed);
+    EXPECT_EQ(m.run_textkit(), 3) << c.typed;  // the keys ran out at "Done. "
+    EXPECT_EQ(m.row_text(0).substr(0, 29), "Strip block from from of file");
+    EXPECT_EQ(m.row_text(23).substr(0, 31), " Done. Hit any key to continue") << c.typed;
+    EXPECT_EQ(m.read_file("OUT.TXT"), c.expected) << c.typed;
+    EXPECT_EQ(m.read_file("IN.TXT"), text);
+  }
 }
 
 }  // namespace

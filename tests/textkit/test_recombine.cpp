@@ -2,12 +2,17 @@
 // afterwards (only when nothing but end marks was left behind).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "lib/core/suite.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
+#include "tests/textkit/extent_fixture.h"
+#include "tests/textkit/fixture.h"
 #include "textkit/extent.h"
+
+using namespace textkit_test;
 
 namespace {
 
@@ -69,6 +74,121 @@ TEST(RecombineAdd, AFailingWriteTakesNothingForGranted) {
   add_run r = add_file(m, "", "some text\r\n");
   EXPECT_EQ(r.end, op_result::write_error);
   EXPECT_FALSE(r.all_taken);
+}
+
+// ---- RECOMBINE from the menu ----
+
+// Three split files of a 250-line text, as SPLIT with 100 lines a file leaves them.
+void write_parts(machine& m) {
+  std::string text = numbered_lines(250);
+  size_t first = text.find("line 101\r\n"), second = text.find("line 201\r\n");
+  m.write_file("OUT.TXT", text.substr(0, first));
+  m.write_file("OUT.1", text.substr(first, second - first));
+  m.write_file("OUT.2", text.substr(second));
+}
+
+TEST(RecombineMenu, PutsSplitFilesBackAndDeletesThemWhenAsked) {
+  for (char answer : {'y', 'n', '\x1b'}) {
+    machine m;
+    write_parts(m);
+    m.type("RALL.TXT\r");
+    m.type(std::string(1, answer));
+    m.type("OUT.TXT\rOUT.1\rOUT.2\r");
+    m.press(key::esc);
+    EXPECT_EQ(m.run_textkit(), 3);  // the keys ran out at "Done. "
+    EXPECT_EQ(m.row_text(0).substr(0, 47), "RECOMBINE - Put split files back together again");
+    EXPECT_EQ(m.row_text(20), "OUT.2");  // the file added last
+    EXPECT_EQ(m.row_text(23).substr(0, 31), " Done. Hit any key to continue");
+    EXPECT_EQ(m.read_file("ALL.TXT"), numbered_lines(250));
+    bool deleted = answer != 'n';  // Y and Esc both mean delete
+    for (const char* part : {"OUT.TXT", "OUT.1", "OUT.2"}) EXPECT_EQ(m.file_exists(part), !deleted) << answer << part;
+  }
+}
+
+// After "Base filename: ALL.TXT" and "Delete files after adding: y", the names typed: what
+// the user is told about the first one (the keys run out there), and, with a key for it and
+// B.TXT added after it, what the combined file holds and which files stay.
+TEST(RecombineMenu, FilesToAddThatAreRefusedOrKept) {
+  struct {
+    std::string name;
+    std::string told;
+    std::string combined;
+  } cases[] = {
+      {"MISSING", "Can't open file. ", "b\r\n"},
+      {"SUB", "Can't open file. ", "b\r\n"},  // a folder
+      {"NUL", "Can't open file. ", "b\r\n"},  // a device
+      {"all.txt", "Can't add the combined file to itself. ", "b\r\n"},
+      {"C.TXT", "File not deleted. ", "cb\r\n"},  // text after its Ctrl-Z stays behind
+  };
+  for (auto& c : cases) {
+    for (bool go_on : {false, true}) {
+      machine m;
+      std::filesystem::create_directory(m.folder() + "/SUB");
+      m.write_file("B.TXT", "b\r\n");
+      m.write_file("C.TXT", "c\x1a" "after the mark");
+      m.type("RALL.TXT\ry" + c.name + "\r");
+      if (go_on) m.type(" B.TXT\r\x1b");
+      EXPECT_EQ(m.run_textkit(), 3);
+      if (!go_on) {
+        EXPECT_EQ(m.row_text(23).substr(0, c.told.size() + 1), " " + c.told) << c.name;
+        continue;
+      }
+      EXPECT_EQ(m.row_text(23).substr(0, 31), " Done. Hit any key to continue") << c.name;
+      EXPECT_EQ(m.read_file("ALL.TXT"), c.combined) << c.name;
+      EXPECT_FALSE(m.file_exists("B.TXT"));
+      EXPECT_EQ(m.read_file("C.TXT"), "c\x1a" "after the mark");
+    }
+  }
+  machine m;  // nothing but end marks after the text: all of it is in, the file goes
+  m.write_file("D.TXT", "dd\r\n\x1a\x1a\x1a");
+  m.type("RALL.TXT\ryD.TXT\r\x1b");
+  EXPECT_EQ(m.run_textkit(), 3);
+  EXPECT_EQ(m.read_file("ALL.TXT"), "dd\r\n");
+  EXPECT_FALSE(m.file_exists("D.TXT"));
+}
+
+TEST(RecombineMenu, TheCombinedFile) {
+  struct {
+    std::string keys;
+    int status;
+    std::string combined;  // ALL.TXT afterwards
+  } cases[] = {
+      {"\x1b", 0, "old"},                      // Esc at the name ends textkit
+      {"ALL.TXT\rn", 0, "old"},                // an existing file kept: textkit ends
+      {"ALL.TXT\r\x1b", 0, "old"},
+      {"ALL.TXT\ry" "n\x1b ", 3, ""},        // emptied, then back at the menu
+      {"all.txt\ry" "nB.TXT\r\x1b ", 3, "b\r\n"},
+  };
+  for (auto& c : cases) {
+    machine m;
+    m.write_file("ALL.TXT", "old");
+    m.write_file("B.TXT", "b\r\n");
+    m.type("R" + c.keys);
+    EXPECT_EQ(m.run_textkit(), c.status) << c.keys;
+    EXPECT_EQ(m.read_file("ALL.TXT"), c.combined) << c.keys;
+    EXPECT_TRUE(m.file_exists("B.TXT"));
+  }
+  machine m;  // a name that cannot be created ends textkit after a key
+  std::filesystem::create_directory(m.folder() + "/SUB");
+  m.type("RSUB\r");
+  EXPECT_EQ(m.run_textkit(), 3);
+  EXPECT_EQ(m.row_text(23).substr(0, 50), " Can't create output file Hit any key to continue");
+  m.type("RSUB\r ");
+  EXPECT_EQ(m.run_textkit(), 1);
+}
+
+// A write that fails keeps the file being added and ends with "Disk write error. ".
+TEST(RecombineMenu, AFailingWriteKeepsTheFile) {
+  for (bool after_the_key : {false, true}) {
+    machine m;
+    m.write_file("B.TXT", "b\r\n");
+    m.backend.writes_until_failure = 0;
+    m.type(after_the_key ? "RALL.TXT\ryB.TXT\r " : "RALL.TXT\ryB.TXT\r");
+    EXPECT_EQ(m.run_textkit(), 3);
+    EXPECT_EQ(m.row_text(23).substr(0, 43), after_the_key ? " Disk write error. Hit any key to continue"
+                                                          : " File not deleted. Hit any key to continue");
+    EXPECT_EQ(m.read_file("B.TXT"), "b\r\n");
+  }
 }
 
 }  // namespace
