@@ -40,7 +40,7 @@ std::string unix_letter() {
          "so please send changes of address before 15\xa0" "March.\n"
          "\n"
          "Regards,\x7f\n"
-         "J. Garc\xeda\n";
+         "J. Garc\xed" "a\n";
 }
 
 // One record a line, file order: long enough to split into a few parts.
