@@ -45,14 +45,16 @@ int dos_read_line(char* buf, int max);
 void dos_print(uint8_t ch);
 
 // ---- files ----
-enum OpenMode : uint8_t { open_read = 0, open_write = 1, open_read_write = 2 };
+enum OpenMode : uint8_t { open_read = 0, open_write = 1, open_read_write = 2, open_deny_all = 0x10 };
 enum SeekFrom : uint8_t { seek_set = 0, seek_cur = 1, seek_end = 2 };
 // 3Ch: handle >= 5, or -error. A file the program has open on another handle (the same host
 // file by device and inode, however named) is refused with -err_access_denied before anything
 // is emptied, as are a folder and anything but a plain file (FIFO, socket, device).
 int dos_create(const char* name, uint16_t attributes = 0);
 // 3Dh: handle >= 5, or -error. Never blocks: a FIFO, socket or device where a file is named
-// is refused as missing (-err_file_not_found).
+// is refused as missing (-err_file_not_found). The sharing mode open_deny_all (added to the
+// mode) refuses a file open on another handle, and keeps every later open and create away
+// from it (-err_access_denied); other sharing modes change nothing for a single program.
 int dos_open(const char* name, uint8_t mode);
 // 3Eh: writes out what the handle still buffers and closes it; 0, or -err_disk_full /
 // -err_write_fault when buffered bytes could not be written (the handle is closed anyway).

@@ -73,19 +73,40 @@ int install(HandleKind kind, int fd, uint8_t mode, const struct stat* st = nullp
 // the host would let a privileged user write anyway).
 bool read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
+// DOS's sharing mode "deny read and write" (10h in the open mode): the handle must be the
+// file's only one, and stays so.
+constexpr uint8_t share_deny_all = 0x10;
+
+bool held_exclusively(const struct stat& st) {
+  for (const Handle& f : handles) {
+    if (f.kind == HandleKind::file && f.exclusive && f.device == st.st_dev && f.inode == st.st_ino) return true;
+  }
+  return false;
+}
+
+// How a name is to be opened.
+struct OpenWay {
+  int flags;
+  uint8_t mode;
+  bool creating;
+  bool exclusive;
+};
+
 // What a create or open of host is refused for, once it is open as fd (0: nothing). Only plain
 // files are files to DOS; a file this program has open is never emptied by a create.
-int refusal(int fd, bool creating, struct stat& st) {
+int refusal(int fd, const OpenWay& way, struct stat& st) {
   if (fstat(fd, &st) != 0) return err_access_denied;
   if (S_ISDIR(st.st_mode)) return err_access_denied;
-  if (!S_ISREG(st.st_mode)) return creating ? err_access_denied : err_file_not_found;
-  if (creating && file_is_open(st.st_dev, st.st_ino)) return err_access_denied;
+  if (!S_ISREG(st.st_mode)) return way.creating ? err_access_denied : err_file_not_found;
+  bool open_already = file_is_open(st.st_dev, st.st_ino);
+  if (open_already && (way.creating || way.exclusive || held_exclusively(st))) return err_access_denied;
   return 0;
 }
 
 // Opens (creating: creates or empties) the host file of a DOS name. The open never blocks (a
 // FIFO would wait for a writer) and never empties anything before the checks are passed.
-int open_host(const char* name, int flags, uint8_t mode, bool creating, mode_t create_mode) {
+int open_host(const char* name, const OpenWay& way, mode_t create_mode) {
+  int flags = way.flags;
   HostName host = dos_map_name(name);
   if (host.error) return -host.error;
   struct stat st;
@@ -93,22 +114,24 @@ int open_host(const char* name, int flags, uint8_t mode, bool creating, mode_t c
     if (S_ISDIR(st.st_mode)) return -err_access_denied;
     if ((flags & O_ACCMODE) != O_RDONLY && S_ISREG(st.st_mode) && read_only(st)) return -err_access_denied;
   }
-  if (creating) flags |= O_CREAT;
+  if (way.creating) flags |= O_CREAT;
   // DOS keeps no access times, and updating the host's costs every read a little; only the
   // owner may decline them, so anyone else opens the file as it is.
   flags |= O_CLOEXEC | O_NONBLOCK;
   int fd = open(host.path.c_str(), flags | O_NOATIME, create_mode);
   if (fd < 0 && errno == EPERM) fd = open(host.path.c_str(), flags, create_mode);
   if (fd < 0) return -dos_error_of_errno(errno, host);
-  if (int refused = refusal(fd, creating, st)) {
+  if (int refused = refusal(fd, way, st)) {
     close(fd);
     return -refused;
   }
-  if (creating && st.st_size > 0 && ftruncate(fd, 0) != 0) {
+  if (way.creating && st.st_size > 0 && ftruncate(fd, 0) != 0) {
     close(fd);
     return -err_access_denied;
   }
-  return install(HandleKind::file, fd, mode, &st, std::move(host.path));
+  int h = install(HandleKind::file, fd, way.mode, &st, std::move(host.path));
+  if (h >= 0) handles[h].exclusive = way.exclusive;
+  return h;
 }
 
 }  // namespace
@@ -122,15 +145,16 @@ Handle* handle_of(int h) {
 int dos_create(const char* name, uint16_t attributes) {
   if (HandleKind device = device_of(name); device != HandleKind::closed) return install(device, -1, open_read_write);
   mode_t create_mode = (attributes & 0x01) ? 0444 : 0666;
-  return open_host(name, O_RDWR, open_read_write, true, create_mode);
+  return open_host(name, {O_RDWR, open_read_write, true, false}, create_mode);
 }
 
 int dos_open(const char* name, uint8_t mode) {
-  mode &= 0x07;  // the sharing bits above mean nothing to a single program
+  bool exclusive = (mode & 0x70) == share_deny_all;  // the other sharing modes change nothing here
+  mode &= 0x07;
   if (mode > open_read_write) return -err_invalid_access;
   if (HandleKind device = device_of(name); device != HandleKind::closed) return install(device, -1, mode);
   int flags = mode == open_read ? O_RDONLY : mode == open_write ? O_WRONLY : O_RDWR;
-  return open_host(name, flags, mode, false, 0);
+  return open_host(name, {flags, mode, false, exclusive}, 0);
 }
 
 int dos_close(int handle) {

@@ -13,6 +13,7 @@
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
 #include "twinsift/dup.h"
+#include "twinsift/journal.h"
 #include "twinsift/listing.h"
 #include "twinsift/passes.h"
 #include "twinsift/twinsift.h"
@@ -156,6 +157,7 @@ void show_file_bar() {
 void twinsift_reset() {
   dup_reset();
   dup_pass_reset();
+  journal_reset();
   list_reset();
 }
 

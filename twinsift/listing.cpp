@@ -16,6 +16,7 @@
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
+#include "twinsift/journal.h"
 
 bool list_printer = false;
 bool list_disk = false;
@@ -40,8 +41,15 @@ int list_disk_open() {
   return 0;
 }
 
-// Writes text to DUPELIST.TXT, every line feed as CR LF. A failing write is reported once,
-// as the record files report theirs, and the listing goes on without the file.
+// A failure of DUPELIST.TXT, reported once, as the record files report theirs; the listing
+// goes on without the file.
+static void disk_failure() {
+  disk_failed = true;
+  con_puts("\n\n\007Disk write error. ");
+  ask_any_key();
+}
+
+// Writes text to DUPELIST.TXT, every line feed as CR LF.
 static void disk_write(const char* text) {
   if (!list_disk || disk_failed) return;
   char out[1024];
@@ -50,11 +58,13 @@ static void disk_write(const char* text) {
     if (*p == '\n') out[n++] = '\r';
     out[n++] = *p;
   }
-  if (pc::dos_write(list_disk_fd, out, n) != static_cast<int32_t>(n)) {
-    disk_failed = true;
-    con_puts("\n\n\007Disk write error. ");
-    ask_any_key();
-  }
+  if (pc::dos_write(list_disk_fd, out, n) != static_cast<int32_t>(n)) disk_failure();
+}
+
+bool list_disk_commit() {
+  if (!list_disk) return true;
+  if (!disk_failed && pc::dos_commit(list_disk_fd) != 0) disk_failure();
+  return !disk_failed;
 }
 
 // A text built in a fixed buffer, never past its end (what does not fit is dropped). The
@@ -231,23 +241,6 @@ void list_count_line() {
   screen_lines = 0;
 }
 
-static void mark_deleted(uint8_t* rec, char* select_text) {
-  memset(rec + mo_select, '#', 4);
-  memcpy(select_text, "####", 5);
-}
-
-void dup_delete_previous() {
-  if (dup_prev.record == 0) return;
-  mark_deleted(dup_prev.bytes, dup_prev.select);
-  rf_write(dup_prev.bytes, mail_ctx.mail_file, dup_prev.record);
-}
-
-void dup_delete_current(uint16_t rec) {
-  if (rec < 1 || rec >= mail_ctx.mail_file.record_count) return;
-  mark_deleted(mail_ctx.cur.rec, mail_ctx.cur.select_text);
-  rf_write(mail_ctx.cur.rec, mail_ctx.mail_file, rec);
-}
-
 void list_close(list_pass pass) {
   if (pass == pass_field && auto_delete && not_deleted > 0) {
     char text[48];
@@ -257,8 +250,10 @@ void list_close(list_pass pass) {
   }
   if (list_printer) prn_page_end();
   rf_close(mail_ctx.mail_file);
+  journal_close();
   if (list_disk && list_disk_fd >= 0) {
-    pc::dos_close(list_disk_fd);
+    // The listing's last part reaches the disk only now: its failure is said too.
+    if (pc::dos_close(list_disk_fd) < 0 && !disk_failed) disk_failure();
     list_disk_fd = -1;
   }
 }

@@ -41,13 +41,11 @@ void list_group_end(list_pass pass);
 // the listing goes to the screen alone).
 void list_count_line();
 
-// Deletes by marking the four Selection Code bytes "#" and rewriting the record: the snapshot
-// of the field pass, the current record of the field pass (record buffer of the mail
-// context), or the zip-key pass's record just read into that buffer. A number that names no
-// mail record writes nothing.
-void dup_delete_previous();
-void dup_delete_current(uint16_t rec);
+// Hands what DUPELIST.TXT holds to the disk. True when every entry so far is there (or there
+// is no file listing); a failure is reported once ("Disk write error. ") and stays.
+bool list_disk_commit();
 
 // The closing steps: the count of near duplicates kept (field pass with Auto Delete), the
-// page end, and closing the mail file and DUPELIST.TXT.
+// page end, and closing the mail file, the undo journal and DUPELIST.TXT (a failed close is
+// reported with "Disk write error. ").
 void list_close(list_pass pass);

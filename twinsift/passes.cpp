@@ -12,6 +12,7 @@
 #include "lib/core/keyboard.h"
 #include "lib/mail/maillist.h"
 #include "lib/screen/windows.h"
+#include "twinsift/deleting.h"
 #include "twinsift/listing.h"
 
 // The current record's numbers, noted after each mail_next.
@@ -56,15 +57,21 @@ static void dup_pair(const dup_view& cur) {
   if (auto_delete && matched) {
     dup_choice pick = dup_level == 1 ? pick_previous : dup_pick(cur, dup_view_of(dup_prev));
     switch (pick) {
-      case pick_previous:
-        dup_delete_previous();
+      case pick_previous: {
+        dup_deletion d;
+        dup_mark(d, dup_prev.record, dup_prev.bytes, dup_prev.select);
         list_previous();
+        dup_write(d);
         snapshot(cur.addr_key);
         break;
-      case pick_current:
-        dup_delete_current(cur_record);
+      }
+      case pick_current: {
+        dup_deletion d;
+        dup_mark(d, cur_record, mail_ctx.cur.rec, mail_ctx.cur.select_text);
         list_record(cur, cur_record, cur_entry);
+        dup_write(d);
         break;
+      }
       case pick_keep_both:
         ++not_deleted;
         list_record(cur, cur_record, cur_entry);
@@ -142,31 +149,50 @@ struct key_entry {
   uint8_t key[12];
 };
 
-// A pair of the zip-key pass: list the previous entry's record; with Auto Delete and a match,
-// delete the current entry's record (read into the record buffer, listed when its turn
-// comes, from the file).
 // The record kept in the open group of the zip-key pass (its first member): a key file that
 // names it again further on must not get it deleted.
 static uint16_t group_first = 0;
+
+// The zip-key pass deletes the current entry's record of a pair but lists it with the next
+// pair: it waits here, marked, until then.
+static uint8_t pending_bytes[mail_rec_size];
+static dup_deletion pending;
 
 void dup_pass_reset() {
   cur_record = 0;
   cur_entry = 0;
   group_first = 0;
+  pending = dup_deletion{};
 }
 
+// Lists the previous entry's record: the one waiting to be deleted from its marked bytes,
+// then written; any other as the file holds it.
+static void list_previous_key(uint16_t record, uint16_t entry) {
+  if (pending.rec && pending.record == record) {
+    memcpy(mail_ctx.cur.rec, pending_bytes, sizeof pending_bytes);
+    mail_unpack(mail_ctx.cur);
+    list_key_record(record, entry);
+    dup_write(pending);
+    pending = dup_deletion{};
+  } else if (mail_get(record) == 1) {
+    list_key_record(record, entry);
+  }
+}
+
+// A pair of the zip-key pass: list the previous entry's record; with Auto Delete and a match,
+// mark the current entry's record (read from the file) for deletion.
 static void dup_key_pair(const key_entry& prev, const key_entry& cur) {
   uint16_t entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
-  if (mail_get(prev.record) == 1) list_key_record(prev.record, entry);
+  list_previous_key(prev.record, entry);
   if (!matched) {
     in_group = false;
     list_group_end(pass_key);
   }
   if (!auto_delete || !matched) return;
-  if (cur.record < 1 || cur.record >= mail_ctx.mail_file.record_count) return;
   if (cur.record == group_first) return;
-  if (rf_read(mail_ctx.cur.rec, mail_ctx.mail_file, cur.record) != 0) return;
-  dup_delete_current(cur.record);
+  if (rf_read(pending_bytes, mail_ctx.mail_file, cur.record) != 0) return;
+  char select_text[5];
+  dup_mark(pending, cur.record, pending_bytes, select_text);
 }
 
 // Reads key entry n of the KYZ file; false when it cannot be read.
@@ -185,6 +211,7 @@ void dup_key_pass() {
   key_entry cur{0, {}};
   memset(prev.key, 0xFF, sizeof prev.key);
   bool have_prev = false;  // the first entry has no predecessor, whatever its key bytes
+  pending = dup_deletion{};
   list_title(pass_key);
   scr_header("KEYSIFT");
   con_locate(1, 3);

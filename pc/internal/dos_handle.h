@@ -32,6 +32,7 @@ struct Handle {
   // brought up to date, as DOS's shared disk buffers keep every handle in step.
   bool buffered_writes = false;
   bool shared = false;
+  bool exclusive = false;  // opened "deny read and write": no other handle may open the file
   uint64_t device = 0, inode = 0;
   int fd = -1;
   std::string host_path;  // the host file as opened (for the backend's look at host calls)

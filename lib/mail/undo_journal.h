@@ -1,0 +1,70 @@
+// The undo journal of Auto Delete: a plain text file beside the mail file (DEMO.UND for
+// DEMO.DAT), CR LF line ends. Each pass that deletes appends a header line, then one line per
+// deletion, written to the disk before the record itself:
+//
+//   TWINSIFT PASS 15 JAN 88 DEMO.DAT
+//   17 41423132 8c0e33a1
+//
+// the record number, its four Selection Code bytes before the deletion (hex) and a CRC-32 of
+// the record with those four bytes zeroed (hex), so that an undo never touches a record that
+// has changed since, or a list that has been replaced. Header-only: twinsift writes the
+// journal, mailtool reads it.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "lib/core/crc32.h"
+
+constexpr char undo_pass_tag[] = "TWINSIFT PASS ";
+constexpr int undo_select_at = 237;  // the Selection Code's four bytes in a mail record
+constexpr int undo_record_size = 256;
+
+// The journal's name for a mail file's name: its extension replaced by UND (added when it has
+// none), folders kept. out holds size bytes; false when the name does not fit.
+inline bool undo_journal_name(const char* mail, char* out, size_t size) {
+  const char* base = mail;
+  for (const char* p = mail; *p; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+  const char* dot = std::strrchr(base, '.');
+  size_t stem = dot ? static_cast<size_t>(dot - mail) : std::strlen(mail);
+  if (stem + 5 > size) return false;
+  std::memcpy(out, mail, stem);
+  std::memcpy(out + stem, ".UND", 5);
+  return true;
+}
+
+// The fingerprint of a mail record: CRC-32 of its 256 bytes with the Selection Code zeroed,
+// the same before and after a deletion or an undo.
+inline uint32_t undo_fingerprint(const uint8_t* rec) {
+  static const uint8_t zero[4] = {};
+  uint32_t crc = crc32_update(0, rec, undo_select_at);
+  crc = crc32_update(crc, zero, 4);
+  return crc32_update(crc, rec + undo_select_at + 4, undo_record_size - undo_select_at - 4);
+}
+
+// One deletion as a journal line (CR LF ended) into out (at least 32 bytes); its length.
+inline int undo_entry_line(char* out, size_t size, uint16_t record, const uint8_t original_select[4],
+                           uint32_t fingerprint) {
+  return std::snprintf(out, size, "%u %02x%02x%02x%02x %08x\r\n", static_cast<unsigned>(record), original_select[0],
+                       original_select[1], original_select[2], original_select[3], static_cast<unsigned>(fingerprint));
+}
+
+struct undo_entry {
+  uint16_t record = 0;
+  uint8_t select[4] = {};
+  uint32_t fingerprint = 0;
+};
+
+// Reads a deletion line (without its line end); false when it is not one.
+inline bool undo_parse_entry(const char* line, undo_entry& e) {
+  unsigned record = 0, b[4] = {};
+  unsigned long fp = 0;
+  int used = 0;
+  if (std::sscanf(line, "%5u %2x%2x%2x%2x %8lx%n", &record, &b[0], &b[1], &b[2], &b[3], &fp, &used) != 6) return false;
+  if (line[used] != '\0' || record < 1 || record > 65534) return false;
+  e.record = static_cast<uint16_t>(record);
+  for (int i = 0; i < 4; ++i) e.select[i] = static_cast<uint8_t>(b[i]);
+  e.fingerprint = static_cast<uint32_t>(fp);
+  return true;
+}

@@ -1,0 +1,318 @@
+// Deleting in step with the listing and the undo journal: the order of the host writes, the
+// journal's lines, failures at the host itself (full disk, I/O error) at every file and place
+// of a pass, read errors, another program writing during a paused pass, and outputs that are
+// the mail or key file under another name.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "lib/mail/maillist.h"
+#include "lib/mail/undo_journal.h"
+#include "tests/twinsift/fixture.h"
+#include "twinsift/dup.h"
+#include "twinsift/listing.h"
+#include "twinsift/twinsift.h"
+
+using namespace twinsift_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// n pairs of duplicates (PAIRk twice, k = 0 .. n-1): level 1 on the last name deletes the first
+// record of each pair, records 1, 3, 5 ...
+std::vector<Entry> pairs(int n) {
+  std::vector<Entry> out;
+  for (int k = 0; k < n; ++k) {
+    std::string name = "PAIR" + std::to_string(k);
+    out.push_back(person(name, "A"));
+    out.push_back(person(name, "B"));
+  }
+  return out;
+}
+
+// Every wait for a key gets one (the reports and "Hit any key"), while a pass never finds a
+// key pressed: it is never paused.
+void answer_every_wait(TwinsiftMachine& m) {
+  m.backend.on_wait = [&m] {
+    if (m.backend.keys.empty()) m.backend.keys.push_back(' ');
+  };
+}
+
+// A whole Auto Delete (or List) run from the main menu: Lastname Field, level 1, Disk File.
+int run_program(TwinsiftMachine& m, bool auto_delete = true) {
+  m.type("L\r");
+  if (auto_delete) m.press(pc::key::right);
+  m.type("\r");
+  m.press(pc::key::right);
+  m.press(pc::key::right);
+  m.type("\r");
+  answer_every_wait(m);
+  return m.run_fresh([] {
+    char name[] = "twinsift", arg[] = "x";
+    char* argv[] = {name, arg, nullptr};
+    twinsift_main(2, argv);
+  });
+}
+
+std::vector<int> listed(const std::string& dupelist) {
+  std::vector<int> out;
+  auto lines = crlf_lines(dupelist);
+  for (size_t i = 0; i + 4 < lines.size(); i += 5) out.push_back(atoi(lines[i].c_str()));
+  return out;
+}
+
+// The record numbers of the journal's deletion lines, and its pass lines.
+struct journal_view {
+  std::vector<int> records;
+  int passes = 0;
+};
+journal_view read_journal(const std::string& text) {
+  journal_view j;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    undo_entry e;
+    if (line.rfind(undo_pass_tag, 0) == 0) ++j.passes;
+    else if (undo_parse_entry(line.c_str(), e)) j.records.push_back(e.record);
+  }
+  return j;
+}
+
+// What must hold after any pass, however it ended: only Selection Codes changed (and the
+// header's count_at_open), and every record marked in the file is listed and in the journal.
+void expect_in_step(const TwinsiftMachine& m, const std::string& before) {
+  std::string after = m.read_file("MAIL.DAT");
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    size_t in_record = i % 256;
+    bool allowed = i == 9 || i == 10 || (i >= 256 && in_record >= 237 && in_record < 241);
+    if (!allowed) {
+      ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
+  }
+  std::vector<int> l = listed(m.read_file("DUPELIST.TXT"));
+  std::vector<int> j = read_journal(m.read_file("MAIL.UND")).records;
+  std::set<int> in_listing(l.begin(), l.end()), in_journal(j.begin(), j.end());
+  for (size_t r = 1; (r + 1) * 256 <= after.size(); ++r) {
+    if (after.compare(r * 256 + 237, 4, before, r * 256 + 237, 4) == 0) continue;
+    EXPECT_EQ(after.substr(r * 256 + 237, 4), "####");
+    EXPECT_TRUE(in_listing.count(static_cast<int>(r))) << "record " << r << " deleted, not listed";
+    EXPECT_TRUE(in_journal.count(static_cast<int>(r))) << "record " << r << " deleted, not in the journal";
+  }
+}
+
+TEST(Deleting, ListingThenJournalThenRecordReachTheHost) {
+  TwinsiftMachine m;
+  auto f = write_list(m, pairs(3));
+  std::vector<std::string> order;
+  m.backend.on_host_io = [&](const pc::HostIo& io) {
+    if (io.call == pc::HostCall::write && io.file != "TSMAIL.DAT") order.push_back(io.file);
+  };
+  run_program(m);
+  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1, 3, 5}));
+  // Each deletion: its entry, its journal line (the first after the pass's header line), then
+  // the record; the header and end block at the close, the listing's rest last.
+  std::vector<std::string> expect = {"DUPELIST.TXT", "MAIL.UND", "MAIL.UND", "MAIL.DAT",
+                                     "DUPELIST.TXT", "MAIL.UND", "MAIL.DAT",
+                                     "DUPELIST.TXT", "MAIL.UND", "MAIL.DAT"};
+  ASSERT_GE(order.size(), expect.size());
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + expect.size()), expect);
+}
+
+TEST(Deleting, JournalHoldsAPassLineAndTheOriginalSelectionCodes) {
+  TwinsiftMachine m;
+  auto entries = pairs(2);
+  entries[0].select = "AB12";
+  write_list(m, entries);
+  m.write_file("MAIL.UND", "TWINSIFT PASS 1 JAN 88 MAIL.DAT\r\n9 41414141 00000000\r\n");  // an earlier pass
+  std::string before = m.read_file("MAIL.DAT");
+  run_program(m);
+  std::string journal = m.read_file("MAIL.UND");
+  auto lines = crlf_lines(journal);
+  ASSERT_EQ(lines.size(), 5u) << journal;
+  EXPECT_EQ(lines[2].rfind("TWINSIFT PASS ", 0), 0u);
+  EXPECT_NE(lines[2].find(" MAIL.DAT"), std::string::npos);
+  undo_entry e;
+  ASSERT_TRUE(undo_parse_entry(lines[3].c_str(), e));
+  EXPECT_EQ(e.record, 1);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(e.select), 4), "AB12");
+  EXPECT_EQ(e.fingerprint, undo_fingerprint(reinterpret_cast<const uint8_t*>(before.data()) + 256));
+  ASSERT_TRUE(undo_parse_entry(lines[4].c_str(), e));
+  EXPECT_EQ(e.record, 3);
+  // List alone writes no journal.
+  TwinsiftMachine list;
+  write_list(list, pairs(2));
+  run_program(list, false);
+  EXPECT_FALSE(list.file_exists("MAIL.UND"));
+}
+
+// A host failure at each file and place of a pass, as a full disk and as an I/O error: it is
+// reported ("Disk write error. ") before "Done. ", and the files stay in step.
+TEST(Deleting, HostWriteFailuresAreSaidAndLoseNothing) {
+  struct Place {
+    const char* what;
+    const char* file;
+    int64_t from, to;
+    bool deletes_some;
+  };
+  const int groups = 400;  // the listing passes 64 KB
+  const int64_t mail_end = (2 * groups + 1) * 256;
+  const Place places[] = {
+      {"the listing, all of it", "DUPELIST.TXT", 0, INT64_MAX, false},
+      {"the listing past its first window", "DUPELIST.TXT", 65536, INT64_MAX, true},
+      {"a mail record mid-pass", "MAIL.DAT", 201 * 256, 202 * 256, true},
+      {"the header", "MAIL.DAT", 0, 13, true},
+      {"the end block", "MAIL.DAT", mail_end, mail_end + 128, true},
+      {"the journal", "MAIL.UND", 0, INT64_MAX, false},
+  };
+  for (const Place& p : places) {
+    for (int error : {ENOSPC, EIO}) {
+      SCOPED_TRACE(std::string(p.what) + (error == EIO ? ", I/O error" : ", full disk"));
+      TwinsiftMachine m;
+      write_list(m, pairs(groups));
+      std::string before = m.read_file("MAIL.DAT");
+      m.backend.host_faults.push_back({p.file, pc::HostCall::write, error, p.from, p.to});
+      run_program(m);
+      const std::string& log = m.backend.teletype_log;
+      size_t said = log.find("Disk write error. ");
+      ASSERT_NE(said, std::string::npos);
+      EXPECT_LT(said, log.rfind("Done. "));
+      expect_in_step(m, before);
+      EXPECT_EQ(m.read_file("MAIL.DAT") != with_deleted(before, {}), p.deletes_some);
+    }
+  }
+}
+
+// The listing written in full only at its close (List): a failure there is said too.
+TEST(Deleting, FailedCloseOfTheListingIsSaid) {
+  TwinsiftMachine m;
+  write_list(m, pairs(2));
+  m.backend.host_faults.push_back({"DUPELIST.TXT", pc::HostCall::write, ENOSPC});
+  run_program(m, false);
+  const std::string& log = m.backend.teletype_log;
+  ASSERT_NE(log.find("Disk write error. "), std::string::npos);
+  EXPECT_LT(log.find("Disk write error. "), log.rfind("Done. "));
+}
+
+TEST(Deleting, ReadErrorEndsThePassWhereItHappens) {
+  TwinsiftMachine m;
+  write_list(m, pairs(400));
+  std::string before = m.read_file("MAIL.DAT");
+  // Record 300 lies in the second 64 KB window of the file.
+  m.backend.host_faults.push_back({"MAIL.DAT", pc::HostCall::read, EIO, 300 * 256, 301 * 256});
+  run_program(m);
+  const std::string& log = m.backend.teletype_log;
+  ASSERT_NE(log.find("Disk read error. "), std::string::npos);
+  EXPECT_LT(log.find("Disk read error. "), log.rfind("Done. "));
+  expect_in_step(m, before);
+  std::vector<int> l = listed(m.read_file("DUPELIST.TXT"));
+  ASSERT_FALSE(l.empty());
+  EXPECT_LT(l.back(), 300);  // nothing from the bad place on
+}
+
+// Another program changes every record's memo while the pass is paused: after the pass every
+// change to a record the pass did not delete is still there.
+TEST(Deleting, OutsideWriterDuringAPausedPassKeepsItsChanges) {
+  TwinsiftMachine m;
+  write_list(m, pairs(100));
+  std::string path = m.folder() + "/MAIL.DAT";
+  bool edited = false;
+  m.backend.on_wait = [&] {
+    // The keys typed ahead answer the menus; the first wait without one is the pass's pause.
+    if (!edited && m.backend.keys.empty()) {  // edit the memo area of every record (bytes 190-199)
+      std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+      for (int r = 1; r <= 200; ++r) {
+        f.seekp(r * 256 + 190);
+        f.write("OUTSIDE!!!", 10);
+      }
+      edited = true;
+    }
+    if (m.backend.keys.empty()) m.backend.keys.push_back(' ');
+  };
+  m.type("L\r");
+  m.press(pc::key::right);
+  m.type("\r");
+  m.press(pc::key::right);
+  m.press(pc::key::right);
+  m.type("\r ");
+  m.type("p");  // pressed during the pass: it pauses at the first record
+  m.run_fresh([] {
+    char name[] = "twinsift", arg[] = "x";
+    char* argv[] = {name, arg, nullptr};
+    twinsift_main(2, argv);
+  });
+  ASSERT_TRUE(edited);
+  std::string after = m.read_file("MAIL.DAT");
+  std::vector<int> deleted = deleted_records(after);
+  std::set<int> gone(deleted.begin(), deleted.end());
+  EXPECT_EQ(deleted.size(), 100u);
+  int reverted = 0;
+  for (int r = 1; r <= 200; ++r)
+    if (!gone.count(r) && after.compare(r * 256 + 190, 10, "OUTSIDE!!!") != 0) ++reverted;
+  EXPECT_EQ(reverted, 0);
+}
+
+// DUPELIST.TXT, the undo journal or the printer target as the mail or key file under another
+// name (hard link, symbolic link): nothing of the list is touched.
+TEST(Deleting, OutputsThatAreTheInputsUnderAnotherName) {
+  struct Case {
+    const char* what;
+    const char* output;
+    const char* input;
+    bool symbolic;
+    const char* said;
+  } cases[] = {
+      {"listing hard-linked to the mail file", "DUPELIST.TXT", "MAIL.DAT", false, "Can't create file"},
+      {"listing linked to the mail file", "DUPELIST.TXT", "MAIL.DAT", true, "Can't create file"},
+      {"listing hard-linked to the key file", "DUPELIST.TXT", "MAIL.KYL", false, "Can't create file"},
+      {"listing linked to the key file", "DUPELIST.TXT", "MAIL.KYL", true, "Can't create file"},
+      {"journal hard-linked to the mail file", "MAIL.UND", "MAIL.DAT", false, "Can't create undo file MAIL.UND"},
+      {"journal linked to the key file", "MAIL.UND", "MAIL.KYL", true, "Can't create undo file MAIL.UND"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwinsiftMachine m;
+    auto f = write_list(m, pairs(3), "MAIL.KYL");
+    std::string in = m.folder() + "/" + c.input, out = m.folder() + "/" + c.output;
+    if (c.symbolic)
+      fs::create_symlink(in, out);
+    else
+      fs::create_hard_link(in, out);
+    run_program(m);
+    EXPECT_NE(m.backend.teletype_log.find(c.said), std::string::npos);
+    EXPECT_EQ(m.read_file("MAIL.DAT").substr(256), f.mail.substr(256));
+    EXPECT_EQ(m.read_file("MAIL.KYL"), f.key);
+  }
+  // The printer target.
+  for (const char* input : {"MAIL.DAT", "MAIL.KYL"}) {
+    SCOPED_TRACE(input);
+    TwinsiftMachine m;
+    m.backend.printer_to_log = false;
+    m.backend.status_of_printer = -1;
+    auto f = write_list(m, pairs(3), "MAIL.KYL");
+    fs::create_hard_link(m.folder() + "/" + input, m.folder() + "/PRN.TXT");
+    m.type("L\r\r");
+    answer_every_wait(m);
+    m.backend.on_wait = [&m] {
+      if (m.backend.keys.empty()) m.backend.keys.push_back(pc::key::esc);  // the printer check's boxes
+    };
+    m.run_fresh([] {
+      char name[] = "twinsift", arg[] = "x";
+      char* argv[] = {name, arg, nullptr};
+      twinsift_main(2, argv);
+    });
+    EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);
+    EXPECT_EQ(m.read_file("MAIL.KYL"), f.key);
+  }
+}
+
+}  // namespace
