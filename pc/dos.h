@@ -55,6 +55,8 @@ int dos_create(const char* name, uint16_t attributes = 0);
 // is refused as missing (-err_file_not_found). The sharing mode open_deny_all (added to the
 // mode) refuses a file open on another handle, and keeps every later open and create away
 // from it (-err_access_denied); other sharing modes change nothing for a single program.
+// "\COMMAND.COM" on a mapped drive opens for reading as the interpreter's file (empty), so a
+// program's check that it is there passes.
 int dos_open(const char* name, uint8_t mode);
 // 3Eh: writes out what the handle still buffers and closes it; 0, or -err_disk_full /
 // -err_write_fault when buffered bytes could not be written (the handle is closed anyway).
@@ -108,7 +110,8 @@ uint32_t dos_free_paragraphs();  // the largest free run, for tests and diagnost
 // current folder (case ignored) runs as a host program with the tail's words as arguments;
 // when the folder has none, the help program the machine setting names, else tessaly-help
 // beside the running program, runs in its place;
-// "\command.com" will run the stand-in interpreter (not yet there: -err_file_not_found).
+// "\command.com" on any mapped drive runs the stand-in interpreter (pc/command.h), whose exit
+// code becomes the return code; -err_invalid_drive for a drive that is not mapped.
 // Returns 0 or -error: 2 when missing or when the child cannot start, 11 when the file is not
 // executable. Nothing is shown either way.
 int dos_exec(const char* program, const char* tail);

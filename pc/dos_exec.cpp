@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/command.h"
 #include "pc/dos.h"
 #include "pc/internal/dos_internal.h"
 #include "pc/host/backend.h"
@@ -73,7 +74,13 @@ void exec_reset() { return_code = 0; }
 
 int dos_exec(const char* program, const char* tail) {
   if (!program || !*program) return -err_file_not_found;
-  // The stand-in command interpreter is not part of this machine yet.
+  if (command_names_interpreter(program)) {
+    int code = command_run(program, tail);
+    if (code < 0) return code;
+    return_code = static_cast<uint16_t>(code & 0xFF);
+    return 0;
+  }
+  // Any other file called COMMAND.COM is not run: the host has no DOS interpreter.
   if (is_named(program, "command.com")) return -err_file_not_found;
   HostName host = dos_map_name(program);
   if (host.error) return -host.error;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "pc/command.h"
 #include "pc/dos.h"
 #include "pc/internal/dos_handle.h"
 #include "pc/internal/dos_internal.h"
@@ -153,6 +154,10 @@ int dos_open(const char* name, uint8_t mode) {
   mode &= 0x07;
   if (mode > open_read_write) return -err_invalid_access;
   if (HandleKind device = device_of(name); device != HandleKind::closed) return install(device, -1, mode);
+  if (command_names_interpreter(name)) {
+    if (int error = dos_map_name(name).error) return -error;
+    return mode == open_read ? install(HandleKind::nul, -1, mode) : -err_access_denied;
+  }
   int flags = mode == open_read ? O_RDONLY : mode == open_write ? O_WRONLY : O_RDWR;
   return open_host(name, {flags, mode, false, exclusive}, 0);
 }

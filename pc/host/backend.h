@@ -27,6 +27,9 @@ class Backend {
   virtual int printer_status() { return -1; }
   // Runs a host program with the terminal handed over; returns its exit code or -1.
   virtual int run_child(const std::vector<std::string>& argv) = 0;
+  // Runs a command line with /bin/sh -c for the stand-in COMMAND.COM (what it has no built-in
+  // for). Returns the shell's exit code, or -1 when it could not start or was killed.
+  virtual int run_shell(const std::string& line) { return run_child({"/bin/sh", "-c", line}); }
   // A DOS write to a host file is about to happen (asked once per dos_write call with bytes);
   // true makes it fail as a full disk: nothing of it is written and DOS reports a count of 0.
   virtual bool fail_write() { return false; }

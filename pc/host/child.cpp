@@ -12,7 +12,7 @@
 namespace pc {
 namespace {
 
-[[noreturn]] void exec_child(char* const* args, int stdin_fd, int stdout_fd, int report_fd) {
+[[noreturn]] void exec_child(char* const* args, int stdin_fd, int stdout_fd, int stderr_fd, int report_fd) {
   signal(SIGINT, SIG_DFL);
   signal(SIGQUIT, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
@@ -21,6 +21,7 @@ namespace {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   if (stdin_fd >= 0 && stdin_fd != 0) dup2(stdin_fd, 0);
   if (stdout_fd >= 0 && stdout_fd != 1) dup2(stdout_fd, 1);
+  if (stderr_fd >= 0 && stderr_fd != 2) dup2(stderr_fd, 2);
   execvp(args[0], args);
   int err = errno;
   ssize_t ignored = write(report_fd, &err, sizeof err);
@@ -48,7 +49,8 @@ bool exec_failed(int report_fd) {
 
 }  // namespace
 
-int host_run_child(const std::vector<std::string>& argv, int stdin_fd, int stdout_fd) {
+int host_run_child(const std::vector<std::string>& argv, int stdin_fd, int stdout_fd, int stderr_fd,
+                   const std::function<void(pid_t)>& while_running) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -61,11 +63,12 @@ int host_run_child(const std::vector<std::string>& argv, int stdin_fd, int stdou
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t pid = fork();
-  if (pid == 0) exec_child(args.data(), stdin_fd, stdout_fd, report[1]);
+  if (pid == 0) exec_child(args.data(), stdin_fd, stdout_fd, stderr_fd, report[1]);
   close(report[1]);
   int result = -1;
   if (pid > 0) {
     bool failed = exec_failed(report[0]);
+    if (!failed && while_running) while_running(pid);
     int code = wait_for(pid);
     result = failed ? -1 : code;
   }

@@ -12,6 +12,7 @@
 #include "pc/dos.h"
 #include "pc/host/internal/child.h"
 #include "pc/host/cp437.h"
+#include "pc/host/shell_output.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -82,6 +83,8 @@ int HeadlessBackend::run_child(const std::vector<std::string>& argv) {
   if (null_in >= 0) close(null_in);
   return result;
 }
+
+int HeadlessBackend::run_shell(const std::string& line) { return host_run_shell_to_screen(line); }
 
 namespace {
 

@@ -26,6 +26,8 @@ class HeadlessBackend : public Backend {
   // Runs the child with /dev/null as its input (the keys belong to the PC) and its output on
   // standard error (standard output carries only the last screen).
   int run_child(const std::vector<std::string>& argv) override;
+  // Runs the shell with /dev/null as its input and its output and errors on the PC's screen.
+  int run_shell(const std::string& line) override;
   // Writes the last screen to out_fd: screen_text_utf8().
   void finish(int status) override;
   // From now on SIGTERM, SIGHUP, SIGINT and SIGQUIT leave the files as a close would and write

@@ -300,6 +300,36 @@ int TerminalBackend::run_child(const std::vector<std::string>& argv) {
   return result;
 }
 
+int TerminalBackend::run_shell(const std::string& line) {
+  draw();
+  if (shown_cursor_.visible) term_arm(0, saved_, caps_.reset + termcaps_move(caps_, shown_cursor_.row, shown_cursor_.col));
+  term_restore();
+  int result = host_run_child({"/bin/sh", "-c", line});
+  set_up();
+  write_out("\r\nPress any key to return to the program . . .");
+  wait_any_byte();
+  valid_ = false;
+  draw();
+  return result;
+}
+
+// One key, whatever it is: its first byte and whatever of its sequence follows at once.
+void TerminalBackend::wait_any_byte() {
+  uint8_t buf[64];
+  for (int timeout = -1;; timeout = 30) {
+    pollfd p = {0, POLLIN, 0};
+    int ready = poll(&p, 1, timeout);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    ssize_t n = read(0, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      ended_ = true;
+      return;
+    }
+  }
+}
+
 void TerminalBackend::finish(int status) {
   (void)status;
   show_what_fits_ = true;

@@ -47,7 +47,6 @@ TEST(DosExec, MissingOrUnusableProgramsFailQuietly) {
   EXPECT_EQ(pc::dos_exec("", " "), -pc::err_file_not_found);
   make_program(m, "PLAIN.EXE", 0644);
   EXPECT_EQ(pc::dos_exec("PLAIN.EXE", ""), -pc::err_invalid_format);
-  EXPECT_EQ(pc::dos_exec("\\command.com", " /c dir"), -pc::err_file_not_found);
   EXPECT_TRUE(m.backend.exec_log.empty());
   EXPECT_EQ(m.backend.teletype_log, "");
   EXPECT_EQ(m.row_text(0), "");

@@ -31,6 +31,9 @@ class TerminalBackend : public Backend {
   void screen_changed() override;          // draws when the last draw is 30 ms old
   void bell() override;
   int run_child(const std::vector<std::string>& argv) override;  // restore, run, set up, redraw
+  // The shell gets the terminal where the PC's cursor stands; its output stays in view until a
+  // key, then the PC's screen is drawn again in full.
+  int run_shell(const std::string& line) override;
   void finish(int status) override;        // the last screen drawn, the terminal given back
 
  private:
@@ -53,6 +56,7 @@ class TerminalBackend : public Backend {
   void draw_cursor(std::string& out);
   void write_out(const std::string& bytes);
   void read_keys(int timeout_ms);
+  void wait_any_byte();
   void expire_escape();
   bool pop_key(uint16_t& word);
 

@@ -1,0 +1,66 @@
+// Reading a command line the way the interpreter's built-ins take it: the command word, then
+// names separated by blanks (double quotes keep blanks inside a name) and the switches the
+// command knows. Nothing else is special: ';', '|', '<', '>', '&', '$' and quotes of other
+// kinds are characters of names.
+#include <cctype>
+
+#include "pc/internal/command_internal.h"
+
+namespace pc::cmd {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A switch starts at text[i] ('/'): a known letter followed by the end, a blank, '/' or '\'.
+bool switch_at(std::string_view text, size_t i, std::string_view known, char& letter) {
+  if (i + 1 >= text.size()) return false;
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+  if (known.find(letter) == std::string_view::npos) return false;
+  return i + 2 == text.size() || is_blank(text[i + 2]) || text[i + 2] == '/' || text[i + 2] == '\\';
+}
+
+}  // namespace
+
+void split_command(std::string_view line, std::string_view& word, std::string_view& rest) {
+  size_t start = 0;
+  while (start < line.size() && is_blank(line[start])) ++start;
+  size_t end = start;
+  while (end < line.size() && !is_blank(line[end]) && line[end] != '/') ++end;
+  word = line.substr(start, end - start);
+  rest = line.substr(end);
+}
+
+Args parse_args(std::string_view text, std::string_view known) {
+  Args args;
+  std::string name;
+  bool in_name = false, quoted = false;
+  auto finish_name = [&] {
+    if (in_name) args.names.push_back(name);
+    name.clear();
+    in_name = false;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i], letter = 0;
+    if (quoted) {
+      if (c == '"') quoted = false;
+      else name.push_back(c);
+      continue;
+    }
+    if (is_blank(c)) {
+      finish_name();
+    } else if (c == '/' && switch_at(text, i, known, letter)) {
+      finish_name();
+      args.switches.push_back(letter);
+      ++i;
+    } else if (c == '"') {
+      quoted = in_name = true;
+    } else {
+      name.push_back(c);
+      in_name = true;
+    }
+  }
+  finish_name();
+  return args;
+}
+
+}  // namespace pc::cmd

@@ -1,0 +1,248 @@
+// DOS names for the interpreter's built-ins: wildcards matched as DOS matches them (the name
+// split at its last '.', case ignored), REN's new names from a pattern, a file argument
+// resolved to a host folder and a pattern, and the entries of a host folder.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "pc/internal/command_internal.h"
+#include "pc/dos.h"
+#include "pc/internal/dos_internal.h"
+
+namespace pc::cmd {
+namespace {
+
+
+char folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// Splits a name at its last '.' into its name and extension halves.
+void halves(std::string_view name, std::string_view& base, std::string_view& ext) {
+  size_t dot = name.rfind('.');
+  base = dot == std::string_view::npos ? name : name.substr(0, dot);
+  ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+// '*' and '?' over one half, case ignored; the last '*' seen is where a mismatch resumes.
+bool half_match(std::string_view pattern, std::string_view text) {
+  size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || folded(pattern[p]) == folded(text[t]))) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool only_stars(std::string_view half) { return !half.empty() && half.find_first_not_of('*') == std::string_view::npos; }
+
+std::string rename_half(std::string_view pattern, std::string_view old) {
+  std::string result;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '*') {
+      if (i < old.size()) result.append(old.substr(i));
+      break;
+    }
+    if (pattern[i] == '?') {
+      if (i < old.size()) result.push_back(old[i]);
+    } else {
+      result.push_back(pattern[i]);
+    }
+  }
+  return result;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string real_path(const std::string& path) {
+  char* full = realpath(path.c_str(), nullptr);
+  if (!full) return path;
+  std::string result = full;
+  free(full);
+  return result;
+}
+
+// The folder as DOS shows it: the drive, then the path below the drive's root with '\'.
+std::string display_of(const std::string& folder, char drive) {
+  std::string root = real_path(dos_map_name(std::string{drive, ':', '\\'}.c_str()).path);
+  std::string path = real_path(folder);
+  if (root != "/" && path.compare(0, root.size(), root) == 0) path.erase(0, root.size());
+  if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return std::string{drive, ':'} + path;
+}
+
+void fill_stats(Entry& e, const struct stat& st) {
+  e.folder = S_ISDIR(st.st_mode);
+  e.regular = S_ISREG(st.st_mode);
+  e.size = e.regular ? static_cast<uint64_t>(st.st_size) : 0;
+  e.mtime = st.st_mtime;
+}
+
+// Kind (and with stats, size and time) of an entry; a link is taken for what it points to,
+// a dangling one for the link itself.
+void describe(int dir_fd, const dirent* d, Entry& e, bool stats) {
+  if (!stats && (d->d_type == DT_DIR || d->d_type == DT_REG)) {
+    e.folder = d->d_type == DT_DIR;
+    e.regular = d->d_type == DT_REG;
+    return;
+  }
+  struct stat st;
+  if (fstatat(dir_fd, d->d_name, &st, 0) == 0 || fstatat(dir_fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+    fill_stats(e, st);
+}
+
+}  // namespace
+
+bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+bool wild_match(std::string_view pattern, std::string_view name) {
+  std::string_view pb, pe, nb, ne;
+  halves(pattern, pb, pe);
+  halves(name, nb, ne);
+  return half_match(pb, nb) && half_match(pe, ne);
+}
+
+bool matches_all(std::string_view pattern) {
+  std::string_view base, ext;
+  halves(pattern, base, ext);
+  return only_stars(base) && only_stars(ext);
+}
+
+std::string rename_by_pattern(std::string_view pattern, std::string_view old_name) {
+  std::string_view pb, pe, ob, oe;
+  halves(pattern, pb, pe);
+  halves(old_name, ob, oe);
+  std::string base = rename_half(pb, ob), ext = rename_half(pe, oe);
+  return ext.empty() ? base : base + "." + ext;
+}
+
+void sort_by_name(std::vector<Entry>& entries) {
+  auto before = [](const Entry& a, const Entry& b) {
+    bool a_dots = a.name == "." || a.name == "..", b_dots = b.name == "." || b.name == "..";
+    if (a_dots != b_dots) return a_dots;
+    size_t n = std::min(a.name.size(), b.name.size());
+    for (size_t i = 0; i < n; ++i) {
+      char x = folded(a.name[i]), y = folded(b.name[i]);
+      if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    }
+    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+    return a.name < b.name;
+  };
+  std::sort(entries.begin(), entries.end(), before);
+}
+
+std::string folded_name(std::string_view name) {
+  std::string text(name);
+  for (char& c : text) c = folded(c);
+  return text;
+}
+
+std::string join_path(const std::string& folder, std::string_view name) {
+  if (folder.empty() || folder == ".") return std::string(name);
+  if (folder.back() == '/') return folder + std::string(name);
+  return folder + "/" + std::string(name);
+}
+
+Place resolve(std::string_view arg) {
+  Place place;
+  std::string text(arg);
+  size_t cut = text.find_last_of("\\/");
+  size_t start = cut == std::string::npos ? (text.size() >= 2 && text[1] == ':' ? 2 : 0) : cut + 1;
+  std::string folder_part = text.substr(0, start), last = text.substr(start);
+  if (last == "." || last == "..") {
+    folder_part = text;
+    last.clear();
+  }
+  HostName folder = dos_map_name(folder_part.c_str());
+  place.drive = folder.drive;
+  if (folder.error) {
+    place.error = folder.error;
+    return place;
+  }
+  place.folder = folder.path;
+  place.pattern = last;
+  if (!last.empty() && !has_wildcards(last)) {
+    HostName whole = dos_map_name(text.c_str());
+    if (!whole.error && is_folder(whole.path)) {
+      place.folder = whole.path;
+      place.pattern.clear();
+    }
+  }
+  if (place.pattern.empty()) {
+    place.pattern = "*.*";
+    place.named_folder = true;
+  }
+  if (!is_folder(place.folder)) {
+    place.error = err_path_not_found;
+    return place;
+  }
+  place.display = display_of(place.folder, place.drive);
+  return place;
+}
+
+std::vector<Entry> list_folder(const std::string& folder, bool stats, int& errno_out) {
+  std::vector<Entry> entries;
+  errno_out = 0;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) {
+    errno_out = errno;
+    return entries;
+  }
+  int dir_fd = dirfd(dir);
+  errno = 0;
+  while (const dirent* d = readdir(dir)) {
+    std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    Entry e;
+    e.name = name;
+    describe(dir_fd, d, e, stats);
+    entries.push_back(std::move(e));
+    errno = 0;
+  }
+  if (errno != 0) errno_out = errno;
+  closedir(dir);
+  return entries;
+}
+
+std::vector<Entry> matching(const std::vector<Entry>& all, std::string_view pattern, bool folders) {
+  std::vector<Entry> found;
+  for (const Entry& e : all) {
+    if (e.name[0] == '.' || (e.folder && !folders)) continue;
+    if (wild_match(pattern, e.name)) found.push_back(e);
+  }
+  return found;
+}
+
+const char* message_of_errno(int error) {
+  switch (error) {
+    case ENOENT: return "File not found";
+    case ENOTDIR: return "Path not found";
+    case ENOSPC:
+    case EDQUOT: return "Insufficient disk space";
+    default: return "Access denied";
+  }
+}
+
+}  // namespace pc::cmd
