@@ -15,6 +15,7 @@ function(tessaly_program name)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
     add_executable(${name} main.cpp)
     target_link_libraries(${name} PRIVATE ${name}_lib)
+    set_property(GLOBAL APPEND PROPERTY TESSALY_PROGRAMS ${name})
     # F1 runs tessaly-help beside the program when a folder has no HELP.EXE: in the build as
     # in an install (tools/help makes the target helpexe).
     add_dependencies(${name} helpexe)

@@ -21,6 +21,7 @@ struct Program {
 const Program programs[] = {
     {"twinsift", TESSALY_BIN_DIR "/twinsift/twinsift"},
     {"setup", TESSALY_BIN_DIR "/setup/setup"},
+    {"textkit", TESSALY_BIN_DIR "/textkit/textkit"},
 };
 
 // An empty folder and a setting the machine would refuse: only an answer given before

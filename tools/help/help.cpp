@@ -38,7 +38,7 @@ const Topic topics[] = {
 // The menus and forms of the screen programs (twinsift asks for help without a context).
 const std::vector<const char*> general = {
     "Keys in the menus:",
-    "  Up, Left            the choice above",
+    "  Up, Left, U         the choice above",
     "  Down, Right, Space  the choice below",
     "  Enter               take the highlighted choice",
     "  a letter            take the choice it starts with (twinsift: Z, A, L, C)",
