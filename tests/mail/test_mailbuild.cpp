@@ -275,9 +275,13 @@ TEST(MailBuild, DatesAndProfile) {
 }
 
 TEST(MailBuild, DemoListIsDeterministicSoundAndHoldsItsPlantedPairs) {
-  std::vector<std::string> description;
-  auto a = mailbuild::demo_entries(3000, &description);
+  std::vector<mailbuild::Planted> planted;
+  auto a = mailbuild::demo_entries(3000, &planted);
   auto b = mailbuild::demo_entries(3000);
+  std::vector<std::string> description;
+  std::string text = mailbuild::demo_text(3000, planted);
+  for (size_t at = text.find("  records "); at != std::string::npos; at = text.find("  records ", at + 1))
+    description.push_back(text.substr(at + 2, text.find('\r', at) - at - 2));
   ASSERT_EQ(a.size(), 3000u);
   std::string mail = mailbuild::mail_file_image(a);
   EXPECT_EQ(mailbuild::mail_file_image(b), mail);

@@ -1,6 +1,7 @@
 // The demo list (a few thousand made-up names and addresses with duplicates planted in every
 // form the duplicate finder knows) and the fast benchmark list, and the folders that hold them.
 #include <cstdio>
+#include <cstring>
 
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
@@ -107,14 +108,36 @@ Entry base_entry(int index, Random& r) {
   return e;
 }
 
-const char* const kinds[] = {
-    "same last name, other first name and address (last name level 1)",
-    "same last name and first initial, other address (last name level 2)",
-    "same person at the same address and ZIP (last name level 3, address levels 1-3, zip key)",
-    "same company, other person and address (company level 1)",
-    "same company at the same address and ZIP (company levels 2-3 with the same last name)",
-    "same address, other ZIP and person (address level 1)",
-    "same address and ZIP, other person (address level 2)"};
+// The planted kinds: what the pair shares, and what finds it (see demo_text) when the key
+// file's order brings the two together and when file order does (the pair side by side).
+struct Kind {
+  const char* text;
+  const char* keyed;
+  const char* file_order;
+};
+const Kind kinds[] = {
+    {"same last name, other first name and address", "KYL L1", "DAT L1"},
+    {"same last name and first initial, other address", "KYL L1-2", "DAT L1-2"},
+    {"same person at the same address and ZIP", "KYL L1-3, KYA A1-3, KYZ Z", "DAT L1-3, DAT A1-3"},
+    {"same company, other person and address", "KYC C1", "DAT C1"},
+    {"same company, last name, address and ZIP, other first name",
+     "KYC C1-3, KYL L1, KYA A1-3, KYZ Z", "DAT C1-3, DAT L1, DAT A1-3"},
+    {"same address, other ZIP and person", "KYA A1", "DAT A1"},
+    {"same address and ZIP, other person", "KYA A1-2", "DAT A1-2"}};
+constexpr int kind_count = sizeof kinds / sizeof kinds[0];
+
+// A pair's lines of DEMO.TXT. The field passes skip a deleted record; the zip-key pass
+// compares key entries alone and lists it all the same.
+std::string claim(const Planted& p) {
+  const Kind& k = kinds[p.kind];
+  std::string line = "  records " + std::to_string(p.first) + " and " + std::to_string(p.second) + ": " +
+                     k.text + (p.apart ? " (apart in file order)" : "") +
+                     (p.deleted ? "; the second is already deleted" : "") + "\r\n";
+  if (p.deleted && std::strstr(k.keyed, "KYZ Z"))
+    return line + "      found by: KYZ Z (the field passes skip a deleted record)\r\n";
+  if (p.deleted) return line + "      not found: the field passes skip a deleted record\r\n";
+  return line + "      found by: " + k.keyed + (p.apart ? "" : std::string(", ") + k.file_order) + "\r\n";
+}
 
 // A duplicate of base of the given kind.
 Entry plant(const Entry& base, int kind, Random& r, const Entry& other) {
@@ -143,12 +166,12 @@ Entry plant(const Entry& base, int kind, Random& r, const Entry& other) {
       break;
     case 3:
       d = other;
-      d.company = base.company.empty() ? base.last + " Holdings" : base.company;
+      d.company = base.company;
       break;
     case 4:
       d = other;
       d.last = base.last;
-      d.company = base.company.empty() ? base.last + " Holdings" : base.company;
+      d.company = base.company;
       d.address1 = base.address1;
       d.zip = base.zip;
       break;
@@ -168,43 +191,53 @@ Entry plant(const Entry& base, int kind, Random& r, const Entry& other) {
 
 }  // namespace
 
-std::vector<Entry> demo_entries(int n, std::vector<std::string>* description) {
+std::vector<Entry> demo_entries(int n, std::vector<Planted>* planted_pairs) {
   Random r{19880115u};
   std::vector<Entry> list;
   list.reserve(n);
   int index = 0, planted = 0;
   while (static_cast<int>(list.size()) < n) {
-    Entry base = base_entry(index++, r);
-    list.push_back(base);
+    list.push_back(base_entry(index++, r));
     if (static_cast<int>(list.size()) >= n || r.below(6) != 0) continue;
-    int kind = planted++ % 7;
+    Planted p;
+    p.kind = planted++ % kind_count;
+    Entry& base = list.back();
+    // A record without a company is never a company duplicate: both carry one.
+    if ((p.kind == 3 || p.kind == 4) && base.company.empty()) base.company = base.last + " Holdings";
     Entry other = base_entry(6399 - index, r);
-    Entry dupe = plant(base, kind, r, other);
-    if (planted % 5 == 0) dupe.deleted = true;  // already deleted: passes skip it
+    Entry dupe = plant(base, p.kind, r, other);
+    p.deleted = dupe.deleted = planted % 5 == 0;  // already deleted: passes skip it
+    p.first = static_cast<int>(list.size());
     // Most duplicates follow their original; every third lands further on, where only a key
-    // file brings the two together.
-    size_t at = list.size();
-    if (planted % 3 == 0) at = std::min<size_t>(list.size() + 7 + r.below(40), n - 1);
-    if (at == list.size()) {
-      list.push_back(dupe);
-      if (description)
-        description->push_back("records " + std::to_string(list.size() - 1) + " and " +
-                               std::to_string(list.size()) + ": " + kinds[kind] +
-                               (dupe.deleted ? " [second one already deleted]" : ""));
-    } else {
-      // Reserve the later place now; base records fill the places in between.
-      size_t from = list.size();
-      while (list.size() < at) list.push_back(base_entry(index++, r));
-      list.push_back(dupe);
-      if (description)
-        description->push_back("records " + std::to_string(from) + " and " +
-                               std::to_string(list.size()) + ": " + kinds[kind] +
-                               " (apart in file order)" +
-                               (dupe.deleted ? " [second one already deleted]" : ""));
-    }
+    // file brings the two together. Base records fill the places in between.
+    p.apart = planted % 3 == 0;
+    size_t at = p.apart ? std::min<size_t>(list.size() + 7 + r.below(40), n - 1) : list.size();
+    p.apart = at > list.size();
+    while (list.size() < at) list.push_back(base_entry(index++, r));
+    list.push_back(dupe);
+    p.second = static_cast<int>(list.size());
+    if (planted_pairs) planted_pairs->push_back(p);
   }
   list.resize(n);
   return list;
+}
+
+std::string demo_text(int n, const std::vector<Planted>& planted) {
+  std::string text =
+      "Demo mail list DEMO.DAT: " + std::to_string(n) + " made-up records, with duplicates planted.\r\n"
+      "Key files: DEMO.KYL (last name, selected in TSMAIL.DAT), DEMO.KYC (company),\r\n"
+      "DEMO.KYA (address), DEMO.KYZ (zip key), DEMO.KXL (KX, last name).\r\n"
+      "\r\n"
+      "twinsift compares each record with the one before it in the order of the selected\r\n"
+      "file, so a pair is found only where that order brings the two together. \"KYL L1\"\r\n"
+      "below means: select DEMO.KYL (mailtool select DEMO.KYL --dir demo), then in twinsift\r\n"
+      "the letter L (Lastname Field; C Company Name, A Address Field) and level 1 (L1-3:\r\n"
+      "levels 1 to 3). \"KYZ Z\" is the Zip code key (only with DEMO.KYZ selected); \"DAT\"\r\n"
+      "is DEMO.DAT itself, in file order.\r\n"
+      "\r\n"
+      "Planted duplicates:\r\n";
+  for (const Planted& p : planted) text += claim(p);
+  return text;
 }
 
 std::vector<Entry> big_entries(int n) {
@@ -234,20 +267,15 @@ void add_list(Files& files, const std::string& stem, const std::vector<Entry>& l
 }  // namespace
 
 Files demo_files(int n) {
-  std::vector<std::string> description;
-  std::vector<Entry> list = demo_entries(n, &description);
+  std::vector<Planted> planted;
+  std::vector<Entry> list = demo_entries(n, &planted);
   Profile p;
   p.margin = 5;
-  Files files = {{"PROFILE1.DAT", profile_image(p)}, {"TSMAIL.DAT", selection_image("DEMO.KYZ")},
+  Files files = {{"PROFILE1.DAT", profile_image(p)}, {"TSMAIL.DAT", selection_image("DEMO.KYL")},
                  {demo_marker, "A demo folder made by mailtool demo; scripts/demo replaces it.\n"}};
   add_list(files, "DEMO", list, {KeyOn::last, KeyOn::company, KeyOn::address, KeyOn::zip});
   files.push_back({"DEMO.KXL", kx_image(sorted_keys(files.back().bytes, KeyOn::last), "DEMO.DAT")});
-  std::string text = "Demo mail list DEMO.DAT: " + std::to_string(n) +
-                     " made-up records; key files DEMO.KYL (last name), DEMO.KYC (company),\r\n"
-                     "DEMO.KYA (address), DEMO.KYZ (zip key, selected in TSMAIL.DAT), DEMO.KXL "
-                     "(KX, last name).\r\nPlanted duplicates:\r\n";
-  for (const std::string& line : description) text += "  " + line + "\r\n";
-  files.push_back({"DEMO.TXT", text});
+  files.push_back({"DEMO.TXT", demo_text(n, planted)});
   add_demo_texts(files, list);
   return files;
 }

@@ -178,9 +178,20 @@ bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string&
 // Check: every problem of a mail file image, one line each; empty when it is sound.
 std::vector<std::string> check_mail(const std::string& mail_image);
 
-// The demo list: n records (deterministic) with planted duplicates of every kind. The
-// description lines say which groups were planted.
-std::vector<Entry> demo_entries(int n, std::vector<std::string>* description = nullptr);
+// A planted pair of the demo list: its kind and its records (numbers from 1), whether they
+// are apart in file order, and whether the second is already deleted.
+struct Planted {
+  int kind = 0, first = 0, second = 0;
+  bool apart = false, deleted = false;
+};
+// The demo list: n records (deterministic) with planted duplicates of every kind; the pairs
+// planted go to planted.
+std::vector<Entry> demo_entries(int n, std::vector<Planted>* planted = nullptr);
+// DEMO.TXT: what the demo list holds, and for each planted pair what finds it in twinsift:
+// lines "  records A and B: ..." followed by "      found by: SEL Xn[-m], ..." (SEL the
+// key file's extension or DAT, X the field letter, n the level; "KYZ Z" the zip-key pass) or
+// "      not found: ...".
+std::string demo_text(int n, const std::vector<Planted>& planted);
 // A list of n records made fast (for the benchmark), deterministic, some duplicates.
 std::vector<Entry> big_entries(int n);
 
@@ -193,7 +204,7 @@ using Files = std::vector<FileImage>;
 // The marker file of a demo folder: scripts/demo replaces only a folder that holds it.
 constexpr const char* demo_marker = ".tessaly-demo";
 
-// A demo folder: PROFILE1.DAT, TSMAIL.DAT (selecting DEMO.KYZ), DEMO.DAT of n records and its
+// A demo folder: PROFILE1.DAT, TSMAIL.DAT (selecting DEMO.KYL), DEMO.DAT of n records and its
 // key files DEMO.KYL, DEMO.KYC, DEMO.KYA, DEMO.KYZ, DEMO.KXL, DEMO.TXT describing the data,
 // the demo marker, and the text files of add_demo_texts.
 Files demo_files(int n);
