@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lib/core/profile.h"
+#include "lib/core/text_format.h"
 #include "lib/screen/video.h"
 #include "pc/video.h"
 
@@ -64,11 +65,10 @@ int con_printf(const char* format, ...) {
   char buf[256];
   va_list args;
   va_start(args, format);
-  int n = std::vsnprintf(buf, sizeof buf, format, args);
+  int n = text_vformat(buf, sizeof buf, format, args);
   va_end(args);
   con_puts(buf);
-  if (n < 0) return 0;
-  return n < static_cast<int>(sizeof buf) ? n : static_cast<int>(sizeof buf) - 1;
+  return n;
 }
 
 void con_locate(int col, int row) {

@@ -8,6 +8,7 @@
 #include "lib/core/console.h"
 #include "lib/core/prompts.h"
 #include "lib/core/profile.h"
+#include "lib/core/text_format.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
 #include "pc/printer.h"
@@ -64,7 +65,7 @@ void prn_printf(const char* format, ...) {
   char buf[136];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buf, sizeof buf, format, args);
+  text_vformat(buf, sizeof buf, format, args);
   va_end(args);
   prn_puts(buf);
 }

@@ -6,6 +6,7 @@
 
 #include "lib/core/dates.h"
 #include "lib/core/profile.h"
+#include "lib/core/text_format.h"
 #include "lib/mail/maillist.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
@@ -23,7 +24,7 @@ int warn(const char* format, ...) {
   char text[96];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  text_vformat(text, sizeof text, format, args);
   va_end(args);
   msg_box_cancel(text);
   return -1;
