@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int esc = 27;
 constexpr int date_width = 10;
 
 // Each command answers true when the program is to end.
@@ -79,7 +78,7 @@ struct Command {
 
 const Command commands[] = {
     {'S', command_date}, {'V', command_video}, {'D', command_drive},
-    {'P', command_printer}, {'E', command_exit}, {esc, command_exit},
+    {'P', command_printer}, {'E', command_exit}, {keyv::esc, command_exit},
 };
 
 const Command* find_command(int key) {

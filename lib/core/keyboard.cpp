@@ -6,30 +6,29 @@
 
 #include "pc/dos.h"
 #include "pc/keyboard.h"
+#include "pc/keys.h"
 
 char help_name[64];
 char help_topic[64];
 
 namespace {
 
-constexpr uint8_t scan_f1 = 0x3B;
-constexpr uint16_t word_f1 = 0x3B00;
 constexpr int ctrl_c = 3;
 
 // The value of an extended key's scan code: the cursor and editing block folded onto the
 // control codes the editor knows, every other scan code as it is.
 int fold_scan(uint8_t scan) {
   switch (scan) {
-    case 0x47: return keyv::home;
-    case 0x48: return keyv::up;
-    case 0x49: return keyv::pgup;
-    case 0x4B: return keyv::left;
-    case 0x4D: return keyv::right;
-    case 0x4F: return keyv::end;
-    case 0x50: return keyv::down;
-    case 0x51: return keyv::pgdn;
-    case 0x52: return keyv::ins;
-    case 0x53: return keyv::del;
+    case pc::scan::home: return keyv::home;
+    case pc::scan::up: return keyv::up;
+    case pc::scan::pgup: return keyv::pgup;
+    case pc::scan::left: return keyv::left;
+    case pc::scan::right: return keyv::right;
+    case pc::scan::end: return keyv::end;
+    case pc::scan::down: return keyv::down;
+    case pc::scan::pgdn: return keyv::pgdn;
+    case pc::scan::ins: return keyv::ins;
+    case pc::scan::del: return keyv::del;
     default: return -1;
   }
 }
@@ -53,7 +52,7 @@ int kbd_getkey() {
       // A NUL with nothing behind it reads as Left. A key word without character or scan
       // code (Ctrl-Break's) is a 0 followed by a 0: an extended key of scan code 0, value 0.
       if (!pc::dos_key_ready() || !pc::dos_direct_input(scan)) return keyv::left;
-      if (scan == scan_f1) {
+      if (scan == pc::scan::f1) {
         help_run();
         continue;
       }
@@ -70,7 +69,7 @@ int kbd_hit() { return pc::dos_key_ready() ? 1 : 0; }
 
 uint16_t kbd_getword() {
   uint16_t word = pc::bios_key_read();
-  while (word == word_f1) {
+  while (word == pc::key::f1) {
     help_run();
     word = pc::bios_key_read();
   }

@@ -39,7 +39,7 @@ int edit_text(form_field& field) {
   // What was typed is kept also when a key other than Esc leaves the field from its first
   // cell (Up, Home, Left ...): moving between fields must not lose the text. The keys that
   // cancel the form drop it: Esc, and the double quote away from the first field.
-  bool cancelled = r == -1 && (last_key == 27 || (last_key == 34 && form_cur != 0));
+  bool cancelled = r == -1 && (last_key == keyv::esc || (last_key == '"' && form_cur != 0));
   if (fld_changed && !cancelled && field.value != nullptr) {
     std::memcpy(field.value, work, std::strlen(work) + 1);
   }
@@ -58,19 +58,19 @@ bool act_on_key(form_desc& form, int& result, Step& step) {
   switch (last_key) {
     case 'Y': result = 0; return false;
     case 'N': result = 1; return false;
-    case 10: case 13:
+    case keyv::enter: case '\r':
       if (is_button(field)) { result = form_cur; return false; }
       return true;
-    case 32: return true;
-    case 34:
+    case ' ': return true;
+    case '"':
       if (form_cur != 0) { result = -1; return false; }
       step = Step::redraw;
       return true;
-    case 27: result = -1; return false;
-    case 8: case 19: case 5: step = Step::previous; return true;
-    case 23: step = Step::first; return true;
-    case 28: step = Step::last; return true;
-    case 24: step = Step::next; return true;
+    case keyv::esc: result = -1; return false;
+    case keyv::backspace: case keyv::left: case keyv::up: step = Step::previous; return true;
+    case keyv::home: step = Step::first; return true;
+    case keyv::end: step = Step::last; return true;
+    case keyv::down: step = Step::next; return true;
     default: con_putc(7); return true;
   }
 }
@@ -97,12 +97,12 @@ int field_choice_key(form_field& field) {
   for (;;) {
     last_key = pc::ascii_upper(kbd_getkey());
     switch (last_key) {
-      case 4: return 0;
-      case 32:
+      case keyv::right: return 0;
+      case ' ':
         if (field.value != nullptr) *field.value = *field.value ? 0 : 1;
         return -1;
-      case 19: case 5: case 24: case 23: case 28: case 8: case 27:
-      case 'Y': case 'N': case 10:
+      case keyv::left: case keyv::up: case keyv::down: case keyv::home: case keyv::end:
+      case keyv::backspace: case keyv::esc: case 'Y': case 'N': case keyv::enter:
         return -1;
       default: con_putc(7); break;
     }
@@ -135,7 +135,7 @@ int form_run(form_desc& form) {
   for (;;) {
     if (form_cur < 0) form_cur = form.count - 1;
     if (form_cur >= form.count) {
-      if (last_key == 10) return 1;
+      if (last_key == keyv::enter) return 1;
       form_cur = 0;
     }
     form_field& field = form.fields[form_cur];

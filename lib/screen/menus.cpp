@@ -9,6 +9,7 @@
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "pc/bytes.h"
+#include "pc/keys.h"
 
 namespace {
 
@@ -41,10 +42,10 @@ void show_choice(const list_desc& list, int i, uint8_t attr) {
 
 MenuKey classify(uint16_t word) {
   switch (word >> 8) {
-    case 0x1C: return MenuKey::pick;
-    case 0x48: case 0x4B: case 0x16: return MenuKey::previous;
-    case 0x50: case 0x4D: case 0x39: return MenuKey::next;
-    case 0x01: return MenuKey::cancel;
+    case pc::scan::enter: return MenuKey::pick;
+    case pc::scan::up: case pc::scan::left: case pc::scan_of_char['u']: return MenuKey::previous;
+    case pc::scan::down: case pc::scan::right: case pc::scan::space: return MenuKey::next;
+    case pc::scan::esc: return MenuKey::cancel;
     default: break;
   }
   char c = static_cast<char>(word & 0xFF);
@@ -69,10 +70,8 @@ int move_highlight(const list_desc& list, int cur, int n, int step) {
   return (cur + n + step) % n;
 }
 
-int16_t hot_key(uint16_t word) {
-  char c = static_cast<char>(word & 0xFF);
-  return static_cast<int16_t>(c >= 'a' ? c - 'a' + 'A' : c);
-}
+// Only letters get here (classify), so folding a-z is all a hot key needs.
+int16_t hot_key(uint16_t word) { return pc::ascii_upper(static_cast<int16_t>(word & 0xFF)); }
 
 }  // namespace
 

@@ -109,7 +109,7 @@ int msg_box(const char* text) { return show_message(text, " "); }
 
 int msg_box_cancel(const char* text) {
   int key = show_message(text, "ESC to cancel");
-  if (key == 27) {
+  if (key == keyv::esc) {
     last_key = -1;
     return -1;
   }

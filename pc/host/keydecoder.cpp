@@ -1,27 +1,16 @@
 // The key decoder: a byte-at-a-time state machine over tables built from the PC keyboard's
 // scan codes and the key sequences of xterm-like terminals (CSI and SS3 forms, the xterm
 // modifier parameter, the rxvt and Linux console variants).
-#include "pc/bytes.h"
 #include "pc/host/keydecoder.h"
 
+#include "pc/bytes.h"
 #include "pc/host/cp437.h"
+#include "pc/keys.h"
 
 namespace pc {
 namespace {
 
 constexpr uint8_t esc = 0x1B;
-
-// Scan code of each byte below 128 on the PC keyboard (control bytes: their letter's key).
-constexpr uint8_t scan_of[128] = {
-    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x0E, 0x0F, 0x1C, 0x25, 0x26, 0x1C, 0x31, 0x18,  // 00
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x01, 0x2B, 0x1B, 0x07, 0x0C,  // 10
-    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // 20
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 30
-    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // 40
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,  // 50
-    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // 60
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29, 0x0E,  // 70
-};
 
 // The keys that sequences name, with the BIOS words of the key alone and with Shift, Ctrl
 // and Alt (enhanced keyboard). Shift leaves the grey keys as they are.
@@ -143,7 +132,7 @@ uint16_t decode_ss3(const uint8_t* params, int len, uint8_t final) {
 
 // Alt and a letter or a digit row key, as the terminal sends them (ESC before the key).
 uint16_t alt_word(uint8_t b) {
-  if (ascii_is_letter(b)) return static_cast<uint16_t>(scan_of[b] << 8);
+  if (ascii_is_letter(b)) return static_cast<uint16_t>(scan_of_char[b] << 8);
   if (b >= '1' && b <= '9') return static_cast<uint16_t>((0x78 + (b - '1')) << 8);
   if (b == '0') return 0x8100;
   if (b == '-') return 0x8200;
@@ -202,7 +191,7 @@ void esc_first(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
     out.push_back(alt);
     return;
   }
-  out.push_back(key_esc_word);
+  out.push_back(key::esc);
   start(d, b, out);
 }
 
@@ -232,7 +221,7 @@ void esc_sequence(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
     uint16_t w = csi ? decode_csi(d.pending + 2, d.pending_len - 2, b) : decode_ss3(d.pending + 2, d.pending_len - 2, b);
     // No terminal sends an unknown ESC O letter: it was Esc and two keys typed (headless).
     if (!w && !csi && d.pending_len == 2) {
-      out.push_back(key_esc_word);
+      out.push_back(key::esc);
       out.push_back(kd_key_of_byte('O'));
       out.push_back(kd_key_of_byte(b));
     }
@@ -280,7 +269,7 @@ uint16_t kd_key_of_byte(uint8_t b) {
   uint8_t ch = b;
   if (b == '\n') ch = '\r';
   if (b == 0x7F) ch = 0x08;
-  return static_cast<uint16_t>(scan_of[b] << 8 | ch);
+  return static_cast<uint16_t>(scan_of_char[b] << 8 | ch);
 }
 
 void kd_feed(KeyDecoder& d, const uint8_t* bytes, size_t count, std::vector<uint16_t>& out) {
@@ -289,7 +278,7 @@ void kd_feed(KeyDecoder& d, const uint8_t* bytes, size_t count, std::vector<uint
 
 void kd_flush(KeyDecoder& d, std::vector<uint16_t>& out) {
   if (d.pending_len > 0 && d.pending[0] == esc) {
-    out.push_back(key_esc_word);
+    out.push_back(key::esc);
     emit_pending_bytes(d, 1, out);
   } else {
     emit_pending_bytes(d, 0, out);

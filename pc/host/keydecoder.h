@@ -18,8 +18,6 @@ struct KeyDecoder {
   bool skipping = false;  // inside an over-long CSI sequence: dropped up to its final byte
 };
 
-constexpr uint16_t key_esc_word = 0x011B;
-
 // Feeds bytes; every key they complete is appended to out. Unknown or broken sequences are
 // dropped; nothing can make the decoder hold more than its fixed buffer.
 void kd_feed(KeyDecoder& d, const uint8_t* bytes, size_t count, std::vector<uint16_t>& out);

@@ -68,31 +68,6 @@ int TestBackend::host_call(HostCall call, const std::string& path, int64_t offse
 
 namespace {
 
-// Scan codes of the US keyboard, by the unshifted and the shifted character of each key.
-struct KeyScan {
-  char plain, shifted;
-  uint8_t scan;
-};
-constexpr KeyScan key_scans[] = {
-    {'1', '!', 0x02}, {'2', '@', 0x03}, {'3', '#', 0x04}, {'4', '$', 0x05}, {'5', '%', 0x06},
-    {'6', '^', 0x07}, {'7', '&', 0x08}, {'8', '*', 0x09}, {'9', '(', 0x0A}, {'0', ')', 0x0B},
-    {'-', '_', 0x0C}, {'=', '+', 0x0D}, {'q', 'Q', 0x10}, {'w', 'W', 0x11}, {'e', 'E', 0x12},
-    {'r', 'R', 0x13}, {'t', 'T', 0x14}, {'y', 'Y', 0x15}, {'u', 'U', 0x16}, {'i', 'I', 0x17},
-    {'o', 'O', 0x18}, {'p', 'P', 0x19}, {'[', '{', 0x1A}, {']', '}', 0x1B}, {'a', 'A', 0x1E},
-    {'s', 'S', 0x1F}, {'d', 'D', 0x20}, {'f', 'F', 0x21}, {'g', 'G', 0x22}, {'h', 'H', 0x23},
-    {'j', 'J', 0x24}, {'k', 'K', 0x25}, {'l', 'L', 0x26}, {';', ':', 0x27}, {'\'', '"', 0x28},
-    {'`', '~', 0x29}, {'\\', '|', 0x2B}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E},
-    {'v', 'V', 0x2F}, {'b', 'B', 0x30}, {'n', 'N', 0x31}, {'m', 'M', 0x32}, {',', '<', 0x33},
-    {'.', '>', 0x34}, {'/', '?', 0x35}, {' ', ' ', 0x39},
-};
-
-uint8_t scan_of(char ch) {
-  for (const KeyScan& k : key_scans) {
-    if (k.plain == ch || k.shifted == ch) return k.scan;
-  }
-  return 0;
-}
-
 std::string make_temp_folder() {
   char name[] = "/tmp/tessaly-test-XXXXXX";
   if (!mkdtemp(name)) throw std::runtime_error("cannot create a temporary folder");
@@ -106,26 +81,6 @@ std::string current_folder() {
 }
 
 }  // namespace
-
-uint16_t key_word_of_char(uint8_t ch) {
-  switch (ch) {
-    case '\r':
-    case '\n': return key::enter;
-    case 27: return key::esc;
-    case 8: return key::backspace;
-    case 9: return key::tab;
-    case 127: return 0x0E7F;  // Ctrl-Backspace
-    case 0: return 0x0300;    // Ctrl-@ (Ctrl-2) gives no character, only its scan code
-    case 28: return 0x2B1C;   // Ctrl-backslash
-    case 29: return 0x1B1D;   // Ctrl-]
-    case 30: return 0x071E;   // Ctrl-^
-    case 31: return 0x0C1F;   // Ctrl-_
-    default: break;
-  }
-  if (ch >= 1 && ch <= 26) return static_cast<uint16_t>(scan_of(static_cast<char>('a' + ch - 1)) << 8 | ch);
-  if (ch >= 128) return ch;  // typed on the keypad with Alt: no scan code
-  return static_cast<uint16_t>(scan_of(static_cast<char>(ch)) << 8 | ch);
-}
 
 TestMachine::TestMachine(Settings settings) {
   old_cwd_ = current_folder();

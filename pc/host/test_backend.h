@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/host/backend.h"
+#include "pc/keys.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -61,15 +62,6 @@ class TestBackend : public Backend {
   void finish(int status) override { finished_status = status; }
 };
 
-// Key words for scripts: ASCII text becomes its key words (Enter for '\r' and '\n').
-uint16_t key_word_of_char(uint8_t ch);
-namespace key {
-constexpr uint16_t enter = 0x1C0D, esc = 0x011B, tab = 0x0F09, shift_tab = 0x0F00, backspace = 0x0E08;
-constexpr uint16_t up = 0x4800, down = 0x5000, left = 0x4B00, right = 0x4D00;
-constexpr uint16_t home = 0x4700, end = 0x4F00, pgup = 0x4900, pgdn = 0x5100;
-constexpr uint16_t ins = 0x5200, del = 0x5300, ctrl_home = 0x7700, ctrl_c = 0x2E03;
-constexpr uint16_t f1 = 0x3B00, f2 = 0x3C00, f10 = 0x4400;
-}  // namespace key
 
 class TestMachine {
  public:
@@ -83,7 +75,7 @@ class TestMachine {
   TestBackend backend;
   const std::string& folder() const { return folder_; }
 
-  void type(const std::string& text);  // queues the key words of the text
+  void type(const std::string& text);  // queues the key words of the text (key_word_of_char)
   void press(uint16_t word);           // queues one key word
 
   // Runs body as a program; returns the status it ended with (0 when it returned normally, the
