@@ -265,11 +265,8 @@ void take(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
 }  // namespace
 
 uint16_t kd_key_of_byte(uint8_t b) {
-  if (b >= 0x80) return b;
-  uint8_t ch = b;
-  if (b == '\n') ch = '\r';
-  if (b == 0x7F) ch = 0x08;
-  return static_cast<uint16_t>(scan_of_char[b] << 8 | ch);
+  if (b == 0x7F) return key::backspace;  // terminals send DEL for the Backspace key
+  return key_word_of_char(b);
 }
 
 void kd_feed(KeyDecoder& d, const uint8_t* bytes, size_t count, std::vector<uint16_t>& out) {
