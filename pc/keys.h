@@ -37,6 +37,9 @@ inline constexpr uint8_t scan_of_char[128] = {
     0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29, 0x0E,  // 70
 };
 
+// The scan code of the key that types ch (below 128).
+constexpr uint8_t scan_of(char ch) { return scan_of_char[static_cast<uint8_t>(ch) & 0x7F]; }
+
 // The key word of a character typed alone: its key's scan code with the character. LF reads as
 // Enter, as lines of text end in it; characters from 128 up are typed with Alt on the keypad
 // and have no scan code.
