@@ -64,6 +64,6 @@ bool date_option(const Args& a, uint16_t& day);
 int read_list(const Args& a, const std::string& csv_path, std::string& image, size_t& count);
 
 extern const Command cmd_import, cmd_export, cmd_init, cmd_key, cmd_kx, cmd_select, cmd_profile,
-    cmd_check, cmd_demo, cmd_big;
+    cmd_check, cmd_repair, cmd_undo, cmd_demo, cmd_big;
 
 }  // namespace mailtool

@@ -8,6 +8,7 @@
 
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
+#include "tools/mailtool/recovery.h"
 
 namespace mailbuild {
 namespace {
@@ -150,17 +151,14 @@ std::vector<std::string> check_mail(const std::string& image) {
     out.push_back("record size " + std::to_string(size) + ", a mail file has 256");
     return out;
   }
-  if (count == 0) out.push_back("record count 0: not even the header record is counted");
-  if (image.size() < 256) out.push_back("the header record is cut short");
   size_t data_end = static_cast<size_t>(count) * 256;
-  if (image.size() < data_end) {
-    out.push_back("the file ends inside record " + std::to_string(image.size() / 256) + " of " +
-                  std::to_string(count > 0 ? count - 1 : 0) + " (truncated)");
+  // A count that disagrees with the length makes the suite refuse the file ("Damaged").
+  if (std::string fault = length_fault(image); !fault.empty()) {
+    out.push_back("the header counts " + std::to_string(count > 0 ? count - 1 : 0) + " records in " +
+                  std::to_string(image.size()) + " bytes: " + fault + " (mailtool repair sets the count from the length)");
   } else if (image.size() < data_end + 128) {
     out.push_back("the end block after record " + std::to_string(count > 0 ? count - 1 : 0) +
                   " is missing or short");
-  } else if (!std::all_of(p + data_end, p + data_end + 128, [](uint8_t b) { return b == 0x1A; })) {
-    out.push_back("the end block after the last record is not all Ctrl-Z");
   }
   for (uint32_t n = 1; n < count; ++n) {
     size_t at = static_cast<size_t>(n) * 256;

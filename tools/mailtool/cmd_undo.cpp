@@ -1,0 +1,63 @@
+// mailtool undo: the Selection Codes that twinsift's Auto Delete replaced by "####" put back
+// from the undo journal beside the mail file (NAME.UND).
+#include <cstdlib>
+
+#include "lib/mail/undo_journal.h"
+#include "tools/mailtool/command.h"
+#include "tools/mailtool/host_files.h"
+#include "tools/mailtool/recovery.h"
+
+namespace mailtool {
+namespace {
+
+int run_undo(const Args& a) {
+  const std::string& path = a.words[0];
+  if (path == "-") return usage(a, "undo changes the mail file itself: name it");
+  int only = 0;
+  if (const std::string* p = a.get("pass")) {
+    char* end = nullptr;
+    long n = std::strtol(p->c_str(), &end, 10);
+    if (p->empty() || *end || n < 1 || n > 1000000) return bad_value(a, "pass", "1 for the newest pass, 2 for the one before ...");
+    only = static_cast<int>(n);
+  }
+  std::vector<char> journal_path(path.size() + 8);
+  undo_journal_name(path.c_str(), journal_path.data(), journal_path.size());
+  std::string image, journal, err;
+  if (!mailbuild::read_input(path, image, err)) return fail(err);
+  if (std::string fault = mailbuild::length_fault(image); !fault.empty())
+    return fail(path + ": " + fault + " (mailtool repair " + path + " first)");
+  if (!mailbuild::read_input(journal_path.data(), journal, err)) return fail(err + " (no undo journal)");
+  int unreadable = 0;
+  std::vector<mailbuild::UndoPass> passes = mailbuild::read_journal(journal, unreadable);
+  if (passes.empty()) return fail(std::string(journal_path.data()) + ": no pass in the journal");
+  if (only > static_cast<int>(passes.size()))
+    return fail(std::string(journal_path.data()) + ": holds " + std::to_string(passes.size()) + " passes, not " +
+                std::to_string(only));
+  std::string undone = image;
+  mailbuild::UndoReport report = mailbuild::undo_passes(undone, passes, only);
+  if (!mailbuild::write_in_place(path, mailbuild::patches_between(image, undone), -1, err)) return fail(err);
+  for (size_t i = passes.size(); i-- > 0;) {
+    int age = static_cast<int>(passes.size() - i);
+    if (only == 0 || age == only)
+      std::printf("pass %d: %s, %zu deletions\n", age, passes[i].title.c_str(), passes[i].deletions.size());
+  }
+  for (const std::string& why : report.left_alone) std::printf("left alone: %s\n", why.c_str());
+  if (unreadable > 0) std::printf("%d unreadable journal lines passed over\n", unreadable);
+  std::printf("%s: %d Selection Codes put back, %zu records left alone\n", path.c_str(), report.restored,
+              report.left_alone.size());
+  return done;
+}
+
+}  // namespace
+
+const Command cmd_undo = {
+    "undo", "MAILFILE [--pass N]", "put back what twinsift's Auto Delete deleted",
+    "twinsift notes every deletion of an Auto Delete pass in NAME.UND beside the mail file\n"
+    "before it makes it. undo puts the original Selection Codes back, newest pass first, on\n"
+    "the records that still carry \"####\" and are otherwise as the pass left them; it names\n"
+    "every record it leaves alone and why. Only those four bytes of a record are written.\n"
+    "\n"
+    "  --pass N   only the N-th newest pass (1: the last one)\n",
+    "pass=", 1, 1, run_undo};
+
+}  // namespace mailtool

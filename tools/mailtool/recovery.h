@@ -1,0 +1,59 @@
+// Putting a mail list right after a fault: the repair of a header whose record count
+// disagrees with the file's length, and the undo of Auto Delete passes from their journal.
+// Both work on images in memory; the commands write the results.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mailbuild {
+
+// The fault of a record file image's count against its length (see rf_length_fault), or ""
+// when they agree. An image too short for a header, or with a record size outside 13 to 384,
+// is reported as such.
+std::string length_fault(const std::string& image);
+
+// The image with its count set from the whole records it holds (an empty record at the end
+// is the end block, not a record) and one end block after them; the rest of the header is
+// kept. False with err when the image has no usable header.
+bool repair_image(const std::string& image, std::string& out, std::string& err);
+
+// One Auto Delete pass of a journal: its header line's text and its deletion lines.
+struct UndoPass {
+  std::string title;  // the header line after "TWINSIFT PASS "
+  struct Deletion {
+    uint16_t record;
+    uint8_t select[4];
+    uint32_t fingerprint;
+  };
+  std::vector<Deletion> deletions;
+};
+
+// The passes of a journal's text, oldest first. Lines that are neither a pass line nor a
+// deletion line (a line cut short by a kill) are counted in `unreadable`.
+std::vector<UndoPass> read_journal(const std::string& text, int& unreadable);
+
+// What an undo did.
+struct UndoReport {
+  int restored = 0;
+  std::vector<std::string> left_alone;  // "record N: why"
+};
+
+// Puts back, newest pass first, the Selection Codes of the records of the passes chosen
+// (only = 0: every pass; only = n: the n-th newest) that still carry "####" and whose
+// fingerprint is the journal's. Only Selection Code bytes of image change.
+UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes, int only);
+
+// Changes of a file in place: bytes at an offset each, then (length >= 0) the file cut or
+// grown to length. The file keeps its identity (links, owner, permissions), and only these
+// bytes are written. False with err "PATH: reason".
+struct Patch {
+  size_t offset;
+  std::string bytes;
+};
+bool write_in_place(const std::string& path, const std::vector<Patch>& patches, int64_t length, std::string& err);
+
+// The patches that turn image `from` into `to` (of the same size): one per differing run.
+std::vector<Patch> patches_between(const std::string& from, const std::string& to);
+
+}  // namespace mailbuild
