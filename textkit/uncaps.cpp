@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lib/screen/video.h"
+#include "pc/bytes.h"
 #include "textkit/frame.h"
 #include "textkit/screen_out.h"
 #include "textkit/stream.h"
@@ -14,11 +15,11 @@ namespace {
 
 constexpr uint8_t ctrl_z = 26;
 
-bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_alnum(int c) { return is_letter(c) || is_digit(c); }
-uint8_t upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
-uint8_t lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
+using pc::ascii_is_digit;
+using pc::ascii_is_letter;
+uint8_t upper(uint8_t c) { return pc::ascii_upper(c); }
+uint8_t lower(uint8_t c) { return pc::ascii_lower(c); }
+bool is_alnum(int c) { return ascii_is_letter(c) || ascii_is_digit(c); }
 bool is_vowel(uint8_t c) { return std::strchr("AEIOU", upper(c)) != nullptr && c != 0; }
 
 // Two- and three-letter words kept in capitals (the second, or the second and third letter
@@ -99,12 +100,12 @@ struct uncaps_copy {
   // The next byte of the word as the reading rules store it.
   uint8_t stored_form(uint8_t c, bool first) {
     if (first) {
-      if (apostrophe && !is_letter(in.peek())) c = lower(c);
+      if (apostrophe && !ascii_is_letter(in.peek())) c = lower(c);
       else c = upper(c);
       apostrophe = false;
       return c;
     }
-    if (is_digit(previous) && is_letter(c) && !is_letter(in.peek())) return upper(c);
+    if (ascii_is_digit(previous) && ascii_is_letter(c) && !ascii_is_letter(in.peek())) return upper(c);
     return lower(c);
   }
 

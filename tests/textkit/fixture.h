@@ -3,8 +3,7 @@
 #pragma once
 #include <string>
 
-#include "lib/core/suite.h"
-#include "pc/host/test_backend.h"
+#include "support/suite_machine.h"
 #include "textkit/textkit.h"
 #include "tools/mailtool/mailbuild.h"
 
@@ -13,16 +12,14 @@ namespace textkit_test {
 namespace key = pc::key;
 
 // A machine whose folder holds a profile, so that textkit starts without a warning.
-struct machine : pc::TestMachine {
-  explicit machine(pc::Settings settings = {}) : pc::TestMachine(settings) {
+struct machine : SuiteMachine<textkit_reset> {
+  explicit machine(pc::Settings settings = {}) : SuiteMachine<textkit_reset>(settings) {
     write_file("PROFILE1.DAT", mailbuild::profile_image({}));
   }
   // Runs textkit on the keys queued; the status it ended with (0 after Esc at the menu, 3
   // when the keys ran out while it waited).
   int run_textkit() {
-    return run([] {
-      suite_reset();
-      textkit_reset();
+    return run_fresh([] {
       char name[] = "textkit";
       char* argv[] = {name, nullptr};
       textkit_main(1, argv);
