@@ -30,23 +30,36 @@ bool has_lasting_bytes(const uint8_t* text, uint32_t count) {
 }
 
 // Where to start so that what is left ends the screen as the whole text would: just after a
-// CR LF (the cursor is then at column 0 whatever came before) with enough line feeds after it.
-uint32_t visible_start(const uint8_t* text, uint32_t count) {
+// line end that leaves the cursor at column 0 whatever came before it (a CR LF, or any LF
+// before it is made CR LF), with enough line feeds after it.
+uint32_t visible_start(const uint8_t* text, uint32_t count, bool lf_is_line_end) {
   int feeds = 0;
   for (uint32_t i = count; i > 1; --i) {
     if (text[i - 1] != '\n') continue;
-    if (feeds >= line_feeds_needed && text[i - 2] == '\r') return i;
+    if (feeds >= line_feeds_needed && (lf_is_line_end || text[i - 2] == '\r')) return i;
     ++feeds;
   }
   return 0;
 }
 
+bool may_cut(bool escape_seen, const uint8_t* text, uint32_t count) {
+  return !escape_seen && !has_lasting_bytes(text, count) && attributes_uniform();
+}
+
 }  // namespace
+
+void screen_out::write(const uint8_t* text, uint32_t count) {
+  uint32_t from = 0;
+  if (count > size / 4) {
+    flush();
+    if (may_cut(escape_seen, text, count)) from = visible_start(text, count, true);
+  }
+  for (uint32_t i = from; i < count; ++i) put(text[i]);
+}
 
 void screen_out::flush() {
   uint32_t from = 0;
-  bool lasting = has_lasting_bytes(buf, len);
-  if (!lasting && !escape_seen && attributes_uniform()) from = visible_start(buf, len);
+  if (may_cut(escape_seen, buf, len)) from = visible_start(buf, len, false);
   escape_seen = std::memchr(buf, 27, len) != nullptr;
   pc::bios_teletype_text(vid_state.page, buf + from, len - from);
   len = 0;

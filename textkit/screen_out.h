@@ -16,5 +16,8 @@ struct screen_out {
     if (c == '\n') buf[len++] = '\r';
     if (c != 0) buf[len++] = c;
   }
+  // put of every byte, leaving out (after what is buffered is shown) the part of a long
+  // text that scrolls off the screen.
+  void write(const uint8_t* text, uint32_t count);
   void flush();
 };

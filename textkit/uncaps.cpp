@@ -78,80 +78,130 @@ void uncaps_word_rules(uint8_t* w, size_t length) {
 
 namespace {
 
-// The copy's state: the word being read, stored from its first cell; a word longer than the
-// area is written out a part at a time and read on as the same word.
+// The copy works in place in the read block: casing never changes a word's length, so each
+// word is cased where it lies and the block is written (to the file and the screen) as it
+// stands. A word that runs past the end of the block is moved to its front with the bytes
+// after it read on; a word longer than long_part is written a part at a time.
 struct uncaps_copy {
-  in_stream in;
-  out_stream out;
+  int src, dst;
+  uint8_t* buf;
+  uint32_t size;
   screen_out& screen;
-  static constexpr size_t area = 128;
-  uint8_t word[area + 8] = {};  // zeros past the word: the rules may look a little beyond it
-  size_t length = 0;
-  bool continued = false;   // earlier parts of this word were written already
-  uint8_t previous = 0;     // the byte stored before the current one
-  bool apostrophe = false;  // the previous word ended with an apostrophe
-  bool at_end = false;      // the end of the file or a Ctrl-Z was reached
+  static constexpr uint32_t long_part = 4096;
 
-  void emit(size_t count) {
-    out.write(word, static_cast<uint32_t>(count));
-    for (size_t i = 0; i < count; ++i) screen.put(word[i]);
+  uint32_t len = 0;      // bytes in buf
+  uint32_t written = 0;  // bytes of buf before this one are written already
+  bool read_failed = false, write_failed = false;
+  bool source_ended = false;  // the last read found the end of the file
+  bool at_end = false;        // the end of the file or a Ctrl-Z ends the copy
+  bool apostrophe = false;    // the previous word ended with an apostrophe
+  uint8_t previous = 0;       // the byte stored before the current one
+
+  // Writes buf[written, upto) to the file and the screen.
+  void write_out(uint32_t upto) {
+    if (upto == written) return;
+    if (!write_failed && !write_block(dst, buf + written, upto - written)) write_failed = true;
+    screen.write(buf + written, upto - written);
+    written = upto;
   }
 
-  // The next byte of the word as the reading rules store it.
-  uint8_t stored_form(uint8_t c, bool first) {
-    if (first) {
-      if (apostrophe && !ascii_is_letter(in.peek())) c = lower(c);
-      else c = upper(c);
-      apostrophe = false;
-      return c;
+  // More bytes after buf[len - 1], keeping buf[keep, len): what was before keep is written
+  // and dropped, keep and at move by as much. False at the end of the file or a read error.
+  bool read_more(uint32_t& keep, uint32_t& at) {
+    if (source_ended) return false;
+    write_out(keep);
+    std::memmove(buf, buf + keep, len - keep);
+    len -= keep;
+    at -= keep;
+    keep = 0;
+    written = 0;
+    int32_t n = read_block(src, buf + len, size - len);
+    if (n < 0) read_failed = true;
+    if (n <= 0) {
+      source_ended = true;
+      return false;
     }
-    if (ascii_is_digit(previous) && ascii_is_letter(c) && !ascii_is_letter(in.peek())) return upper(c);
+    len += static_cast<uint32_t>(n);
+    return true;
+  }
+
+  // The byte after buf[at] without taking it, or -1 at the end of the file.
+  int peek(uint32_t& start, uint32_t& at) {
+    if (at + 1 >= len && !read_more(start, at)) return -1;
+    return buf[at + 1];
+  }
+
+  uint8_t stored_form(uint8_t c, bool first, uint32_t& start, uint32_t& at) {
+    if (first) {
+      bool keep_capital = !apostrophe || ascii_is_letter(peek(start, at));
+      apostrophe = false;
+      return keep_capital ? upper(c) : lower(c);
+    }
+    if (ascii_is_digit(previous) && ascii_is_letter(c) && !ascii_is_letter(peek(start, at))) return upper(c);
     return lower(c);
   }
 
-  // Reads one word and writes it, the rules applied. The end of the file (or a Ctrl-Z)
-  // ends the word as a blank would for the rules, but adds nothing to it.
-  void next_word() {
-    length = 0;
-    continued = false;
+  // The rules on the word at buf[start] of the given length, through a copy that has zeros
+  // past the word (and a blank for a word that the end of the file ended).
+  void apply_rules(uint32_t start, uint32_t length, bool by_end) {
+    uint32_t rule_length = length + (by_end ? 1 : 0);
+    // Most words take no rule: only three- and four-byte words and the long M words can.
+    if (rule_length != 3 && rule_length != 4 && (rule_length < 4 || buf[start] != 'M')) return;
+    uint8_t w[8] = {};
+    uint32_t n = length < 5 ? length : 5;
+    std::memcpy(w, buf + start, n);
+    if (by_end && length < 5) w[length] = ' ';
+    uncaps_word_rules(w, rule_length);
+    std::memcpy(buf + start, w, n);
+  }
+
+  // After a letter: the letters that follow in the block, lower-cased (no rule changes a
+  // letter after a letter), up to the size of a part.
+  void lower_letters(uint32_t start, uint32_t& at) {
+    uint32_t limit = len < start + long_part ? len : start + long_part;
+    uint32_t from = at;
+    while (at < limit && ascii_is_letter(buf[at])) buf[at++] |= 0x20;
+    if (at > from) previous = buf[at - 1];
+  }
+
+  // Reads, cases and leaves in place one word from buf[at]; at ends after it.
+  void next_word(uint32_t& at) {
+    uint32_t start = at;
+    bool continued = false;  // parts of this word are written already
     for (;;) {
-      int c = in.get();
-      if (c < 0 || c == ctrl_z) {
-        at_end = true;
-        finish_word(true);
-        return;
+      if (at - start == long_part) {  // only the rules of long words can apply
+        if (!continued) apply_rules(start, long_part + 1, false);
+        continued = true;
+        write_out(at);
+        start = at;
       }
-      uint8_t s = stored_form(static_cast<uint8_t>(c), length == 0 && !continued);
+      if (at == len && !read_more(start, at)) {
+        at_end = true;
+        break;
+      }
+      uint8_t c = buf[at];
+      if (c == ctrl_z) {
+        at_end = true;
+        break;
+      }
+      uint8_t s = stored_form(c, at == start && !continued, start, at);
+      buf[at++] = s;
       previous = s;
-      word[length++] = s;
       if (!is_alnum(s)) {
         apostrophe = s == '\'';
-        finish_word(false);
+        if (!continued) apply_rules(start, at - start, false);
         return;
       }
-      if (length == area) write_part();
+      if (ascii_is_letter(s)) lower_letters(start, at);
     }
+    if (!continued && at > start) apply_rules(start, at - start, true);
   }
 
-  // A full area: only the rules of long words can apply, and they look at the first five.
-  void write_part() {
-    if (!continued) uncaps_word_rules(word, area + 1);
-    emit(length);
-    length = 0;
-    continued = true;
-  }
-
-  void finish_word(bool by_end) {
-    if (!continued && length > 0) {
-      size_t rule_length = length;
-      if (by_end) {  // looked up as if a blank followed
-        word[length] = ' ';
-        ++rule_length;
-      }
-      uncaps_word_rules(word, rule_length);
-    }
-    emit(length);
-    std::memset(word, 0, length + 1);
+  void run() {
+    uint32_t at = 0, none = 0;
+    read_more(none, at);
+    while (!at_end && !write_failed) next_word(at);
+    write_out(at);
   }
 };
 
@@ -159,11 +209,12 @@ op_result uncaps_body() {
   static screen_out screen;
   screen.len = 0;
   screen.escape_seen = false;
-  uncaps_copy copy{{src_fd, work_buf, work_buf_size}, {out_fd, out_buf, out_buf_size}, screen};
   screen.put('\n');
-  while (!copy.at_end && !copy.out.failed) copy.next_word();
+  uncaps_copy copy{src_fd, out_fd, work_buf, work_buf_size, screen};
+  copy.run();
   screen.flush();
-  return copy_result(copy.in, copy.out);
+  if (copy.read_failed) return op_result::read_error;
+  return copy.write_failed ? op_result::write_error : op_result::done;
 }
 
 const frame_op uncaps_op = {"Convert all caps to caps & lower", "Convert all caps to caps & lower", &attr_header,

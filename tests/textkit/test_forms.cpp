@@ -110,3 +110,37 @@ TEST(Frame, WriteErrorShownInPlaceOfDone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A read that fails part way (a bad sector) ends every reading operation with "Disk read
+// error. " on the message bar; a host write that fails with an I/O error or a full disk ends
+// the copies with "Disk write error. ". The source is never changed.
+TEST(Frame, HostReadAndWriteFailuresAreReported) {
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += "LINE OF TEXT\r\n";
+  const std::string names = io_names("IN.TXT", "OUT.TXT");
+  struct { void (*choose)(machine&); std::string keys; pc::HostCall call; int error; std::string bar; } cases[] = {
+      {choose_clean, names, pc::HostCall::read, EIO, " Disk read error."},
+      {choose_allcaps, names, pc::HostCall::read, EIO, " Disk read error."},
+      {choose_uncaps, names, pc::HostCall::read, EIO, " Disk read error."},
+      {nullptr, "LIN.TXT\r", pc::HostCall::read, EIO, " Disk read error."},
+      {nullptr, "VIN.TXT\rN", pc::HostCall::read, EIO, " Disk read error."},
+      {choose_clean, names, pc::HostCall::write, EIO, " Disk write error."},
+      {choose_allcaps, names, pc::HostCall::write, ENOSPC, " Disk write error."},
+      {choose_uncaps, names, pc::HostCall::write, ENOSPC, " Disk write error."},
+  };
+  for (auto& c : cases) {
+    machine m;
+    m.write_file("IN.TXT", big);
+    std::string file = c.call == pc::HostCall::read ? "IN.TXT" : "OUT.TXT";
+    m.backend.host_faults.push_back({file, c.call, c.error, 200000});
+    if (c.choose) c.choose(m);
+    m.type(c.keys);
+    EXPECT_EQ(m.run_textkit(), 3) << c.keys;
+    EXPECT_EQ(m.row_text(23).substr(0, c.bar.size()), c.bar) << c.keys;
+    EXPECT_EQ(m.read_file("IN.TXT"), big);
+  }
+}
+
+}  // namespace
