@@ -1,0 +1,94 @@
+// The chores that COMMAND.COM carries out: directory listing, copy, erase, rename and running
+// a program. Each asks for its names in the chore window and builds the command line.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "fileutil/fileutil.h"
+#include "fileutil/windows/windows.h"
+#include "lib/core/console.h"
+#include "lib/core/field.h"
+#include "lib/core/prompts.h"
+
+namespace {
+
+char drive[fu_name_size];
+char program[fu_name_size];
+
+// A lone drive letter gets its colon.
+void drive_colon(char* name) {
+  if (std::strlen(name) == 1) std::strcat(name, ":");
+}
+
+// Reads a first and, unless the first was left, a second name; leaving the second goes back
+// to the first.
+void ask_two_names(const char* first, const char* second) {
+  for (;;) {
+    if (!fu_ask_name(3, first, fu_name1)) return;
+    if (fu_ask_name(5, second, fu_name2)) return;
+  }
+}
+
+// The command line from the format; entries are at most 32 characters, so it always fits.
+__attribute__((format(printf, 1, 2))) void build_command(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(fu_command, sizeof fu_command, format, args);
+  va_end(args);
+}
+
+}  // namespace
+
+void fu_dir() {
+  drive[0] = '\0';
+  if (!fu_open_dialog()) return;
+  wn_puts(fu_dialog, 1, 1, "List of files on selected drive or");
+  wn_puts(fu_dialog, 2, 1, "directory. ENTER for default drive");
+  wn_puts(fu_dialog, 4, 1, "Enter drive: ");
+  (void)fld_line_marked(drive, fu_entry_width);
+  if (!fu_close_with_buttons()) return;
+  drive_colon(drive);
+  fu_save_screen = 0;
+  if (!fu_save()) return;
+  con_clear();
+  if (drive[0] == '\0') {
+    build_command("/cdir/w/p");
+  } else {
+    build_command("/cdir/w %s", drive);
+  }
+  fu_run("\\command.com", fu_command);
+  ask_any_key();
+  fu_restore();
+}
+
+void fu_copy() {
+  if (!fu_name_window(" COPY FILE ")) return;
+  ask_two_names("File to copy: ", "Copy to drive: ");
+  drive_colon(fu_name2);
+  build_command("/ccopy %s %s", fu_name1, fu_name2);
+  fu_confirm(fu_command, 1);
+}
+
+void fu_erase() {
+  if (!fu_name_window(" DELETE FILE ")) return;
+  (void)fu_ask_name(3, "File to delete: ", fu_name1);
+  build_command("/cdel %s", fu_name1);
+  fu_confirm(fu_command, 1);
+}
+
+void fu_rename() {
+  if (!fu_name_window(" RENAME FILE ")) return;
+  ask_two_names("Old filename: ", "New filename: ");
+  build_command("/crename %s %s", fu_name1, fu_name2);
+  fu_confirm(fu_command, 1);
+}
+
+void fu_program() {
+  program[0] = '\0';
+  if (!fu_open_dialog()) return;
+  wn_title(fu_dialog, " RUN DOS PROGRAM ");
+  wn_puts(fu_dialog, 1, 1, "Program to run: ");
+  (void)fld_line_marked(program, fu_entry_width);  // blanks belong in a command
+  build_command("/c%s", program);
+  fu_confirm(fu_command, 1);
+}

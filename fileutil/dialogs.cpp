@@ -1,0 +1,124 @@
+// The chore windows and their parts: the 50 x 10 name window, a name entry that refuses
+// blanks, the message window, the OK / CANCEL buttons, and the error line.
+#include <cstring>
+
+#include "fileutil/fileutil.h"
+#include "fileutil/windows/windows.h"
+#include "lib/core/console.h"
+#include "lib/core/field.h"
+#include "lib/core/keyboard.h"
+#include "lib/core/prompts.h"
+#include "lib/screen/video.h"
+
+namespace {
+
+constexpr char no_memory[] = "Not enough memory. ";
+
+// Scan codes the buttons act on.
+constexpr int scan_esc = 1, scan_enter = 28, scan_space = 57;
+constexpr int scan_up = 72, scan_left = 75, scan_right = 77, scan_down = 80;
+
+int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+}  // namespace
+
+bool fu_open_dialog() {
+  fu_dialog = wn_open(0, 5, 14, 50, 10, fu_normal, fu_highlight);
+  if (!fu_dialog) {
+    fu_error_line(no_memory);
+    return false;
+  }
+  wn_sync(fu_dialog, 1);
+  return true;
+}
+
+bool fu_name_window(const char* title) {
+  if (!fu_open_dialog()) return false;
+  wn_title(fu_dialog, title);
+  wn_puts(fu_dialog, 1, 1, "Sample filename a:myfile.ext");
+  fu_name1[0] = fu_name2[0] = '\0';
+  return true;
+}
+
+char* fu_ask_name(int row, const char* prompt, char* buffer) {
+  for (;;) {
+    wn_puts(fu_dialog, row, 1, prompt);
+    if (fld_line_marked(buffer, fu_entry_width) == -1) return nullptr;
+    if (!std::strchr(buffer, ' ')) return buffer;
+    fu_message("No spaces allowed in filenames");
+  }
+}
+
+void fu_message(const char* text) {
+  wn_window* w = wn_open(0, 7, 10, 60, 7, fu_normal, fu_highlight);
+  if (!w) {
+    fu_error_line(no_memory);
+    return;
+  }
+  con_putc(7);
+  wn_puts(w, 1, 1, text);
+  wn_putsa(w, 5, 45, "   OK   ", fu_highlight);
+  (void)kbd_getword();
+  wn_close(w);
+}
+
+int fu_buttons(int row, int col) {
+  int ok = 1;
+  for (;;) {
+    wn_putsa(fu_dialog, row, col, "  OK   ", ok ? fu_highlight : fu_normal);
+    wn_putsa(fu_dialog, row, col + 16, " CANCEL ", ok ? fu_normal : fu_highlight);
+    const uint16_t word = kbd_getword();
+    last_key = word;
+    switch (word >> 8) {
+      case scan_enter: return ok;
+      case scan_esc: return 0;
+      case scan_space:
+      case scan_up:
+      case scan_down:
+      case scan_left:
+      case scan_right: ok = !ok; continue;
+      default: break;
+    }
+    switch (upper(word & 0xFF)) {
+      case 'C':
+      case 'X': return 0;
+      case 'O':
+      case 'Y': return 1;
+      default: break;
+    }
+  }
+}
+
+int fu_close_with_buttons() {
+  wn_sync(fu_dialog, 0);
+  const int ok = fu_buttons(8, 13);
+  wn_close(fu_dialog);
+  fu_dialog = nullptr;
+  return ok;
+}
+
+void fu_confirm(const char* command, int save_screen) {
+  if (!fu_close_with_buttons()) return;
+  fu_save_screen = save_screen;
+  fu_run("\\command.com", command);
+}
+
+int fu_error_line(const char* text) {
+  con_clreol(1, 24);
+  con_putc(7);
+  con_puts(text);
+  ask_any_key();
+  con_clreol(1, 24);
+  return -1;
+}
+
+bool fu_save() {
+  if (scr_save(0)) return true;
+  fu_error_line(no_memory);
+  return false;
+}
+
+void fu_restore() {
+  vid_park_cursor();
+  scr_restore(0);
+}

@@ -1,0 +1,110 @@
+// fileutil's start-up, its one-line menu and the table that ties menu keys and command-line
+// letters to the chores.
+#include <cstdio>
+#include <cstring>
+
+#include "fileutil/fileutil.h"
+#include "fileutil/windows/windows.h"
+#include "lib/core/console.h"
+#include "lib/core/field.h"
+#include "lib/core/keyboard.h"
+#include "lib/core/profile.h"
+#include "lib/screen/video.h"
+
+char fu_command[fu_command_size];
+char fu_name1[fu_name_size];
+char fu_name2[fu_name_size];
+int fu_save_screen = 0;
+wn_window* fu_dialog = nullptr;
+
+namespace {
+
+// The menu keys and the command-line letters differ: E erases but D is the erase letter.
+struct Chore {
+  char menu_key;
+  char letter;
+  void (*run)();
+};
+constexpr Chore chores[] = {
+    {'D', 'F', fu_dir},  {'C', 'C', fu_copy}, {'E', 'D', fu_erase},   {'R', 'R', fu_rename},
+    {'V', 'V', fu_view}, {'L', 'P', fu_list}, {'P', 'X', fu_program}, {'T', 'T', fu_testlp},
+};
+
+int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+void screen_setup() {
+  wn_retrace(0);
+  (void)kbd_release_memory();
+  // The screen saves copy video memory directly, as the windows themselves do.
+  direct_video = 1;
+  wn_border(218, 191, 196, 179, 192, 217, 196);
+  std::snprintf(help_name, sizeof help_name, "%s", "FILEUTIL");
+  std::snprintf(help_topic, sizeof help_topic, "%s", "MENU");
+}
+
+void show_menu() {
+  con_puts_at(1, 6, "Tessaly DOS FILE UTILITIES vsn 3.0");
+  // Each line is cleared as it is written, so nothing of an earlier answer stays behind; the
+  // tab before the notice is the eight columns DOS's console output makes of it.
+  con_puts_at(1, 7, "        Press the capital letter of a chore, or Esc to leave");
+  con_clreol(1, 8);
+  con_puts_at(1, 9, "Select option ");
+  con_puts("(Dir/Copy/Erase/Rename/View/List/Testlp/Program/Esc to exit) - ");
+}
+
+// The command letter of a menu key, or 0.
+char letter_of_key(int key) {
+  for (const Chore& c : chores) {
+    if (c.menu_key == key) return c.letter;
+  }
+  return 0;
+}
+
+// Until Enter or Esc: one chore per menu key; any other key shows its code.
+void menu_loop() {
+  for (;;) {
+    show_menu();
+    last_key = upper(kbd_getkey());
+    if (last_key == 13 || last_key == keyv::enter || last_key == keyv::esc) return;
+    const char letter = letter_of_key(last_key);
+    if (letter) {
+      fu_chore(letter);
+      continue;
+    }
+    con_printf(" %x ", static_cast<unsigned>(last_key));
+    (void)kbd_getword();
+    con_putc(7);
+  }
+}
+
+}  // namespace
+
+bool fu_chore(int letter) {
+  for (const Chore& c : chores) {
+    if (c.letter == letter) {
+      c.run();
+      return true;
+    }
+  }
+  return false;
+}
+
+int fu_main(int argc, char** argv) {
+  prof_load();
+  vid_cursor_on();
+  screen_setup();
+  if (argc > 1) {
+    // An empty argument names no chore either: the program just ends.
+    if (argv[1]) fu_chore(upper(static_cast<unsigned char>(argv[1][0])));
+    return 0;
+  }
+  menu_loop();
+  return 0;
+}
+
+void fu_reset() {
+  fu_command[0] = fu_name1[0] = fu_name2[0] = '\0';
+  fu_save_screen = 0;
+  fu_dialog = nullptr;
+  wn_reset();
+}

@@ -1,0 +1,37 @@
+// Starting COMMAND.COM with a chore's command line, and what is shown when it will not start.
+#include "fileutil/fileutil.h"
+#include "lib/core/console.h"
+#include "lib/core/keyboard.h"
+#include "lib/core/prompts.h"
+#include "pc/dos.h"
+
+namespace {
+
+// The start failed: a missing interpreter is told apart from one that would not run.
+void report_failed_start() {
+  const int handle = pc::dos_open("\\COMMAND.COM", pc::open_read);
+  if (handle < 0) {
+    con_puts("\n\nCan't find COMMAND.COM - ");
+    return;
+  }
+  (void)pc::dos_close(handle);
+  con_puts("\nERROR function aborted");
+  ask_any_key();
+}
+
+}  // namespace
+
+void fu_run(const char* program, const char* command) {
+  if (fu_save_screen) {
+    if (!fu_save()) return;
+    con_clear();
+    con_printf("%s\n", command + 2);  // the command as the user would have typed it
+  }
+  // A child gets all memory above the program, as on DOS.
+  (void)kbd_release_memory();
+  if (pc::dos_exec(program, command) != 0) report_failed_start();
+  if (fu_save_screen) {
+    ask_any_key();
+    fu_restore();
+  }
+}
