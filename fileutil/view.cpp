@@ -55,10 +55,14 @@ void show_lines(int handle) {
   TextLines lines(handle);
   char piece[piece_size];
   RowCounter counter;
-  while (lines.next(piece, sizeof piece) > 0) {
+  for (int n; (n = lines.next(piece, sizeof piece)) > 0;) {
     con_puts(piece);
     counter.add(piece);
-    if (counter.rows >= rows_per_page) {
+    // A pause waits for the end of a line unless the line itself outgrows the page, so the
+    // prompt seldom lands beside text and nothing scrolls away unseen (a piece adds at most
+    // three rows).
+    const bool line_ended = piece[n - 1] == '\n';
+    if (counter.rows >= rows_per_page + (line_ended ? 0 : 1)) {
       if (ask_any_key() == -1) return;
       con_putc('\n');
       counter = {};

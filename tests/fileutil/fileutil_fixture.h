@@ -50,6 +50,12 @@ class FileutilTest : public ::testing::Test {
 
   // Power-on again, for a test that walks a table of runs: memory, screen, keys and state.
   void fresh() {
+    m.backend.keys.clear();
+    m.backend.teletype_log.clear();
+    m.backend.printer_log.clear();
+    m.backend.exec_log.clear();
+    m.backend.bells = 0;
+    m.backend.status_of_printer = -1;
     pc::machine_reset(pc::machine_settings());
     suite_reset();
     fu_reset();
