@@ -34,7 +34,7 @@ int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 void screen_setup() {
   wn_retrace(0);
-  (void)kbd_release_memory();
+  (void)kbd_give_memory_to_dos();
   // The screen saves copy video memory directly, as the windows themselves do.
   direct_video = 1;
   wn_border(218, 191, 196, 179, 192, 217, 196);

@@ -28,7 +28,7 @@ void fu_run(const char* program, const char* command) {
     con_printf("%s\n", command + 2);  // the command as the user would have typed it
   }
   // A child gets all memory above the program, as on DOS.
-  (void)kbd_release_memory();
+  (void)kbd_give_memory_to_dos();
   if (pc::dos_exec(program, command) != 0) report_failed_start();
   if (fu_save_screen) {
     ask_any_key();

@@ -39,7 +39,7 @@ TEST_F(ChoresTest, DirectoryLines) {
   struct Case {
     std::string keys, command;
   };
-  const Case cases[] = {{"\r", "/cdir/w/p"}, {"b\r", "/cdir/w b:"}, {"\\tmp\r", "/cdir/w \\tmp"}};
+  const Case cases[] = {{"\r", "/cdir/w/p"}, {"b\r", "/cdir/w b:"}, {"SUB\r", "/cdir/w SUB"}};
   for (const Case& c : cases) {
     fresh();
     m.type(c.keys + "\r ");
