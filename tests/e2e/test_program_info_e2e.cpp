@@ -22,6 +22,7 @@ const Program programs[] = {
     {"twinsift", TESSALY_BIN_DIR "/twinsift/twinsift"},
     {"setup", TESSALY_BIN_DIR "/setup/setup"},
     {"textkit", TESSALY_BIN_DIR "/textkit/textkit"},
+    {"fileutil", TESSALY_BIN_DIR "/fileutil/fileutil"},
 };
 
 // An empty folder and a setting the machine would refuse: only an answer given before

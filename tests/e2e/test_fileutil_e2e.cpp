@@ -1,0 +1,176 @@
+// The built fileutil, end to end: headless runs driven by keys on standard input (every chore
+// from the menu and from the command line, the menu screen back as it was, viewing, printing
+// and the test page into the printer file), and runs in a real terminal (tmux, 80 x 25).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/tmux.h"
+
+using testsupport::ProcessResult;
+using testsupport::run_process;
+using testsupport::TempFolder;
+using testsupport::TmuxSession;
+
+namespace {
+
+const std::string fileutil = TESSALY_BIN_DIR "/fileutil/fileutil";
+const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
+
+// A folder with a profile, a text file and a test page.
+void prepare(const TempFolder& f) {
+  ProcessResult r = run_process({mailtool, "profile", "--format", "0", "PROFILE1.DAT"}, "", f.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string notes;
+  for (int i = 1; i <= 30; ++i) notes += "note " + std::to_string(i) + "\r\n";
+  f.write("NOTES.TXT", notes);
+  f.write("TESTPAGE", "TEST PAGE\r\n\x1a" "after the end");
+}
+
+ProcessResult run(const TempFolder& f, const std::string& keys, const std::vector<std::string>& args = {}) {
+  std::vector<std::string> argv = {fileutil};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_process(argv, keys, f.path());
+}
+
+const std::string esc = "\x1b";
+
+TEST(FileutilHeadless, TheMenuAndLeavingIt) {
+  TempFolder f;
+  prepare(f);
+  for (const std::string& key : {esc, std::string("\r")}) {
+    ProcessResult r = run(f, key);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\n\n\n\n\nTessaly DOS FILE UTILITIES vsn 3.0\n"
+                         "        Press the capital letter of a chore, or Esc to leave\n\n"
+                         "Select option (Dir/Copy/Erase/Rename/View/List/Testlp/Program/Esc to exit) -\n"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+// Every chore from the menu, then Enter: the last screen is the menu exactly as leaving at
+// once shows it, so everything a chore showed was taken away again. (Enter rather than Esc
+// ends the scripts: a lone Esc at the end of the input is known to be a key only when the
+// input ends, which a key check during printing would then see as a key pressed.)
+TEST(FileutilHeadless, EveryChoreFromTheMenuLeavesTheMenuScreenAsItWas) {
+  TempFolder f;
+  prepare(f);
+  const std::string menu = run(f, "\r").out;
+  const std::vector<std::string> chores = {
+      "d\r\r ",          "dx\rx",          "cNOTES.TXT\rSUB\rx", "eNOPE\r\r ", "rNOPE\rNEW\rx",
+      "vNOTES.TXT\r\r  ", "vNOPE\r\r ",      "lNOTES.TXT\r\r",     "t",          "px\rx",
+      "ea b\r k\rx",
+  };
+  for (const std::string& keys : chores) {
+    ProcessResult r = run(f, keys + "\r");
+    EXPECT_EQ(r.status, 0) << keys << "\n" << r.out;
+    EXPECT_EQ(r.out, menu) << keys;
+  }
+}
+
+// With an argument one chore runs over the empty screen and the program ends with the screen
+// empty again; an unknown letter runs nothing.
+TEST(FileutilHeadless, EveryChoreFromTheCommandLine) {
+  TempFolder f;
+  prepare(f);
+  const std::string empty(25, '\n');
+  struct Case {
+    std::string arg, keys;
+  };
+  const Case cases[] = {{"f", "\r\r "},  {"C", "NOTES.TXT\rSUB\rx"}, {"d", "NOPE\r\r "}, {"R", "A\rB\rx"},
+                        {"v", "NOTES.TXT\r\r  "}, {"p", "NOTES.TXT\r\r"}, {"T", ""},  {"x", "x\rx"},
+                        {"z", ""},       {"Erase", ""}};
+  for (const Case& c : cases) {
+    ProcessResult r = run(f, c.keys, {c.arg});
+    EXPECT_EQ(r.status, 0) << c.arg << "\n" << r.out;
+    EXPECT_EQ(r.out, empty) << c.arg;
+  }
+}
+
+TEST(FileutilHeadless, ViewShowsTheFileAScreenAtATime) {
+  TempFolder f;
+  prepare(f);
+  ProcessResult r = run(f, "NOTES.TXT\r\r", {"v"});
+  EXPECT_EQ(r.status, 3);  // the input ran out at the first pause
+  EXPECT_EQ(r.out.substr(0, 14), "note 1\nnote 2\n");
+  EXPECT_NE(r.out.find("note 22\nHit any key to continue\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("note 23"), std::string::npos);
+}
+
+TEST(FileutilHeadless, PrintAndTestPageGoToThePrinter) {
+  TempFolder f;
+  prepare(f);
+  EXPECT_EQ(run(f, "NOTES.TXT\r\r", {"P"}).status, 0);
+  std::string printed = f.read("PRN.TXT");
+  EXPECT_EQ(printed.substr(0, 16), "note 1\r\nnote 2\r\n");
+  EXPECT_NE(printed.find("note 30\r\n\f"), std::string::npos);
+  EXPECT_EQ(run(f, "", {"t"}).status, 0);
+  EXPECT_EQ(f.read("PRN.TXT").substr(printed.size()), "TEST PAGE\r\r\n\f");
+}
+
+// ---- in a real terminal ----
+
+class FileutilTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_F(FileutilTmux, ViewFromTheMenuAndTheMenuComesBack) {
+  TempFolder f;
+  prepare(f);
+  TmuxSession s({fileutil}, f.path());
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.wait_for_text("Esc to exit) -")) << s.screen_text();
+  const std::vector<std::string> menu = s.screen();
+  s.send_text("v");
+  ASSERT_TRUE(s.wait_for_text("VIEW ASCII TEXT FILE")) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text("File to view:")) << s.screen_text();
+  s.send_text("NOTES.TXT");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("CANCEL")) << s.screen_text();
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("Hit any key to continue")) << s.screen_text();
+  std::vector<std::string> page = s.screen();
+  EXPECT_EQ(page[0], "note 1");
+  EXPECT_EQ(page[21], "note 22");
+  s.send_text("k");
+  ASSERT_TRUE(s.wait_for_text("note 30")) << s.screen_text();
+  s.send_text("k");
+  ASSERT_TRUE(s.wait_for_text("Esc to exit) -")) << s.screen_text();
+  usleep(100000);
+  EXPECT_EQ(s.screen(), menu);
+  s.send_key("Escape");
+  int status = -1;
+  ASSERT_TRUE(s.wait_exit(status, 10000));
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(FileutilTmux, AChoreFromTheCommandLineWithAMessageWindow) {
+  TempFolder f;
+  prepare(f);
+  TmuxSession s({fileutil, "D"}, f.path());
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.wait_for_text("File to delete:")) << s.screen_text();
+  s.send_text("a b");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("No spaces allowed in filenames")) << s.screen_text();
+  s.send_text("k");
+  ASSERT_TRUE(s.wait_for_text("DELETE FILE")) << s.screen_text();
+  for (int i = 0; i < 50 && s.screen_text().find("No spaces") != std::string::npos; ++i) usleep(20000);
+  EXPECT_EQ(s.screen_text().find("No spaces"), std::string::npos) << s.screen_text();
+  s.send_key("Escape");  // left in the first cell: the buttons
+  ASSERT_TRUE(s.wait_for_text("CANCEL")) << s.screen_text();
+  s.send_text("x");
+  int status = -1;
+  ASSERT_TRUE(s.wait_exit(status, 10000)) << s.screen_text();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(s.screen_text().find("DELETE"), std::string::npos);
+}
+
+}  // namespace
