@@ -115,49 +115,74 @@ int first_cell_key(Edit& e, int key) {
   return go_on;
 }
 
-// One key of the edit. Returns the edit's result, or go_on.
+// The editing keys, one step each. Each returns the edit's result, or go_on.
+int on_enter(Edit& e) { return e.pos; }
+
+int on_right(Edit& e) {
+  con_putc(static_cast<uint8_t>(e.buf[e.pos]));
+  if (++e.pos >= e.width) return e.width;
+  extend_to_cursor(e);
+  return go_on;
+}
+
+int on_del(Edit& e) {
+  delete_at_cursor(e);
+  return go_on;
+}
+
+int on_backspace(Edit& e) {
+  if (e.pos == 0) return -1;
+  con_putc(bs);
+  --e.pos;
+  delete_at_cursor(e);
+  return go_on;
+}
+
+// Ctrl-K: everything from the cursor on is dropped.
+int on_ctrl_k(Edit& e) {
+  fld_changed = 1;
+  std::memset(e.buf + e.pos, 0, static_cast<size_t>(e.width - e.pos));
+  fld_show("", e.width - e.pos);
+  back(e.width - e.pos);
+  return go_on;
+}
+
+int on_ins(Edit&) {
+  toggle_insert();
+  return go_on;
+}
+
+int on_left(Edit& e) {
+  if (--e.pos < 0) return -1;
+  con_putc(bs);
+  return go_on;
+}
+
+// Ctrl-Y: the field emptied. The blanks start at the first cell, so the screen shows the
+// emptied field and no cell beyond it is touched.
+int on_ctrl_y(Edit& e) {
+  fld_changed = 1;
+  std::memset(e.buf, 0, static_cast<size_t>(e.width));
+  back(e.pos);
+  fld_show("", e.width);
+  return 0;
+}
+
+struct KeyStep {
+  int key;
+  int (*step)(Edit&);
+};
+constexpr KeyStep key_steps[] = {
+    {'\r', on_enter},     {keyv::enter, on_enter},         {keyv::right, on_right},
+    {keyv::del, on_del},  {keyv::backspace, on_backspace}, {keyv::ctrl_k, on_ctrl_k},
+    {keyv::ins, on_ins},  {keyv::left, on_left},           {keyv::ctrl_y, on_ctrl_y},
+};
+
+// One key of the edit: an editing key's step; else, in the first cell, the recall and exit
+// keys; else a character (32-255) is stored. Returns the edit's result, or go_on.
 int edit_key(Edit& e, int key) {
-  switch (key) {
-    case '\r':
-    case keyv::enter:
-      return e.pos;
-    case keyv::right:
-      con_putc(static_cast<uint8_t>(e.buf[e.pos]));
-      if (++e.pos >= e.width) return e.width;
-      extend_to_cursor(e);
-      return go_on;
-    case keyv::del:
-      delete_at_cursor(e);
-      return go_on;
-    case keyv::backspace:
-      if (e.pos == 0) return -1;
-      con_putc(bs);
-      --e.pos;
-      delete_at_cursor(e);
-      return go_on;
-    case keyv::ctrl_k:
-      fld_changed = 1;
-      std::memset(e.buf + e.pos, 0, static_cast<size_t>(e.width - e.pos));
-      fld_show("", e.width - e.pos);
-      back(e.width - e.pos);
-      return go_on;
-    case keyv::ins:
-      toggle_insert();
-      return go_on;
-    case keyv::left:
-      if (--e.pos < 0) return -1;
-      con_putc(bs);
-      return go_on;
-    case keyv::ctrl_y:
-      // The blanks start at the first cell, so the screen shows the emptied field and no cell
-      // beyond it is touched.
-      fld_changed = 1;
-      std::memset(e.buf, 0, static_cast<size_t>(e.width));
-      back(e.pos);
-      fld_show("", e.width);
-      return 0;
-    default:
-      break;
+  for (const KeyStep& k : key_steps) {
+    if (k.key == key) return k.step(e);
   }
   if (e.pos == 0) {
     int result = first_cell_key(e, key);
