@@ -67,54 +67,82 @@ std::string mapped_root(char drive) {
   return "";
 }
 
+// The drive letter at the start of a name ("d:" is D), taken off the name; C when it names none.
+char take_drive(std::string_view& rest) {
+  if (rest.size() < 2 || rest[1] != ':' || !ascii_is_letter(rest[0])) return 'C';
+  char drive = ascii_upper(rest[0]);
+  rest.remove_prefix(2);
+  return drive;
+}
+
+// The host folder a name is looked up from: the drive's root for a name that starts with a
+// separator, and on a mapped drive, whose current folder is its root; on C: the host's current
+// folder ("").
+std::string start_folder(const std::string& root, char drive, std::string_view rest) {
+  bool from_root = !rest.empty() && is_separator(rest[0]);
+  return from_root || drive != 'C' ? root : "";
+}
+
+// The next part of a name (the separators before it skipped), taken off the name; empty when
+// no part is left. DOS reads "NAME." as NAME, a name with an empty extension.
+std::string_view take_part(std::string_view& rest) {
+  while (!rest.empty() && is_separator(rest[0])) rest.remove_prefix(1);
+  size_t end = 0;
+  while (end < rest.size() && !is_separator(rest[end])) ++end;
+  std::string_view part = rest.substr(0, end);
+  rest.remove_prefix(end);
+  if (part != "." && part != "..") {
+    while (part.size() > 1 && part.back() == '.') part.remove_suffix(1);
+  }
+  return part;
+}
+
+// The host path of a name so far: found while every part up to here exists.
+struct Walk {
+  std::string path;
+  bool found = true;
+  bool parent_found = true;
+};
+
+// Adds one part to the walk: as typed when it exists, else as the entry that matches it without
+// regard to case, else as typed, and nothing after it is looked up. A missing part, or one that
+// is not a folder, before the last one clears parent_found.
+void add_part(Walk& walk, std::string_view part, bool last) {
+  if (!walk.found) {
+    walk.path = join(walk.path, part);
+    return;
+  }
+  std::string typed = join(walk.path, part);
+  if (part == "." || part == ".." || exists(typed)) {
+    walk.path = typed;
+  } else if (std::string match = find_ignoring_case(walk.path, part); !match.empty()) {
+    walk.path = join(walk.path, match);
+  } else {
+    walk.path = typed;
+    walk.found = false;
+    if (!last) walk.parent_found = false;
+  }
+  if (walk.found && !last && !is_folder(walk.path)) walk.parent_found = false;
+}
+
 }  // namespace
 
 HostName dos_map_name(const char* name) {
   HostName result;
   std::string_view rest(name ? name : "");
-  if (rest.size() >= 2 && rest[1] == ':' && ascii_is_letter(rest[0])) {
-    result.drive = ascii_upper(rest[0]);
-    rest.remove_prefix(2);
-  }
+  result.drive = take_drive(rest);
   std::string root = mapped_root(result.drive);
   if (root.empty()) {
     result.error = err_invalid_drive;
     return result;
   }
-  // Drive C: has the host's current folder as its current folder; a mapped drive's current
-  // folder is its root.
-  bool from_root = !rest.empty() && is_separator(rest[0]);
-  std::string path = from_root || result.drive != 'C' ? root : "";
-  bool found = true;
-  while (!rest.empty()) {
-    while (!rest.empty() && is_separator(rest[0])) rest.remove_prefix(1);
-    size_t end = 0;
-    while (end < rest.size() && !is_separator(rest[end])) ++end;
-    if (end == 0) break;
-    std::string_view part = rest.substr(0, end);
-    rest.remove_prefix(end);
-    // DOS reads "NAME." as NAME, a name with an empty extension.
-    if (part != "." && part != "..") {
-      while (part.size() > 1 && part.back() == '.') part.remove_suffix(1);
-    }
+  Walk walk{start_folder(root, result.drive, rest)};
+  for (std::string_view part = take_part(rest); !part.empty(); part = take_part(rest)) {
     bool last = rest.find_first_not_of("\\/") == std::string_view::npos;
-    if (!found) {
-      path = join(path, part);
-      continue;
-    }
-    std::string typed = join(path, part);
-    if (part == "." || part == ".." || exists(typed)) {
-      path = typed;
-    } else if (std::string match = find_ignoring_case(path, part); !match.empty()) {
-      path = join(path, match);
-    } else {
-      path = typed;
-      found = false;
-      if (!last) result.parent_found = false;
-    }
-    if (found && !last && !is_folder(path)) result.parent_found = false;
+    add_part(walk, part, last);
   }
-  result.path = path.empty() ? "." : path;
+  result.parent_found = walk.parent_found;
+  result.path = walk.path.empty() ? "." : walk.path;
   return result;
 }
 
