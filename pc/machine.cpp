@@ -32,6 +32,7 @@ NoBackend no_backend;
 Backend* current = &no_backend;
 Settings settings;
 std::string folder_at_start;
+std::vector<std::string> failures;
 
 std::string current_folder() {
   std::vector<char> buf(4096);
@@ -45,6 +46,7 @@ std::string current_folder() {
 }  // namespace
 
 void machine_reset(const Settings& new_settings) {
+  failures.clear();
   printer_reset();  // the old target is closed under the old settings
   settings = new_settings;
   if (settings.adapter > static_cast<uint8_t>(Adapter::bw)) settings.adapter = 0;
@@ -56,6 +58,10 @@ void machine_reset(const Settings& new_settings) {
 }
 
 const Settings& machine_settings() { return settings; }
+
+void note_failure(const std::string& text) { failures.push_back(text); }
+
+const std::vector<std::string>& noted_failures() { return failures; }
 
 const std::string& start_folder() { return folder_at_start; }
 

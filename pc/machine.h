@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -48,6 +49,13 @@ const std::string& start_folder();  // the host folder the program was started i
 // The backend in charge of keys, drawing, children and the end of the run.
 Backend& backend();
 void set_backend(Backend* backend);  // the harness and the tests install one
+
+// A failure the user must hear of after the program has ended, when the screen that showed it
+// may be gone (a failed start: no profile, no mail list): the harness writes each as
+// "PROGRAM: TEXT" on standard error once the terminal is given back, and a run that noted
+// one ends with status 1 (also when it ended at a key wait as Ctrl-C ends it).
+void note_failure(const std::string& text);
+const std::vector<std::string>& noted_failures();
 
 // What a program of the suite says about itself on the command line.
 struct ProgramInfo {

@@ -188,7 +188,7 @@ void twinsift_pass() {
 
 int twinsift_main(int argc, char** argv) {
   (void)argv;  // any argument only suppresses the banner
-  if (twinsift_start(argc <= 1) != 0) return 0;
+  if (twinsift_start(argc <= 1) != 0) return 1;
   show_file_bar();
   for (;;) {
     if (!choose_field()) {

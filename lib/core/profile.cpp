@@ -10,6 +10,7 @@
 #include "lib/core/prompts.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
 
 Profile profile;
 char sys_date_text[20];
@@ -37,12 +38,12 @@ int open_profile() {
   // With no profile read there is no terminal kind: the message goes to the PC's own screen,
   // so that it stands on line 24 rather than wherever the cursor happens to be.
   profile.terminal[0] = 'I';
-  // The window programs count a start that found no profile as a failed start, which ends
-  // with status 0 like their other failed starts; the terminal programs end through
-  // fatal_message (status 1).
+  // The window programs show it in a message box, the terminal programs through
+  // fatal_message; either way the start failed (status 1, the text on standard error).
   if (con_clear_form() == ClearForm::window) {
+    pc::note_failure(text);
     msg_box(text);
-    pc::dos_terminate(0);
+    pc::dos_terminate(1);
   }
   fatal_message(text);
 }

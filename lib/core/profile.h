@@ -55,7 +55,7 @@ inline uint16_t prof_system_date() { return profile.system_date; }
 // that cannot be opened for writing counts as missing), zero-filling what a short file lacks.
 // Sets line_no to 1 and sys_date_text to the system date. When neither file opens it shows
 // "Can't open PROFILE1.DAT" and ends the program: in the window form of the console with the
-// message box and status 0 (a failed start), else through fatal_message (status 1).
+// message box, else through fatal_message; status 1 and the text noted for standard error.
 void prof_load();
 
 // Writes profile back to the file prof_load read (128 bytes at offset 0; never creates or

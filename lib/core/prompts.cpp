@@ -11,6 +11,7 @@
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
 
 int ask_yes_no(const char* question) {
   char text[50];
@@ -37,6 +38,7 @@ int ask_option(const char* choices) {
 }
 
 void fatal_message(const char* message) {
+  pc::note_failure(message);
   con_locate(1, 24);
   con_puts(message);
   con_puts(" ");

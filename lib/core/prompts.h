@@ -12,5 +12,5 @@ int ask_any_key();
 // (a-z only); no echo, last_key untouched.
 int ask_option(const char* choices);
 // Writes the message at column 1 of line 24, a blank, runs ask_any_key, and ends the program
-// with status 1.
+// with status 1; the message is noted for standard error (pc::note_failure).
 [[noreturn]] void fatal_message(const char* message);

@@ -11,6 +11,7 @@
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
 
 mail_context mail_ctx;
 
@@ -26,6 +27,8 @@ int warn(const char* format, ...) {
   va_start(args, format);
   text_vformat(text, sizeof text, format, args);
   va_end(args);
+  // A mail list that cannot be opened is a failed start: said on standard error too.
+  pc::note_failure(text);
   msg_box_cancel(text);
   return -1;
 }

@@ -68,6 +68,8 @@ int run_named(const char* name, int argc, char** argv, int (*main)(int, char**))
   backend_in_charge->finish(status);
   term_restore();
   if (error.empty()) error = closing_error;
+  for (const std::string& failure : noted_failures()) fprintf(stderr, "%s: %s\n", name, failure.c_str());
+  if (!noted_failures().empty() && (status == 0 || status == 3)) status = 1;
   if (!error.empty()) {
     fprintf(stderr, "%s: %s\n", name, error.c_str());
     if (status == 0) status = 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lib/core/console.h"
+#include "pc/machine.h"
 #include "lib/core/print.h"
 #include "tests/core/core_test.h"
 
@@ -78,7 +79,8 @@ TEST_F(Profiles, MissingProfileInTheWindowFormShowsTheMessageBox) {
   con_use_clear_form(ClearForm::window);
   m.type("x");
   int status = m.run([&] { prof_load(); });
-  EXPECT_EQ(status, 0);  // a failed start of a window program
+  EXPECT_EQ(status, 1);  // a failed start of a window program
+  EXPECT_EQ(pc::noted_failures(), std::vector<std::string>{"Can't open PROFILE1.DAT"});
   EXPECT_TRUE(m.backend.keys.empty());
   EXPECT_EQ(m.row_text(23), "");  // not the line-24 message of the terminal form
 }

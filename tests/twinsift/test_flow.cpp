@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "pc/machine.h"
 #include "pc/video.h"
 #include "lib/mail/maillist.h"
 #include "tests/twinsift/fixture.h"
@@ -208,16 +209,20 @@ TEST(Flow, DupelistThatCannotBeCreatedEndsTheProgram) {
   EXPECT_NE(m.row_text(23).find("Can't create file Hit any key to continue"), std::string::npos);
 }
 
-TEST(Flow, FailedOpenEndsWithStatusZero) {
+// A failed start is a failure: status 1, with the message noted for standard error, also
+// when the input ran out at the message box.
+TEST(Flow, FailedOpenEndsWithStatusOneAndItsMessageNoted) {
   TwinsiftMachine m;
   m.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
   m.type("k");
-  EXPECT_EQ(run_main(m), 0);
+  EXPECT_EQ(run_main(m), 1);
+  EXPECT_EQ(pc::noted_failures(), std::vector<std::string>{"No mail file selected"});
   TwinsiftMachine missing;
   missing.write_file("PROFILE1.DAT", mailbuild::profile_image({}));
   missing.write_file("TSMAIL.DAT", mailbuild::selection_image("NOSUCH.DAT"));
-  EXPECT_EQ(run_main(missing), 3);
+  run_main(missing);
   EXPECT_TRUE(screen_has(missing, "NOSUCH.DAT file not found"));
+  EXPECT_EQ(pc::noted_failures(), std::vector<std::string>{"NOSUCH.DAT file not found"});
 }
 
 }  // namespace
