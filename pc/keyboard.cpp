@@ -3,6 +3,7 @@
 
 #include "pc/dos.h"
 #include "pc/host/backend.h"
+#include "pc/host/internal/screen_record.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -24,6 +25,7 @@ uint16_t take() {
 }  // namespace
 
 uint16_t bios_key_read() {
+  screen_record_wait();
   if (count > 0) return take();
   uint16_t word = 0;
   if (!backend().wait_key(word)) dos_terminate(3);

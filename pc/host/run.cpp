@@ -11,6 +11,7 @@
 
 #include "pc/dos.h"
 #include "pc/host/internal/about.h"
+#include "pc/host/internal/screen_record.h"
 #include "pc/host/headless.h"
 #include "pc/host/internal/signals.h"
 #include "pc/host/internal/terminal.h"
@@ -53,6 +54,10 @@ int run_named(const char* name, int argc, char** argv, int (*main)(int, char**))
     return 1;
   }
   machine_reset(settings);
+  if (!screen_record_start(error)) {
+    fprintf(stderr, "%s: %s\n", name, error.c_str());
+    return 1;
+  }
   // The backend lives to the end of the process: the atexit restore may still reach it.
   static std::unique_ptr<Backend> backend_in_charge;
   backend_in_charge = choose_backend();
@@ -65,9 +70,12 @@ int run_named(const char* name, int argc, char** argv, int (*main)(int, char**))
     printer_flush();
     return 0;
   }, closing_error);
+  std::string record_error;
+  screen_record_finish(status, record_error);
   backend_in_charge->finish(status);
   term_restore();
   if (error.empty()) error = closing_error;
+  if (!record_error.empty()) note_failure(record_error);
   for (const std::string& failure : noted_failures()) fprintf(stderr, "%s: %s\n", name, failure.c_str());
   if (!noted_failures().empty() && (status == 0 || status == 3)) status = 1;
   if (!error.empty()) {

@@ -302,6 +302,27 @@ TEST(Terminal, TheEndInASmallWindowLeavesWhatFits) {
   EXPECT_EQ(words_on(f.tmux).find("This program needs"), std::string::npos);
 }
 
+// In a terminal too the settings record the run: the picture and the log hold what was drawn.
+TEST(Terminal, PictureAndScreenLogOfATerminalRun) {
+  REQUIRE_TMUX();
+  testsupport::TempFolder out;
+  Fixture f(25, {{"TESSALY_SVG", out.path() + "/last.svg"}, {"TESSALY_SCREENLOG", out.path() + "/log.txt"}});
+  ASSERT_TRUE(f.ready());
+  f.tmux.send_text("a");
+  ASSERT_TRUE(wait_row(f.tmux, 6, "KEY 1E61"));
+  f.tmux.send_text("q");
+  int status = -1;
+  ASSERT_TRUE(f.tmux.wait_exit(status));
+  EXPECT_EQ(status, 0);
+  std::string svg = out.read("last.svg");
+  EXPECT_NE(svg.find("fill=\"#ffffff\">TERMINAL FIXTURE</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("fill=\"#0000aa\"/>"), std::string::npos);
+  EXPECT_NE(svg.find(">KEY 1071</text>"), std::string::npos);
+  std::string log = out.read("log.txt");
+  EXPECT_NE(log.find("--- screen 2: key wait ---\nTERMINAL FIXTURE\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("--- screen 3: end, status 0 ---\n"), std::string::npos) << log;
+}
+
 TEST(Terminal, LongOutputIsDrawnAndTheProgramGoesOn) {
   REQUIRE_TMUX();
   Fixture f;

@@ -1,0 +1,100 @@
+// The screen as SVG: per row, background runs as rectangles and text runs as tspans stretched
+// to their cells, so that the picture keeps the grid in any monospace font.
+#include "pc/host/screen_svg.h"
+
+#include <cstdio>
+
+#include "pc/host/cp437.h"
+#include "pc/video.h"
+
+namespace pc {
+namespace {
+
+constexpr int cell_w = 8, cell_h = 16;
+
+// The PC's 16 colours in BIOS order.
+constexpr const char* palette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
+                                     "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
+                                     "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+
+// How one cell looks: colours as palette indexes, and the monochrome underline.
+struct Look {
+  int fg, bg;
+  bool underline;
+  bool operator==(const Look&) const = default;
+};
+
+Look look_of(uint8_t attr, bool mono) {
+  if (!mono) return {attr & 0x0F, attr >> 4, false};  // blink shows as a bright background
+  int fg = attr & 7, bg = (attr >> 4) & 7;
+  if (bg == 7 && fg == 0) return {0, 7, false};            // reverse
+  if ((attr & 0x77) == 0) return {0, 0, false};            // invisible
+  return {(attr & 0x08) ? 15 : 7, 0, fg == 1};             // normal, bright, underlined
+}
+
+void append_escaped(std::string& out, uint8_t ch) {
+  switch (ch) {
+    case '&': out += "&amp;"; return;
+    case '<': out += "&lt;"; return;
+    case '>': out += "&gt;"; return;
+    default: cp437_append_utf8(out, ch == 0 ? ' ' : ch);
+  }
+}
+
+void append_rect(std::string& out, int row, int col, int cols, int colour) {
+  char buf[128];
+  snprintf(buf, sizeof buf, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", col * cell_w,
+           row * cell_h, cols * cell_w, cell_h, palette[colour]);
+  out += buf;
+}
+
+void append_text(std::string& out, const uint8_t* cells, int row, int col, int cols, const Look& look) {
+  char buf[192];
+  snprintf(buf, sizeof buf, "<text x=\"%d\" y=\"%d\" textLength=\"%d\" lengthAdjust=\"spacingAndGlyphs\" fill=\"%s\"%s>", col * cell_w,
+           row * cell_h + 12, cols * cell_w, palette[look.fg], look.underline ? " text-decoration=\"underline\"" : "");
+  out += buf;
+  for (int c = col; c < col + cols; ++c) append_escaped(out, cells[c * 2]);
+  out += "</text>\n";
+}
+
+bool blank(uint8_t ch) { return ch == ' ' || ch == 0; }
+
+void append_row(std::string& out, const uint8_t* cells, int row, bool mono) {
+  for (int col = 0; col < screen_cols;) {
+    Look look = look_of(cells[col * 2 + 1], mono);
+    int end = col + 1;
+    while (end < screen_cols && look_of(cells[end * 2 + 1], mono).bg == look.bg) ++end;
+    if (look.bg != 0) append_rect(out, row, col, end - col, look.bg);
+    col = end;
+  }
+  for (int col = 0; col < screen_cols;) {
+    Look look = look_of(cells[col * 2 + 1], mono);
+    int end = col + 1;
+    while (end < screen_cols && look_of(cells[end * 2 + 1], mono) == look) ++end;
+    int first = col, last = end;
+    while (first < last && blank(cells[first * 2])) ++first;
+    while (last > first && blank(cells[(last - 1) * 2])) --last;
+    bool drawn = last > first && (look.fg != look.bg || look.underline);
+    if (drawn) append_text(out, cells, row, first, last - first, look);
+    col = end;
+  }
+}
+
+}  // namespace
+
+std::string screen_svg() {
+  const uint8_t* page = video_page(video_active_page());
+  bool mono = video_mode() == 7;
+  char head[320];
+  snprintf(head, sizeof head,
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+           "font-family=\"DejaVu Sans Mono, Consolas, monospace\" font-size=\"14\" xml:space=\"preserve\">\n",
+           screen_cols * cell_w, screen_rows * cell_h, screen_cols * cell_w, screen_rows * cell_h);
+  std::string out = head;
+  out += "<rect width=\"100%\" height=\"100%\" fill=\"#000000\"/>\n";
+  for (int row = 0; row < screen_rows; ++row) append_row(out, page + row * screen_cols * 2, row, mono);
+  out += "</svg>\n";
+  return out;
+}
+
+}  // namespace pc
