@@ -68,9 +68,10 @@ int TestBackend::host_call(HostCall call, const std::string& path, int64_t offse
 
 namespace {
 
+// Under TMPDIR, as every temporary folder of the tests.
 std::string make_temp_folder() {
-  char name[] = "/tmp/tessaly-test-XXXXXX";
-  if (!mkdtemp(name)) throw std::runtime_error("cannot create a temporary folder");
+  std::string name = (std::filesystem::temp_directory_path() / "tessaly-test-XXXXXX").string();
+  if (!mkdtemp(name.data())) throw std::runtime_error("cannot create a temporary folder");
   return name;
 }
 

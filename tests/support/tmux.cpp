@@ -2,9 +2,11 @@
 // status to a file and then sleeps, so the pane keeps the program's last screen untouched.
 #include "support/tmux.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -13,9 +15,40 @@
 namespace testsupport {
 namespace {
 
-std::string unique_socket() {
-  static std::atomic<int> counter{0};
-  return "tessaly-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+// The state and process group of a process from /proc/PID/stat ("pid (comm) S ppid pgrp ...").
+// Read with plain system calls: the process may end while it is read.
+bool process_state(const char* pid, char& state, int& pgrp) {
+  char path[300], buf[512];
+  snprintf(path, sizeof path, "/proc/%s/stat", pid);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return false;
+  buf[n] = '\0';
+  const char* after = strrchr(buf, ')');
+  int ppid = 0;
+  return after && sscanf(after + 1, " %c %d %d", &state, &ppid, &pgrp) == 3;
+}
+
+// True while a process of the group runs. Ended ones may stay as zombies where nobody reaps
+// the orphans of the tmux server; they write nothing any more, so they do not count.
+bool group_running(int pgid) {
+  if (pgid <= 1) return false;
+  DIR* proc = opendir("/proc");
+  if (!proc) return false;
+  bool running = false;
+  while (dirent* entry = readdir(proc)) {
+    char state = 0;
+    int pgrp = 0;
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    if (process_state(entry->d_name, state, pgrp) && pgrp == pgid && state != 'Z' && state != 'X') {
+      running = true;
+      break;
+    }
+  }
+  closedir(proc);
+  return running;
 }
 
 }  // namespace
@@ -26,14 +59,14 @@ bool TmuxSession::available() {
 }
 
 ProcessResult TmuxSession::tmux(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv = {"tmux", "-u", "-L", socket_, "-f", folder_.path() + "/tmux.conf"};
+  std::vector<std::string> argv = {"tmux", "-u", "-S", socket_, "-f", folder_.path() + "/tmux.conf"};
   argv.insert(argv.end(), args.begin(), args.end());
   return run_process(argv, "", "", {}, 10000);
 }
 
 TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& cwd, const EnvAdditions& env,
                          int cols, int rows)
-    : socket_(unique_socket()), status_file_(folder_.path() + "/status") {
+    : socket_(folder_.path() + "/tmux.sock"), status_file_(folder_.path() + "/status") {
   folder_.write("tmux.conf", "set -g status off\nset -g escape-time 0\nset -g history-limit 0\n");
   std::vector<std::string> cmd = {"new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y",
                                   std::to_string(rows), "-c", cwd.empty() ? "." : cwd, "--",
@@ -45,9 +78,16 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
   cmd.insert(cmd.end(), argv.begin(), argv.end());
   ProcessResult r = tmux(cmd);
   started_ = r.started && r.status == 0;
+  if (started_) pane_pid_ = atoi(tmux({"display-message", "-p", "-t", "t", "#{pane_pid}"}).out.c_str());
 }
 
-TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
+TmuxSession::~TmuxSession() {
+  tmux({"kill-server"});
+  // The pane's shell leads its own process group; the program under test is in it too.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (group_running(pane_pid_) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
 
 void TmuxSession::send_text(const std::string& literal) const { tmux({"send-keys", "-t", "t", "-l", "--", literal}); }
 

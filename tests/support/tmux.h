@@ -1,5 +1,6 @@
 // End-to-end runs in a real terminal: a program in a detached tmux session (80 x 25 by
-// default, no status line) on a private server socket, so tests can run in parallel. Keys go
+// default, no status line) on a private server whose socket lives in the session's own
+// temporary folder, so tests can run in parallel and leave nothing behind. Keys go
 // in with send-keys; the screen comes out with capture-pane; the exit status is kept.
 #pragma once
 #include <string>
@@ -17,7 +18,9 @@ class TmuxSession {
   // after the program ends. Check started().
   TmuxSession(const std::vector<std::string>& argv, const std::string& cwd, const EnvAdditions& env = {},
               int cols = 80, int rows = 25);
-  ~TmuxSession();  // kills the private server and everything in it
+  // Kills the private server and waits (a few seconds at most) until every process of the
+  // pane has ended, so that none still writes into a folder that is being removed.
+  ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -47,6 +50,7 @@ class TmuxSession {
  private:
   TempFolder folder_;
   std::string socket_, status_file_;
+  int pane_pid_ = -1;
   bool started_ = false;
 };
 
