@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,68 @@ TEST(FileutilHeadless, PrintAndTestPageGoToThePrinter) {
   EXPECT_EQ(f.read("PRN.TXT").substr(printed.size()), "TEST PAGE\r\r\n\f");
 }
 
+// The names in a folder.
+std::set<std::string> names_in(const std::string& folder) {
+  std::set<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) out.insert(e.path().filename().string());
+  return out;
+}
+
+// Copy, erase and rename carried out by COMMAND.COM with names that a shell would take apart:
+// each is a name and nothing of it runs (no file PWNED appears, no command output shows).
+TEST(FileutilHeadless, NamesAreNamesAndNothingOfThemRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string keys;
+    std::string file;                    // made before the run
+    std::set<std::string> added, gone;   // in the folder (SUB/ for the copy's folder)
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{}, "ea;id>PWNED\r\r", "a;id>PWNED", {}, {"a;id>PWNED"}, "del a;id>PWNED"},
+      {{"D"}, "-rf\r\r", "-rf", {}, {"-rf"}, "del -rf"},
+      {{}, "c$(id>PWNED)\rSUB\r\r", "$(id>PWNED)", {"SUB/$(id>PWNED)"}, {}, "1 File(s) copied"},
+      {{"c"}, "x|y\rSUB\r\r", "x|y", {"SUB/x|y"}, {}, "copy x|y SUB"},
+      {{}, "r<in\r>out;`id`\r\r", "<in", {">out;`id`"}, {"<in"}, "rename <in >out;`id`"},
+      {{"R"}, "a&b\rc'd'\r\r", "a&b", {"c'd'"}, {"a&b"}, "rename a&b c'd'"},
+  };
+  for (const Case& c : cases) {
+    TempFolder f;
+    prepare(f);
+    std::filesystem::create_directory(f.path() + "/SUB");
+    f.write(c.file, "data\r\n");
+    std::set<std::string> before = names_in(f.path());
+    // The command has run when "Hit any key to continue " waits; the input ends there.
+    ProcessResult r = run(f, c.keys, c.args);
+    EXPECT_EQ(r.status, 3) << c.keys << r.out;
+    EXPECT_NE(r.out.find(c.shown), std::string::npos) << c.keys << "\n" << r.out;
+    EXPECT_NE(r.out.find("Hit any key to continue"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("uid="), std::string::npos) << r.out;
+    std::set<std::string> after = names_in(f.path());
+    for (const std::string& n : names_in(f.path() + "/SUB")) after.insert("SUB/" + n);
+    std::set<std::string> want = before;
+    for (const std::string& n : c.gone) want.erase(n);
+    for (const std::string& n : c.added) want.insert(n);
+    if (c.gone.empty() && c.added.count("SUB/" + c.file)) want.insert(c.file);
+    EXPECT_EQ(after, want) << c.keys;
+    EXPECT_EQ(after.count("PWNED"), 0u);
+  }
+}
+
+TEST(FileutilHeadless, DirectoryAndRunShowTheirOutputOnTheClearedScreen) {
+  TempFolder f;
+  prepare(f);
+  ProcessResult dir = run(f, "d\r\r");
+  EXPECT_EQ(dir.status, 3);
+  EXPECT_NE(dir.out.find("NOTES.TXT"), std::string::npos) << dir.out;
+  EXPECT_NE(dir.out.find("TESTPAGE"), std::string::npos) << dir.out;
+  EXPECT_EQ(dir.out.find("Select option"), std::string::npos) << dir.out;
+  ProcessResult prog = run(f, "echo made >MADE.TXT; echo shown\r\r", {"X"});
+  EXPECT_EQ(prog.status, 3);
+  EXPECT_EQ(prog.out.rfind("echo made >MADE.TXT; echo shown\nshown\nHit any key to continue", 0), 0u) << prog.out;
+  EXPECT_EQ(f.read("MADE.TXT"), "made\n");  // the run chore is meant to run what is typed
+}
+
 // ---- in a real terminal ----
 
 class FileutilTmux : public ::testing::Test {
@@ -171,6 +235,69 @@ TEST_F(FileutilTmux, AChoreFromTheCommandLineWithAMessageWindow) {
   ASSERT_TRUE(s.wait_exit(status, 10000)) << s.screen_text();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(s.screen_text().find("DELETE"), std::string::npos);
+}
+
+// Answers the key prompt and waits for the menu to be drawn again exactly as it was.
+void back_to_menu(const TmuxSession& s, const std::vector<std::string>& menu) {
+  s.send_text("k");
+  ASSERT_TRUE(s.wait_for_text("Esc to exit) -")) << s.screen_text();
+  for (int i = 0; i < 100 && s.screen() != menu; ++i) usleep(20000);
+  EXPECT_EQ(s.screen(), menu);
+}
+
+TEST_F(FileutilTmux, CopyDirectoryAndRunCarriedOutByCommandCom) {
+  TempFolder f;
+  prepare(f);
+  std::filesystem::create_directory(f.path() + "/SUB");
+  f.write("$(id>PWNED)", "x");
+  TmuxSession s({fileutil}, f.path());
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.wait_for_text("Esc to exit) -")) << s.screen_text();
+  const std::vector<std::string> menu = s.screen();
+
+  s.send_text("c");
+  ASSERT_TRUE(s.wait_for_text("File to copy:")) << s.screen_text();
+  s.send_text("$(id>PWNED)");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("Copy to drive:")) << s.screen_text();
+  s.send_text("SUB");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("CANCEL")) << s.screen_text();
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("Hit any key to continue")) << s.screen_text();
+  EXPECT_EQ(s.screen()[0], "copy $(id>PWNED) SUB");
+  EXPECT_NE(s.screen_text().find("1 File(s) copied"), std::string::npos) << s.screen_text();
+  back_to_menu(s, menu);
+  EXPECT_EQ(f.read("SUB/$(id>PWNED)"), "x");
+  EXPECT_FALSE(std::filesystem::exists(f.path() + "/PWNED"));
+
+  s.send_text("d");
+  ASSERT_TRUE(s.wait_for_text("Enter drive:")) << s.screen_text();
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("CANCEL")) << s.screen_text();
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("Hit any key to continue")) << s.screen_text();
+  EXPECT_NE(s.screen_text().find("NOTES.TXT"), std::string::npos) << s.screen_text();
+  EXPECT_NE(s.screen_text().find("[SUB]"), std::string::npos) << s.screen_text();
+  back_to_menu(s, menu);
+
+  // The run chore hands the terminal to the command, then the program's screen comes back.
+  s.send_text("p");
+  ASSERT_TRUE(s.wait_for_text("Program to run:")) << s.screen_text();
+  s.send_text("echo shown");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("CANCEL")) << s.screen_text();
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("shown\n")) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text("Press any key to return")) << s.screen_text();
+  s.send_text("k");
+  ASSERT_TRUE(s.wait_for_text("Hit any key to continue")) << s.screen_text();
+  back_to_menu(s, menu);
+
+  s.send_key("Escape");
+  int status = -1;
+  ASSERT_TRUE(s.wait_exit(status, 10000));
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace
