@@ -15,63 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/measure.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace {
-
-struct run_result {
-  double seconds = 0;
-  long max_rss_kb = 0;
-  int status = -1;
-};
-
-// Runs argv in folder with stdin from in_path and stdout to out_path, timed from fork to reap,
-// with the child's peak resident memory from wait4.
-run_result spawn_and_wait(const std::vector<std::string>& argv, const std::string& folder,
-                          const std::string& in_path, const std::string& out_path) {
-  auto start = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  auto end = std::chrono::steady_clock::now();
-  run_result r;
-  r.seconds = std::chrono::duration<double>(end - start).count();
-  r.max_rss_kb = ru.ru_maxrss;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-// The peak memory a child reports includes the memory of the process it was forked from, so
-// each run goes through this program started afresh in --measure mode (a small process),
-// which spawns the child and prints "seconds rss status".
-std::string self_path;
-
-run_result run_child(const std::vector<std::string>& argv, const std::string& folder,
-                     const std::string& input, const std::string& out_path) {
-  std::string in_path = folder + "/.input", result_path = folder + "/.result";
-  mailbuild::write_file(in_path, input);
-  std::vector<std::string> args = {self_path, "--measure", folder, in_path, out_path};
-  args.insert(args.end(), argv.begin(), argv.end());
-  spawn_and_wait(args, folder, "/dev/null", result_path);
-  std::string text;
-  mailbuild::read_file(result_path, text);
-  run_result r;
-  if (sscanf(text.c_str(), "%lf %ld %d", &r.seconds, &r.max_rss_kb, &r.status) != 3) r.status = -1;
-  return r;
-}
 
 struct list_files {
   std::string mail, kyl;
@@ -115,7 +62,7 @@ measure time_twinsift(const std::string& bin, const std::string& folder, const l
     mailbuild::write_file(folder + "/BIG.DAT", f.mail);
     mailbuild::write_file(folder + "/BIG.KYL", f.kyl);
     unlink((folder + "/DUPELIST.TXT").c_str());
-    run_result r = run_child({bin}, folder, keys, folder + "/SCREEN.TXT");
+    bench::RunResult r = bench::run_measured({bin}, folder, keys, folder + "/SCREEN.TXT");
     std::string screen;
     mailbuild::read_file(folder + "/SCREEN.TXT", screen);
     if (screen.find("Done. ") == std::string::npos) {
@@ -134,14 +81,8 @@ measure time_twinsift(const std::string& bin, const std::string& folder, const l
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 6 && strcmp(argv[1], "--measure") == 0) {
-    run_result r = spawn_and_wait(std::vector<std::string>(argv + 5, argv + argc), argv[2], argv[3], argv[4]);
-    printf("%.6f %ld %d\n", r.seconds, r.max_rss_kb, r.status);
-    return 0;
-  }
+  if (bench::measure_mode(argc, argv)) return 0;
   char resolved[4096];
-  if (!realpath("/proc/self/exe", resolved)) return 1;
-  self_path = resolved;
   std::string bin = argc > 1 ? argv[1] : TESSALY_BIN_DIR "/twinsift/twinsift";
   if (realpath(bin.c_str(), resolved)) bin = resolved;
   int runs = argc > 2 ? atoi(argv[2]) : 5;

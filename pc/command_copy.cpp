@@ -22,7 +22,8 @@
 namespace pc::cmd {
 namespace {
 
-constexpr size_t copy_block = 1 << 20;
+// Blocks small enough to stay in the processor's cache between the read and the write.
+constexpr size_t copy_block = 128 << 10;
 
 // Where the copies go: a folder (each copy keeps its source's name) or one file.
 struct Destination {

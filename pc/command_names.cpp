@@ -20,7 +20,8 @@ namespace pc::cmd {
 namespace {
 
 
-char folded(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// DOS folds the ASCII letters alone; other bytes stand as they are.
+char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // Splits a name at its last '.' into its name and extension halves.
 void halves(std::string_view name, std::string_view& base, std::string_view& ext) {
@@ -93,26 +94,6 @@ std::string display_of(const std::string& folder, char drive) {
   return std::string{drive, ':'} + path;
 }
 
-void fill_stats(Entry& e, const struct stat& st) {
-  e.folder = S_ISDIR(st.st_mode);
-  e.regular = S_ISREG(st.st_mode);
-  e.size = e.regular ? static_cast<uint64_t>(st.st_size) : 0;
-  e.mtime = st.st_mtime;
-}
-
-// Kind (and with stats, size and time) of an entry; a link is taken for what it points to,
-// a dangling one for the link itself.
-void describe(int dir_fd, const dirent* d, Entry& e, bool stats) {
-  if (!stats && (d->d_type == DT_DIR || d->d_type == DT_REG)) {
-    e.folder = d->d_type == DT_DIR;
-    e.regular = d->d_type == DT_REG;
-    return;
-  }
-  struct stat st;
-  if (fstatat(dir_fd, d->d_name, &st, 0) == 0 || fstatat(dir_fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-    fill_stats(e, st);
-}
-
 }  // namespace
 
 bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
@@ -139,18 +120,20 @@ std::string rename_by_pattern(std::string_view pattern, std::string_view old_nam
 }
 
 void sort_by_name(std::vector<Entry>& entries) {
-  auto before = [](const Entry& a, const Entry& b) {
-    bool a_dots = a.name == "." || a.name == "..", b_dots = b.name == "." || b.name == "..";
-    if (a_dots != b_dots) return a_dots;
-    size_t n = std::min(a.name.size(), b.name.size());
-    for (size_t i = 0; i < n; ++i) {
-      char x = folded(a.name[i]), y = folded(b.name[i]);
-      if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    }
-    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
-    return a.name < b.name;
-  };
-  std::sort(entries.begin(), entries.end(), before);
+  // Each name is folded once; "." and ".." get the two smallest keys, so they lead.
+  std::vector<std::string> keys;
+  keys.reserve(entries.size());
+  for (const Entry& e : entries) keys.push_back(e.name == "." ? "" : e.name == ".." ? std::string(1, '\0') : folded_name(e.name));
+  std::vector<uint32_t> order(entries.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    int by_key = keys[a].compare(keys[b]);
+    return by_key != 0 ? by_key < 0 : entries[a].name < entries[b].name;
+  });
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  entries = std::move(sorted);
 }
 
 std::string folded_name(std::string_view name) {
@@ -210,18 +193,7 @@ std::vector<Entry> list_folder(const std::string& folder, bool stats, int& errno
     errno_out = errno;
     return entries;
   }
-  int dir_fd = dirfd(dir);
-  errno = 0;
-  while (const dirent* d = readdir(dir)) {
-    std::string_view name = d->d_name;
-    if (name == "." || name == "..") continue;
-    Entry e;
-    e.name = name;
-    describe(dir_fd, d, e, stats);
-    entries.push_back(std::move(e));
-    errno = 0;
-  }
-  if (errno != 0) errno_out = errno;
+  errno_out = read_entries(dir, entries, stats);
   closedir(dir);
   return entries;
 }

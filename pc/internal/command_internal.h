@@ -4,6 +4,8 @@
 #pragma once
 #include "pc/internal/inside_pc.h"
 
+#include <dirent.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +86,11 @@ Place resolve(std::string_view arg);
 // sizes and times are filled in (and the folder flag checked on the file itself). errno_out
 // is 0 or the host's error for a folder that cannot be read.
 std::vector<Entry> list_folder(const std::string& folder, bool stats, int& errno_out);
+// Reads the entries of an open folder (not "." and "..") into entries, each with its kind
+// from the file itself where the folder does not say (a link is taken for what it points to, a
+// dangling one for the link), and with stats every file's size and time. Returns 0 or the
+// errno of a read or a look that failed (the entry then keeps what the folder said of it).
+int read_entries(DIR* dir, std::vector<Entry>& entries, bool stats);
 // Entries of the folder matched by the pattern: never dot-files; folders only when wanted.
 std::vector<Entry> matching(const std::vector<Entry>& all, std::string_view pattern, bool folders);
 // Sorts by name without regard to case ("." and ".." first), then by the bytes.

@@ -1,0 +1,176 @@
+// COPY when things go wrong: a full disk (the test backend's write fault and a real small
+// tmpfs) never leaves a partial copy nor loses the file it was to replace; a folder or file
+// it may not read, FIFOs and devices as source or destination; what a finished copy keeps.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "pc/dos.h"
+#include "pc/host/test_backend.h"
+#include "tests/pc/command_test_util.h"
+
+namespace {
+
+using cmdtest::folder_text;
+using cmdtest::run_tail;
+
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* d = readdir(dir)) {
+      std::string n = d->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string big(size_t size, char c) { return std::string(size, c); }
+
+// The write fault stands for a disk that fills during the second megabyte of a copy.
+TEST(CommandCopy, FullDiskLeavesNoPartialCopyAndKeepsTheOldFile) {
+  struct Case {
+    const char* tail;
+    const char* keys;
+    bool old_target;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"/ccopy a.dat b.dat", "", false, "Insufficient disk space\n        0 File(s) copied\n"},
+      {"/ccopy a.dat b.dat", "y", true, "Overwrite b.dat (Yes/No/All)?Y\nInsufficient disk space\n        0 File(s) copied\n"},
+      {"/ccopy *.dat sub", "", false, "a.dat\nInsufficient disk space\n        0 File(s) copied\n"},
+  };
+  for (const Case& c : cases) {
+    pc::TestMachine m;
+    m.write_file("a.dat", big(3 << 20, 'a'));
+    m.write_file("c.dat", "c");
+    mkdir((m.folder() + "/sub").c_str(), 0755);
+    if (c.old_target) m.write_file("b.dat", "old");
+    m.type(c.keys);
+    m.backend.writes_until_failure = 1;
+    EXPECT_EQ(run_tail(m, c.tail), c.printed) << c.tail;
+    std::vector<std::string> expected = {"a.dat", "c.dat", "sub"};
+    if (c.old_target) expected.insert(expected.begin() + 1, "b.dat");
+    EXPECT_EQ(names_in(m.folder()), expected) << c.tail;  // no temporary file left
+    EXPECT_TRUE(names_in(m.folder() + "/sub").empty()) << c.tail;
+    EXPECT_EQ(m.read_file("b.dat"), c.old_target ? "old" : "") << c.tail;
+  }
+  // A pattern stops at the file that did not fit; the ones before it are copied.
+  pc::TestMachine m;
+  m.write_file("a.dat", "a");
+  m.write_file("b.dat", big(3 << 20, 'b'));
+  mkdir((m.folder() + "/sub").c_str(), 0755);
+  m.backend.writes_until_failure = 2;
+  EXPECT_EQ(run_tail(m, "/ccopy *.dat sub"), "a.dat\nb.dat\nInsufficient disk space\n        1 File(s) copied\n");
+  EXPECT_EQ(names_in(m.folder() + "/sub"), std::vector<std::string>{"a.dat"});
+}
+
+TEST(CommandCopy, RealFullDiskOnASmallTmpfs) {
+  pc::TestMachine m;
+  std::string small = m.folder() + "/small";
+  mkdir(small.c_str(), 0755);
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  m.write_file("big.dat", big(200 << 10, 'x'));
+  m.write_file("tiny.dat", "tiny");
+  m.write_file("small/big.dat", "old");
+  EXPECT_EQ(run_tail(m, "/ccopy tiny.dat small"), "        1 File(s) copied\n");
+  m.type("y");
+  EXPECT_EQ(run_tail(m, "/ccopy big.dat small"),
+            "Overwrite big.dat (Yes/No/All)?Y\nInsufficient disk space\n        0 File(s) copied\n");
+  EXPECT_EQ(m.read_file("small/big.dat"), "old");
+  EXPECT_EQ(run_tail(m, "/ccopy big.dat small\\other.dat"), "Insufficient disk space\n        0 File(s) copied\n");
+  EXPECT_EQ(names_in(small), (std::vector<std::string>{"big.dat", "tiny.dat"}));
+  EXPECT_EQ(m.read_file("small/tiny.dat"), "tiny");
+  umount2(small.c_str(), MNT_DETACH);
+}
+
+// Run as an unprivileged user (root reads every folder), in a child process.
+std::string run_as_nobody(pc::TestMachine& m, const std::string& tail) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    std::string printed = run_tail(m, tail);
+    ssize_t ignored = write(out[1], printed.data(), printed.size());
+    (void)ignored;
+    _exit(0);
+  }
+  close(out[1]);
+  std::string printed;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) printed.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return printed;
+}
+
+TEST(CommandCopy, FolderOrFileWithoutReadPermission) {
+  pc::TestMachine m;
+  chmod(m.folder().c_str(), 0777);
+  cmdtest::lay_out(m, "locked/ locked/a.txt=A secret=S open/");
+  chmod((m.folder() + "/locked").c_str(), 0333);
+  chmod((m.folder() + "/secret").c_str(), 0);
+  chmod((m.folder() + "/open").c_str(), 0777);
+  struct Case {
+    const char* tail;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"/ccopy locked\\a.txt open", "Access denied\n        0 File(s) copied\n"},
+      {"/ccopy secret open", "Access denied\n        0 File(s) copied\n"},
+      {"/cdel locked\\a.txt", "Access denied\n"},
+      {"/cren locked\\a.txt b.txt", "Access denied\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run_as_nobody(m, c.tail), c.printed) << c.tail;
+  std::string dir = run_as_nobody(m, "/cdir locked");
+  EXPECT_EQ(dir.substr(dir.size() - 15), "\nAccess denied\n") << dir;
+  chmod((m.folder() + "/locked").c_str(), 0755);
+  EXPECT_EQ(m.read_file("locked/a.txt"), "A");
+  EXPECT_TRUE(names_in(m.folder() + "/open").empty());
+}
+
+// A FIFO is never read as a source nor written as a destination, and nothing waits on one.
+TEST(CommandCopy, FifosAndDevices) {
+  pc::TestMachine m;
+  m.write_file("a.txt", "A");
+  mkfifo((m.folder() + "/pipe").c_str(), 0644);
+  mkfifo((m.folder() + "/in.txt").c_str(), 0644);
+  EXPECT_EQ(run_tail(m, "/ccopy pipe x"), "File not found\n        0 File(s) copied\n");
+  EXPECT_EQ(run_tail(m, "/ccopy a.txt pipe"), "Access denied\n        0 File(s) copied\n");
+  mkdir((m.folder() + "/sub").c_str(), 0755);
+  EXPECT_EQ(run_tail(m, "/ccopy *.txt sub"), "a.txt\n        1 File(s) copied\n");
+  EXPECT_EQ(run_tail(m, "/ccopy a.txt /dev/null"), "Access denied\n        0 File(s) copied\n");
+}
+
+// A copy keeps its source's time and permission bits; an answered overwrite replaces the
+// file as a whole.
+TEST(CommandCopy, CopyKeepsTimeAndPermissions) {
+  pc::TestMachine m;
+  m.write_file("a.txt", "new");
+  m.write_file("b.txt", "older and longer");
+  chmod((m.folder() + "/a.txt").c_str(), 0640);
+  struct timespec t[2] = {{1000000000, 0}, {1000000000, 0}};
+  utimensat(AT_FDCWD, (m.folder() + "/a.txt").c_str(), t, 0);
+  m.type("y");
+  run_tail(m, "/ccopy a.txt b.txt");
+  struct stat st;
+  ASSERT_EQ(stat((m.folder() + "/b.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(st.st_mtime, 1000000000);
+  EXPECT_EQ(folder_text(m), "a.txt=new b.txt=new");
+}
+
+}  // namespace
