@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   double cat_best = 1e9;
   mailbuild::write_file(folder + "/BIG.DAT", big.mail);
   for (int i = 0; i < runs; ++i)
-    cat_best = std::min(cat_best, run_child({"/bin/cat", "BIG.DAT"}, folder, "", folder + "/CAT.OUT").seconds);
+    cat_best = std::min(cat_best, bench::run_measured({"/bin/cat", "BIG.DAT"}, folder, "", folder + "/CAT.OUT").seconds);
   printf("\ncat BIG.DAT (%zu bytes): %.4f s\n", big.mail.size(), cat_best);
   printf("goal: file order >= 1000000 records/s (%s), key order >= 500000 (%s), peak memory < 16 MB (%s)\n",
          file_rate >= 1e6 ? "met" : "missed", key_rate >= 5e5 ? "met" : "missed",
