@@ -1,0 +1,252 @@
+// The built textkit's SPLIT, RECOMBINE and BLOCK, end to end: headless runs driven by keys on
+// standard input and runs in a real terminal (tmux, 80 x 25), each from the menu, their files
+// compared byte for byte; a file-size limit as a full disk, a folder the user cannot write,
+// empty and binary files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+#include "support/tmux.h"
+
+using testsupport::ProcessResult;
+using testsupport::run_process;
+using testsupport::TempFolder;
+using testsupport::TmuxSession;
+
+namespace {
+
+const std::string textkit = TESSALY_BIN_DIR "/textkit/textkit";
+const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
+const std::string esc = "\x1b";
+
+std::string numbered_lines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+// Every byte value, each followed by LF every 37 bytes: a binary file with lines.
+std::string binary_bytes() {
+  std::string s;
+  for (int i = 0; i < 4096; ++i) {
+    s += static_cast<char>(i * 7 % 256);
+    if (i % 37 == 0) s += '\n';
+  }
+  return s;
+}
+
+// A folder with a profile, so that textkit starts without a warning.
+void with_profile(const TempFolder& f) {
+  ProcessResult r = run_process({mailtool, "profile", "PROFILE1.DAT"}, "", f.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
+ProcessResult run_textkit(const TempFolder& f, const std::string& keys) { return run_process({textkit}, keys, f.path()); }
+
+bool exists(const TempFolder& f, const std::string& name) {
+  struct stat st;
+  return stat((f.path() + "/" + name).c_str(), &st) == 0;
+}
+
+// The keys of SPLIT with n lines a file, the key after "Done. " and Esc at the menu.
+std::string split_keys(const std::string& source, const std::string& output, const std::string& n) {
+  return "S" + source + "\r" + output + "\r" + n + "\r " + esc;
+}
+
+TEST(TextkitExtentHeadless, SplitThenRecombineGivesTheSourceBack) {
+  TempFolder f;
+  with_profile(f);
+  const std::string text = numbered_lines(250);
+  f.write("IN.TXT", text);
+  ProcessResult split = run_textkit(f, "S" "IN.TXT\rOUT.TXT\r100\r");
+  EXPECT_EQ(split.status, 3);  // the input ended at "Done. "
+  EXPECT_NE(split.out.find("Split ASCII text file into smaller files"), std::string::npos) << split.out;
+  EXPECT_NE(split.out.find(" Done. Hit any key to continue"), std::string::npos) << split.out;
+  size_t first = text.find("line 101\r\n"), second = text.find("line 201\r\n");
+  EXPECT_EQ(f.read("OUT.TXT"), text.substr(0, first));
+  EXPECT_EQ(f.read("OUT.1"), text.substr(first, second - first));
+  EXPECT_EQ(f.read("OUT.2"), text.substr(second));
+  EXPECT_FALSE(exists(f, "OUT.3"));
+
+  ProcessResult join = run_textkit(f, "RALL.TXT\ryOUT.TXT\rOUT.1\rOUT.2\r" + esc + " " + esc);
+  EXPECT_EQ(join.status, 0) << join.out;
+  EXPECT_EQ(f.read("ALL.TXT"), text);
+  for (const char* part : {"OUT.TXT", "OUT.1", "OUT.2"}) EXPECT_FALSE(exists(f, part)) << part;
+  EXPECT_EQ(f.read("IN.TXT"), text);
+}
+
+// Empty and binary files through each operation: exactly the bytes defined, the source as
+// it was.
+TEST(TextkitExtentHeadless, EmptyAndBinaryFiles) {
+  const std::string binary = binary_bytes();
+  struct {
+    std::string source;
+    std::string keys;
+    std::string output;  // the file written
+    std::string expected;
+  } cases[] = {
+      {"", split_keys("IN.DAT", "OUT.TXT", "5"), "OUT.TXT", ""},
+      {"", "B" "IN.DAT\rOUT.TXT\r0\r " + esc, "OUT.TXT", ""},
+      {"", "RALL.TXT\rnIN.DAT\r" + esc + " " + esc, "ALL.TXT", ""},
+      {binary, "B" "IN.DAT\rOUT.TXT\r100\r " + esc, "OUT.TXT", binary.substr(100)},
+      {binary, "RALL.TXT\rnIN.DAT\r" + esc + " " + esc, "ALL.TXT", binary.substr(0, binary.find('\x1a'))},
+  };
+  for (auto& c : cases) {
+    TempFolder f;
+    with_profile(f);
+    f.write("IN.DAT", c.source);
+    ProcessResult r = run_textkit(f, c.keys);
+    EXPECT_EQ(r.status, 0) << c.keys << r.out;
+    EXPECT_TRUE(f.read(c.output) == c.expected) << c.keys;
+    EXPECT_TRUE(f.read("IN.DAT") == c.source);
+  }
+  TempFolder f;  // a binary file split at its LFs comes back whole
+  with_profile(f);
+  f.write("IN.DAT", binary);
+  EXPECT_EQ(run_textkit(f, split_keys("IN.DAT", "B.DAT", "20")).status, 0);
+  std::string joined = f.read("B.DAT");
+  for (int i = 1; exists(f, "B." + std::to_string(i)); ++i) joined += f.read("B." + std::to_string(i));
+  EXPECT_TRUE(joined == binary);
+  EXPECT_TRUE(exists(f, "B.5"));
+}
+
+// A file-size limit of 64 KB (ignored SIGXFSZ, so that writes past it fail as on a full disk):
+// each operation ends with "Disk write error. ", nothing is deleted, the source stays.
+TEST(TextkitExtentHeadless, AFullDiskIsReported) {
+  const std::string text = numbered_lines(20000);  // about 250 KB
+  struct {
+    std::string keys;
+    std::string told;
+  } cases[] = {
+      {"S" "IN.TXT\rOUT.TXT\r100000\r", " Disk write error. Hit any key to continue"},
+      {"B" "IN.TXT\rOUT.TXT\r5\r", " Disk write error. Hit any key to continue"},
+      {"RALL.TXT\ryIN.TXT\r", " File not deleted. Hit any key to continue"},
+      {"RALL.TXT\ryIN.TXT\r ", " Disk write error. Hit any key to continue"},
+  };
+  for (auto& c : cases) {
+    TempFolder f;
+    with_profile(f);
+    f.write("IN.TXT", text);
+    ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\"", textkit}, c.keys, f.path());
+    EXPECT_EQ(r.status, 3) << c.keys;
+    EXPECT_NE(r.out.find(c.told), std::string::npos) << c.keys << r.out;
+    EXPECT_EQ(f.read("IN.TXT"), text);
+  }
+}
+
+// A folder the user cannot write: outputs there cannot be created; a file added from there
+// cannot be deleted and stays. (Run as an ordinary user: the owner of every file may write.)
+TEST(TextkitExtentHeadless, AFolderThatCannotBeWritten) {
+  std::vector<std::string> as_user = {textkit};
+  if (geteuid() == 0) as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", textkit};
+  struct {
+    std::string keys;
+    int status;
+    std::string told;
+  } cases[] = {
+      {"SIN.TXT\rRO/OUT.TXT\r", 3, "Can't create output file"},
+      {"BIN.TXT\rRO/OUT.TXT\r", 3, "Can't create output file"},
+      {"RRO/ALL.TXT\r ", 1, "Can't create output file"},
+      {"RALL.TXT\ryRO/PART.TXT\r", 3, "File not deleted. "},
+  };
+  for (auto& c : cases) {
+    TempFolder f;
+    with_profile(f);
+    f.write("IN.TXT", "some text\r\n");
+    ASSERT_EQ(mkdir((f.path() + "/RO").c_str(), 0755), 0);
+    f.write("RO/PART.TXT", "a part\r\n");
+    chmod((f.path() + "/RO").c_str(), 0555);
+    chmod(f.path().c_str(), 0777);
+    chmod((f.path() + "/PROFILE1.DAT").c_str(), 0666);  // a profile the user cannot write reads as missing
+    ProcessResult r = run_process(as_user, c.keys, f.path());
+    EXPECT_EQ(r.status, c.status) << c.keys << r.err;
+    EXPECT_NE(r.out.find(c.told), std::string::npos) << c.keys << r.out;
+    EXPECT_FALSE(exists(f, "RO/OUT.TXT"));
+    EXPECT_EQ(f.read("RO/PART.TXT"), "a part\r\n");
+    chmod((f.path() + "/RO").c_str(), 0755);
+  }
+}
+
+// ---- in a real terminal ----
+
+class TextkitExtentTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+// SPLIT, BLOCK and RECOMBINE one after the other in one session, as a user types them.
+TEST_F(TextkitExtentTmux, SplitStripAndRecombineFromTheMenu) {
+  TempFolder f;
+  with_profile(f);
+  const std::string text = numbered_lines(30);
+  f.write("IN.TXT", text);
+  TmuxSession s({textkit}, f.path());
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  s.send_text("S");
+  ASSERT_TRUE(s.wait_for_text("Enter Input and Output Filenames")) << s.screen_text();
+  s.send_text("IN.TXT");
+  s.send_key("Enter");
+  s.send_text("OUT.TXT");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("How many lines per file:")) << s.screen_text();
+  EXPECT_EQ(s.screen()[0].substr(0, 40), "Split ASCII text file into smaller files");
+  s.send_text("12");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
+  s.send_text(" ");
+  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+
+  s.send_text("B");
+  ASSERT_TRUE(s.wait_for_text("Enter Input and Output Filenames")) << s.screen_text();
+  // The form offers the names used last; Ctrl-K empties a field from the cursor on.
+  s.send_key("C-k");
+  s.send_text("OUT.2");
+  s.send_key("Enter");
+  s.send_key("C-k");
+  s.send_text("TAIL.TXT");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("How many characters to strip:")) << s.screen_text();
+  s.send_text("9");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
+  s.send_text(" ");
+  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+
+  s.send_text("R");
+  ASSERT_TRUE(s.wait_for_text("Base filename:")) << s.screen_text();
+  EXPECT_EQ(s.screen()[0].substr(0, 47), "RECOMBINE - Put split files back together again");
+  s.send_text("ALL.TXT");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("Delete files after adding:")) << s.screen_text();
+  s.send_text("n");
+  for (const char* part : {"OUT.TXT", "OUT.1", "OUT.2"}) {
+    ASSERT_TRUE(s.wait_for_text("File to add (ESC to exit):")) << s.screen_text();
+    s.send_text(part);
+    s.send_key("Enter");
+    ASSERT_TRUE(s.wait_for_text(part)) << s.screen_text();
+  }
+  s.send_key("Escape");
+  ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
+  s.send_text(" ");
+  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  s.send_key("Escape");
+  int status = -1;
+  ASSERT_TRUE(s.wait_exit(status, 10000));
+  EXPECT_EQ(status, 0);
+
+  size_t at13 = text.find("line 13\r\n"), at25 = text.find("line 25\r\n");
+  EXPECT_EQ(f.read("OUT.TXT"), text.substr(0, at13));
+  EXPECT_EQ(f.read("OUT.1"), text.substr(at13, at25 - at13));
+  EXPECT_EQ(f.read("OUT.2"), text.substr(at25));
+  EXPECT_EQ(f.read("TAIL.TXT"), text.substr(at25 + 9));
+  EXPECT_EQ(f.read("ALL.TXT"), text);
+}
+
+}  // namespace
