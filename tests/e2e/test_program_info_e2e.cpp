@@ -23,6 +23,7 @@ const Program programs[] = {
     {"setup", TESSALY_BIN_DIR "/setup/setup"},
     {"textkit", TESSALY_BIN_DIR "/textkit/textkit"},
     {"fileutil", TESSALY_BIN_DIR "/fileutil/fileutil"},
+    {"fileutil", TESSALY_BIN_DIR "/fileutil/fileutil"},
 };
 
 // An empty folder and a setting the machine would refuse: only an answer given before
