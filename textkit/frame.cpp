@@ -163,6 +163,8 @@ void view_route_to_printer(bool on) {
 }
 
 void frame_reset() {
+  for (form_field& f : file_fields) f.entered = 0;
+  for (form_field& f : io_fields) f.entered = 0;
   std::memset(src_name, 0, sizeof src_name);
   std::memset(out_name, 0, sizeof out_name);
   src_fd = -1;
