@@ -17,8 +17,8 @@ namespace {
 struct byte_classes {
   uint8_t of[256] = {};
   constexpr byte_classes() {
-    of[' '] = of['\t'] = of['\r'] = 1;
-    of['\n'] = 3;
+    for (uint8_t separator : {' ', '\t', '\r'}) of[separator] = 1;
+    of[uint8_t{'\n'}] = 3;
   }
 };
 constexpr byte_classes classes;
