@@ -68,11 +68,14 @@ TEST(CsvReader, SeparatorIsTakenFromTheHeaderLine) {
                {"Last;First;\"Zip,Code\"\nA;B;C\n", ';'},
                {"Last\tFirst\nA\tB\n", '\t'},
                {"Last\n", ','},
-               {"\"a;b;c\",d\n", ','}};
+               {"\"a;b;c\",d\n", ','},
+               {";x,y,z\n", ','}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CsvReader reader(mailbuild::csv_text_source(c.text));
     EXPECT_EQ(reader.detect_separator(), c.sep);
+    CsvReader piecewise(trickle(c.text, 1));  // the whole header line counts, not its first piece
+    EXPECT_EQ(piecewise.detect_separator(), c.sep);
   }
 }
 

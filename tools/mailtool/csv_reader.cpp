@@ -33,9 +33,25 @@ bool CsvReader::fill() {
 
 bool CsvReader::more() { return at_ < len_ || fill(); }
 
+bool CsvReader::line_end_in_buffer() const {
+  bool quoted = false;
+  for (size_t i = at_; i < len_; ++i) {
+    if (buf_[i] == '"') quoted = !quoted;
+    if (!quoted && (buf_[i] == '\n' || buf_[i] == '\r')) return true;
+  }
+  return false;
+}
+
 char CsvReader::detect_separator() {
   if (!more()) return sep_;
-  // Only the first block is looked at: a header line is far shorter.
+  // The whole first line is looked at, as far as one block holds it: the source may give
+  // it in pieces.
+  while (!eof_ && len_ < buf_.size() && !line_end_in_buffer()) {
+    long got = source_(buf_.data() + len_, buf_.size() - len_);
+    if (got < 0) read_errno_ = errno ? errno : EIO;
+    if (got <= 0) eof_ = true;
+    else len_ += static_cast<size_t>(got);
+  }
   size_t counts[3] = {0, 0, 0};
   const char seps[3] = {',', ';', '\t'};
   bool quoted = false;

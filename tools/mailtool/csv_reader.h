@@ -39,6 +39,7 @@ class CsvReader {
  private:
   bool fill();
   bool more();  // at least one byte waits in the buffer (reads the next block when needed)
+  bool line_end_in_buffer() const;  // a line end outside quotes waits in the buffer
   Status fail(long line, const std::string& what);
 
   CsvSource source_;
