@@ -1,10 +1,10 @@
 // The stand-in COMMAND.COM: recognises its program path, reads "/c LINE" from the tail, and
 // chooses by the command word alone between a built-in and the host shell.
+#include "pc/bytes.h"
 #include "pc/command.h"
 
 #include <strings.h>
 
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -38,7 +38,7 @@ const BuiltIn* built_in_of(std::string_view word) {
 bool line_of(std::string_view tail, std::string_view& line) {
   size_t i = tail.find_first_not_of(" \t");
   if (i == std::string_view::npos || i + 1 >= tail.size() || tail[i] != '/' ||
-      std::tolower(static_cast<unsigned char>(tail[i + 1])) != 'c')
+      ascii_lower(tail[i + 1]) != 'c')
     return false;
   line = tail.substr(i + 2);
   // DOS ends a command tail at its carriage return.
@@ -51,7 +51,7 @@ bool line_of(std::string_view tail, std::string_view& line) {
 
 bool command_names_interpreter(const char* program) {
   std::string_view path(program ? program : "");
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) path.remove_prefix(2);
+  if (path.size() >= 2 && path[1] == ':' && ascii_is_letter(path[0])) path.remove_prefix(2);
   if (path.empty() || (path[0] != '\\' && path[0] != '/')) return false;
   path.remove_prefix(1);
   return path.size() == 11 && strncasecmp(path.data(), "command.com", 11) == 0;

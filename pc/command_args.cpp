@@ -2,8 +2,8 @@
 // names separated by blanks (double quotes keep blanks inside a name) and the switches the
 // command knows. Nothing else is special: ';', '|', '<', '>', '&', '$' and quotes of other
 // kinds are characters of names.
-#include <cctype>
 
+#include "pc/bytes.h"
 #include "pc/internal/command_internal.h"
 
 namespace pc::cmd {
@@ -14,7 +14,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 // A switch starts at text[i] ('/'): a known letter followed by the end, a blank, '/' or '\'.
 bool switch_at(std::string_view text, size_t i, std::string_view known, char& letter) {
   if (i + 1 >= text.size()) return false;
-  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+  letter = ascii_upper(text[i + 1]);
   if (known.find(letter) == std::string_view::npos) return false;
   return i + 2 == text.size() || is_blank(text[i + 2]) || text[i + 2] == '/' || text[i + 2] == '\\';
 }

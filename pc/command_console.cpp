@@ -1,9 +1,9 @@
 // The stand-in COMMAND.COM's console: its output through the teletype, its questions, and the
 // screenful pauses of DIR /P. Ctrl-C at a question stops the command, never the program that
 // started the interpreter.
-#include <cctype>
 #include <string>
 
+#include "pc/bytes.h"
 #include "pc/internal/command_internal.h"
 #include "pc/dos.h"
 #include "pc/video.h"
@@ -74,7 +74,7 @@ Answer ask_yes_no(std::string_view question) {
     out(" ");
     if (!read_answer(line)) return Answer::cancel;
     size_t first = line.find_first_not_of(' ');
-    char c = first == std::string::npos ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(line[first])));
+    char c = first == std::string::npos ? 0 : ascii_upper(line[first]);
     if (c == 'Y') return Answer::yes;
     if (c == 'N') return Answer::no;
   }
@@ -90,7 +90,7 @@ Answer ask_overwrite(std::string_view name) {
       out("^C\r\n");
       return Answer::cancel;
     }
-    char c = static_cast<char>(std::toupper(b));
+    char c = static_cast<char>(ascii_upper(b));
     if (c != 'Y' && c != 'N' && c != 'A') continue;
     out(std::string(1, c));
     out("\r\n");

@@ -7,21 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
+#include "pc/bytes.h"
 #include "pc/internal/command_internal.h"
 #include "pc/dos.h"
 #include "pc/internal/dos_internal.h"
 
 namespace pc::cmd {
 namespace {
-
-
-// DOS folds the ASCII letters alone; other bytes stand as they are.
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // Splits a name at its last '.' into its name and extension halves.
 void halves(std::string_view name, std::string_view& base, std::string_view& ext) {
@@ -34,7 +30,7 @@ void halves(std::string_view name, std::string_view& base, std::string_view& ext
 bool half_match(std::string_view pattern, std::string_view text) {
   size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || folded(pattern[p]) == folded(text[t]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || ascii_lower(pattern[p]) == ascii_lower(text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -138,7 +134,7 @@ void sort_by_name(std::vector<Entry>& entries) {
 
 std::string folded_name(std::string_view name) {
   std::string text(name);
-  for (char& c : text) c = folded(c);
+  for (char& c : text) c = ascii_lower(c);
   return text;
 }
 

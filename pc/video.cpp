@@ -3,6 +3,7 @@
 // and its terminal sequences live in teletype.cpp.
 #include <algorithm>
 
+#include "pc/bytes.h"
 #include "pc/host/backend.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
@@ -159,7 +160,7 @@ uint16_t bios_read_cell(uint8_t page) {
   int index = cursor_index(page);
   if (index < 0) return 0x0720;
   const uint8_t* cell = video_page(page) + index * 2;
-  return static_cast<uint16_t>(cell[1] << 8 | cell[0]);
+  return get_word(cell);
 }
 
 // AH=09h/0Ah: count cells from the cursor onward, wrapping from row to row; the run stops at

@@ -1,5 +1,6 @@
 // The in-process backend of the tests: scripted key words, logs of what went to the teletype,
 // the printer and child programs, faults on request, and a fresh PC in a fresh folder.
+#include "pc/bytes.h"
 #include "pc/host/test_backend.h"
 
 #include <stdlib.h>
@@ -149,7 +150,7 @@ std::string TestMachine::row_text(int row) const {
 uint16_t TestMachine::cell(int row, int col) const {
   if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols) return 0;
   const uint8_t* p = video_page(0) + (row * screen_cols + col) * 2;
-  return static_cast<uint16_t>(p[1] << 8 | p[0]);
+  return get_word(p);
 }
 
 void TestMachine::write_file(const std::string& name, const std::string& bytes) const {

@@ -4,16 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailbuild {
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 
 // Address labels as an old system printed them: capitals only, CR LF, a blank line after each.
 std::string address_list(const std::vector<Entry>& list, size_t count) {
@@ -25,7 +20,7 @@ std::string address_list(const std::vector<Entry>& list, size_t count) {
     label += e.address1 + "\r\n";
     if (!e.address2.empty()) label += e.address2 + "\r\n";
     label += e.city + ", " + e.state + " " + e.zip + "\r\n" + e.country + "\r\n\r\n";
-    text += upper(label);
+    text += pc::ascii_upper_text(label);
   }
   return text;
 }
