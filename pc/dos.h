@@ -82,6 +82,9 @@ int dos_commit(int handle);
 void dos_flush_for_signal();
 int dos_delete(const char* name);                           // 41h: 0 or -error
 int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
+// The host path an open file handle was opened with, or "" for a device or a closed handle.
+// For messages that name the file.
+std::string dos_handle_path(int handle);
 // The host path a DOS name maps to (existing names found case-insensitively), or "" when the
 // drive is not mapped. For messages and for the stand-in command interpreter.
 std::string dos_host_path(const char* name);

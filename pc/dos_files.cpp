@@ -224,6 +224,11 @@ bool stat_of_name(const char* name, struct stat& st) {
 
 }  // namespace
 
+std::string dos_handle_path(int handle) {
+  Handle* f = handle_of(handle);
+  return f && f->kind == HandleKind::file ? f->host_path : std::string();
+}
+
 bool dos_is_regular_file(const char* name) {
   struct stat st;
   return stat_of_name(name, st) && S_ISREG(st.st_mode);

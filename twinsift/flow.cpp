@@ -12,6 +12,7 @@
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
+#include "pc/machine.h"
 #include "twinsift/dup.h"
 #include "twinsift/journal.h"
 #include "twinsift/listing.h"
@@ -129,7 +130,11 @@ bool choose_display() {
       return false;
     }
   } else if (r == show_disk) {
-    if (list_disk_open() != 0) fatal_message("Can't create file");
+    if (list_disk_open() != 0) {
+      // Refused also when it is the mail or key file under another name, or no plain file.
+      pc::note_failure("DUPELIST.TXT: cannot be created");
+      fatal_message("Can't create file");
+    }
     msg_bar("Duplicate names in file: DUPELIST.TXT  ");
     ask_any_key();
   }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/core/console.h"
 #include "lib/core/dates.h"
 #include "lib/core/profile.h"
 #include "lib/core/prompts.h"
@@ -18,11 +17,10 @@ namespace {
 
 int journal_fd = -1;
 bool journal_failed = false;
+char journal_name[sel_size + 8];
 
 void report(const char* text) {
-  con_puts("\n\n\007");
-  con_puts(text);
-  ask_any_key();
+  report_disk_error(text, journal_name);
   journal_failed = true;
 }
 
@@ -37,9 +35,9 @@ bool write_line(const char* text, int len) {
 // Opens the journal at its end (created when missing) for this program alone: no other file
 // the program has open, under any name, can take its lines. Then the pass's header line.
 bool open_journal() {
-  char name[sel_size + 8];
-  char message[sizeof name + 32];
-  if (!undo_journal_name(mail_ctx.sel[0], name, sizeof name)) {
+  char* name = journal_name;
+  char message[sizeof journal_name + 32];
+  if (!undo_journal_name(mail_ctx.sel[0], name, sizeof journal_name)) {
     report("Can't create undo file");
     return false;
   }
@@ -84,4 +82,5 @@ void journal_close() {
 void journal_reset() {
   journal_fd = -1;
   journal_failed = false;
+  journal_name[0] = '\0';
 }

@@ -45,8 +45,7 @@ int list_disk_open() {
 // goes on without the file.
 static void disk_failure() {
   disk_failed = true;
-  con_puts("\n\n\007Disk write error. ");
-  ask_any_key();
+  report_disk_error("Disk write error. ", "DUPELIST.TXT");
 }
 
 // Writes text to DUPELIST.TXT, every line feed as CR LF.

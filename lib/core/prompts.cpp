@@ -3,6 +3,7 @@
 #include "lib/core/prompts.h"
 
 #include <cstdio>
+#include <string>
 
 #include "lib/core/console.h"
 #include "lib/core/field.h"
@@ -35,6 +36,17 @@ int ask_option(const char* choices) {
   con_clreol(1, 23);
   con_printf("Select Option (%s) - ", choices);
   return pc::ascii_upper(kbd_getkey());
+}
+
+void report_disk_error(const char* text, const std::string& file) {
+  std::string noted = file + ": " + text;
+  while (!noted.empty() && (noted.back() == ' ' || noted.back() == '.')) noted.pop_back();
+  bool known = false;
+  for (const std::string& f : pc::noted_failures()) known = known || f == noted;
+  if (!known) pc::note_failure(noted);
+  con_puts("\n\n\007");
+  con_puts(text);
+  ask_any_key();
 }
 
 void fatal_message(const char* message) {

@@ -1,6 +1,7 @@
 // The small prompts beside the field editor: the y/n question on the message bar, "Hit any key
 // to continue ", setup's option prompt, and the last message before a fatal end.
 #pragma once
+#include <string>
 
 // Shows "question (y/n) - " on the message bar and reads a key with echo through DOS. Returns 1
 // for y or Y, -1 for Esc, 0 for any other key; last_key holds the key upper-cased.
@@ -11,6 +12,10 @@ int ask_any_key();
 // Clears line 23, writes "Select Option (choices) - " and returns the next key upper-cased
 // (a-z only); no echo, last_key untouched.
 int ask_option(const char* choices);
+// Reports a failed transfer of a file: "\n\n", the bell and text (e.g. "Disk write error. ")
+// at the cursor, then ask_any_key; the program goes on. The run is noted as failed (it ends
+// with status 1 and "FILE: TEXT" on standard error, once for each file and text).
+void report_disk_error(const char* text, const std::string& file);
 // Writes the message at column 1 of line 24, a blank, runs ask_any_key, and ends the program
 // with status 1; the message is noted for standard error (pc::note_failure).
 [[noreturn]] void fatal_message(const char* message);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "lib/core/console.h"
 #include "lib/core/prompts.h"
@@ -30,20 +31,15 @@ bool write_at(const recfile& rf, int32_t offset, const void* data, uint32_t coun
 }
 
 // The failure report of a short write or a failed read: the program goes on after a key.
-void report(const char* failure) {
-  char text[40];
-  std::snprintf(text, sizeof text, "\n\n%c%s", 7, failure);
-  con_puts(text);
-  ask_any_key();
-}
-void report_write_error() { report("Disk write error. "); }
+void report(const recfile& rf, const char* failure) { report_disk_error(failure, pc::dos_handle_path(rf.fd)); }
+void report_write_error(const recfile& rf) { report(rf, "Disk write error. "); }
 
 // Writes at offset and hands the bytes to the host; false (after the report) when they failed.
 bool write_committed(const recfile& rf, int32_t offset, const void* data, uint32_t count) {
   bool written = write_at(rf, offset, data, count);
   // The commit also says what an earlier hand-over lost, once.
   if (pc::dos_commit(rf.fd) == 0 && written) return true;
-  report_write_error();
+  report_write_error(rf);
   return false;
 }
 
@@ -143,7 +139,7 @@ int rf_read(void* dest, recfile& rf, uint16_t n) {
   int32_t offset = record_offset(rf, n);
   if (pc::dos_seek(rf.fd, offset, pc::seek_set) != offset) return -1;
   int32_t got = pc::dos_read(rf.fd, rf.buffer, rf.record_size);
-  if (got < 0) report("Disk read error. ");
+  if (got < 0) report(rf, "Disk read error. ");
   if (got != rf.record_size) return -1;
   if (rf_is_empty(rf.buffer, rf.record_size)) return -1;
   std::memcpy(dest, rf.buffer, rf.record_size);
@@ -179,7 +175,8 @@ int rf_close(recfile& rf) {
   rf_mark_end(rf, rf.record_count);
   // The end block may wait in the DOS buffer until the close; a failure then is reported
   // like any short write.
-  if (pc::dos_close(rf.fd) < 0) report_write_error();
+  std::string path = pc::dos_handle_path(rf.fd);
+  if (pc::dos_close(rf.fd) < 0) report_disk_error("Disk write error. ", path);
   rf.fd = -1;
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/live_process.h"
+#include "e2e/mailtool_run.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
@@ -31,7 +32,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
-const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
+using e2e::mailtool;
+using e2e::tool;
 
 // Level 2 on the last name in file order: record 2 (a twin of 1) and 5 (of 4) are deleted, 6
 // and 7 differ only in their ZIP codes and are kept: the pass waits at "1 near duplicates not
@@ -50,13 +52,6 @@ const std::string right = "\x1b[C", down = "\x1b[B";
 // Lastname Field, level 1 or 2, Auto Delete, Disk File, a key for the file message.
 const std::string level1_keys = "L\r" + right + "\r" + right + right + "\r ";
 const std::string level2_keys = "L" + down + "\r" + right + "\r" + right + right + "\r ";
-
-void tool(const std::vector<std::string>& args, const std::string& cwd) {
-  std::vector<std::string> argv = {mailtool};
-  argv.insert(argv.end(), args.begin(), args.end());
-  ProcessResult r = run_process(argv, "", cwd, {}, 60000);
-  ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
-}
 
 void make_list(const TempFolder& f, const std::string& selection = "MAIL.DAT") {
   f.write("LIST.CSV", seven_csv);
@@ -213,6 +208,10 @@ TEST(NothingLost, FifosNeverHang) {
     ProcessResult r = run_process({twinsift, "x"}, c.keys, f.path(), {}, 5000);
     EXPECT_FALSE(r.timed_out);
     EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
+    if (!c.keys.empty()) {  // an output refused: the run failed, and says which file
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+    }
   }
   // The printer target.
   TempFolder f;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/mailtool_run.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
@@ -18,7 +19,8 @@ using testsupport::TmuxSession;
 namespace {
 
 const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
-const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
+using e2e::mailtool;
+using e2e::tool;
 
 // Two SMITHs at one address, a JONES, two identical BROWNs.
 const char five_csv[] =
@@ -28,13 +30,6 @@ const char five_csv[] =
     "JONES,Ann,ACME,1 Elm St,BOSTON,MA,02110\n"
     "BROWN,Bob,ACME,5 Pine Rd,DALLAS,TX,75201\n"
     "BROWN,Bob,ACME,5 Pine Rd,DALLAS,TX,75201\n";
-
-void tool(const std::vector<std::string>& args, const std::string& cwd) {
-  std::vector<std::string> argv = {mailtool};
-  argv.insert(argv.end(), args.begin(), args.end());
-  ProcessResult r = run_process(argv, "", cwd);
-  ASSERT_EQ(r.status, 0) << args[0] << ": " << r.err;
-}
 
 // MAIL.DAT from the CSV, its last-name and zip key files, a profile, and the selection.
 void make_list(const TempFolder& f, const std::string& selection, const std::string& csv = five_csv) {

@@ -16,6 +16,7 @@
 
 #include "lib/mail/maillist.h"
 #include "lib/mail/undo_journal.h"
+#include "pc/machine.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
 #include "twinsift/listing.h"
@@ -186,6 +187,10 @@ TEST(Deleting, HostWriteFailuresAreSaidAndLoseNothing) {
       size_t said = log.find("Disk write error. ");
       ASSERT_NE(said, std::string::npos);
       EXPECT_LT(said, log.rfind("Done. "));
+      // The run fails, naming the file.
+      bool named = false;
+      for (const std::string& n : pc::noted_failures()) named = named || n.find(p.file) != std::string::npos;
+      EXPECT_TRUE(named);
       expect_in_step(m, before);
       EXPECT_EQ(m.read_file("MAIL.DAT") != with_deleted(before, {}), p.deletes_some);
     }

@@ -1,4 +1,5 @@
 // mailtool's command-line reading and its messages.
+#include <cstdlib>
 #include <cstring>
 
 #include "tools/mailtool/command.h"
@@ -99,6 +100,16 @@ FILE* report_stream(const std::string& output) { return output == "-" ? stderr :
 bool date_option(const Args& a, uint16_t& day) {
   const std::string* v = a.get("date");
   return !v || mailbuild::parse_date(*v, day);
+}
+
+bool number_option(const Args& a, const char* name, long lo, long hi, long& out) {
+  const std::string* v = a.get(name);
+  if (!v) return true;
+  char* end = nullptr;
+  long n = std::strtol(v->c_str(), &end, 10);
+  if (v->empty() || *end || n < lo || n > hi) return false;
+  out = n;
+  return true;
 }
 
 }  // namespace mailtool

@@ -27,13 +27,8 @@ int run_key_file(const Args& a, bool kx) {
   if (!mailbuild::key_on_from_name(*order, on)) return bad_value(a, "on", "last, company, address or zip");
   mailbuild::Header h;
   if (!date_option(a, h.last_update)) return bad_value(a, "date", "a day number, YYYY-MM-DD or 15 JAN 88");
-  int entry_len = 16;
-  if (const std::string* v = a.get("entry-len")) {
-    char* end = nullptr;
-    long n = std::strtol(v->c_str(), &end, 10);
-    if (v->empty() || *end || n < 2 || n > 1024) return bad_value(a, "entry-len", "2 to 1024");
-    entry_len = static_cast<int>(n);
-  }
+  long entry_len = 16;
+  if (!number_option(a, "entry-len", 2, 1024, entry_len)) return bad_value(a, "entry-len", "2 to 1024");
   std::string image, err;
   if (!mailbuild::read_input(a.words[0], image, err)) return fail(err);
   if (!is_mail_image(image)) return fail(a.words[0] + ": not a mail file (no 256-byte header record)");

@@ -1,7 +1,5 @@
 // mailtool undo: the Selection Codes that twinsift's Auto Delete replaced by "####" put back
 // from the undo journal beside the mail file (NAME.UND).
-#include <cstdlib>
-
 #include "lib/mail/undo_journal.h"
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/host_files.h"
@@ -13,13 +11,9 @@ namespace {
 int run_undo(const Args& a) {
   const std::string& path = a.words[0];
   if (path == "-") return usage(a, "undo changes the mail file itself: name it");
-  int only = 0;
-  if (const std::string* p = a.get("pass")) {
-    char* end = nullptr;
-    long n = std::strtol(p->c_str(), &end, 10);
-    if (p->empty() || *end || n < 1 || n > 1000000) return bad_value(a, "pass", "1 for the newest pass, 2 for the one before ...");
-    only = static_cast<int>(n);
-  }
+  long only = 0;
+  if (!number_option(a, "pass", 1, 1000000, only))
+    return bad_value(a, "pass", "1 for the newest pass, 2 for the one before ...");
   std::vector<char> journal_path(path.size() + 8);
   undo_journal_name(path.c_str(), journal_path.data(), journal_path.size());
   std::string image, journal, err;
@@ -30,11 +24,11 @@ int run_undo(const Args& a) {
   int unreadable = 0;
   std::vector<mailbuild::UndoPass> passes = mailbuild::read_journal(journal, unreadable);
   if (passes.empty()) return fail(std::string(journal_path.data()) + ": no pass in the journal");
-  if (only > static_cast<int>(passes.size()))
+  if (only > static_cast<long>(passes.size()))
     return fail(std::string(journal_path.data()) + ": holds " + std::to_string(passes.size()) + " passes, not " +
                 std::to_string(only));
   std::string undone = image;
-  mailbuild::UndoReport report = mailbuild::undo_passes(undone, passes, only);
+  mailbuild::UndoReport report = mailbuild::undo_passes(undone, passes, static_cast<int>(only));
   if (!mailbuild::write_in_place(path, mailbuild::patches_between(image, undone), -1, err)) return fail(err);
   for (size_t i = passes.size(); i-- > 0;) {
     int age = static_cast<int>(passes.size() - i);

@@ -58,6 +58,10 @@ FILE* report_stream(const std::string& output);
 // and cannot be read.
 bool date_option(const Args& a, uint16_t& day);
 
+// A whole-number option from lo to hi into out (left as it is when the option is not given);
+// false when it is given and is not such a number.
+bool number_option(const Args& a, const char* name, long lo, long hi, long& out);
+
 // The import options of a (--encoding, --zip-style, --date, --skip-bad-rows) applied to the
 // CSV at csv_path: the mail file image and its record count. Warnings and failures are said on
 // standard error; returns the exit status (done when image is ready).
