@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/process.h"
+#include "support/tmux.h"
 
 using testsupport::ProcessResult;
 using testsupport::run_process;
@@ -151,6 +152,33 @@ TEST(ReadmeWalkthrough, FromYourOwnCsvToACleanList) {
   EXPECT_EQ(names, (std::vector<std::string>{"Young,Paul,Young Tools,5 Elm St", "Clark,Tom,,7 Birch Ln",
                                              "Baker,Anna,,12 Oak Avenue", "Martin,Lucy,Young Tools,88 Pine Rd"}))
       << back;
+}
+
+// Step 3 as a person does it, in an 80 x 25 terminal.
+TEST(ReadmeWalkthrough, TheListPassInATerminal) {
+  if (!testsupport::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+  TempFolder clone;
+  clone.write("club.csv", csv_block(readme()));
+  ASSERT_EQ(run_process({TESSALY_BIN_DIR "/tools/mailtool/mailtool", "init", "club.csv", "club"}, "", clone.path()).status, 0);
+  testsupport::TmuxSession t({TESSALY_BIN_DIR "/twinsift/twinsift"}, clone.path() + "/club");
+  ASSERT_TRUE(t.started());
+  ASSERT_TRUE(t.wait_for_text("Lastname Field")) << t.screen_text();
+  // L (Lastname Field), Enter (level 1), Enter (List), Right, Right, Enter (Disk File).
+  t.send_text("L");
+  ASSERT_TRUE(t.wait_for_text("Duplicate checking level")) << t.screen_text();
+  t.send_key("Enter");
+  ASSERT_TRUE(t.wait_for_text("What shall I do with duplicates")) << t.screen_text();
+  t.send_key("Enter");
+  ASSERT_TRUE(t.wait_for_text("Display duplicates where")) << t.screen_text();
+  for (const char* key : {"Right", "Right", "Enter"}) t.send_key(key);
+  ASSERT_TRUE(t.wait_for_text("Duplicate names in file: DUPELIST.TXT")) << t.screen_text();
+  t.send_key("Space");
+  ASSERT_TRUE(t.wait_for_text("Done.")) << t.screen_text();
+  t.send_key("Space");
+  int status = -1;
+  ASSERT_TRUE(t.wait_exit(status)) << t.screen_text();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(listed(clone.read("club/DUPELIST.TXT")), (std::vector<int>{1, 4, 6, 3}));
 }
 
 TEST(ReadmeWalkthrough, EveryPathItNamesExists) {

@@ -156,6 +156,21 @@ TEST(Mailtool, HelpPerCommandVersionAndWrongCommandLines) {
   EXPECT_EQ(r.status, 0);
   for (const char* name : {"init", "import", "export", "key", "kx", "select", "profile", "check", "demo"})
     EXPECT_NE(r.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+  // Every help text fits a terminal of 80 columns.
+  std::vector<std::string> names = {""};
+  for (size_t at = r.out.find("\n  "); at != std::string::npos; at = r.out.find("\n  ", at + 1))
+    names.push_back(r.out.substr(at + 3, r.out.find(' ', at + 3) - at - 3));
+  for (const std::string& name : names) {
+    ProcessResult h = mailtool(f, name + " --help");
+    EXPECT_EQ(h.status, 0) << name;
+    size_t longest = 0;
+    for (size_t at = 0, end; at < h.out.size(); at = end + 1) {
+      end = h.out.find('\n', at);
+      if (end == std::string::npos) end = h.out.size();
+      longest = std::max(longest, end - at);
+    }
+    EXPECT_LE(longest, 79u) << name;
+  }
   for (const char* help : {"import --help", "import -h", "help import", "import a b --force --help"}) {
     r = mailtool(f, help);
     EXPECT_EQ(r.status, 0) << help;
@@ -179,7 +194,8 @@ TEST(Mailtool, HelpPerCommandVersionAndWrongCommandLines) {
       {"export M.DAT o.csv --encoding latin9", "--encoding=latin9: unknown value (accepted: utf8 or cp437)"},
       {"key M.DAT M.KYL --on shoe", "--on=shoe: unknown value (accepted: last, company, address or zip)"},
       {"key M.DAT M.KYL", "--on last|company|address|zip is needed"},
-      {"profile P.DAT --margin 300", "--margin: value not accepted"},
+      {"profile P.DAT --margin 300", "--margin=300: unknown value (accepted: 0 to 255"},
+      {"profile P.DAT --terminal Q", "--terminal=Q: unknown value (accepted: I, H, A or W)"},
       {"init a.csv d --select phone", "--select=phone: unknown value"},
       {"init a.csv d --name TOOLONGNAME", "--name=TOOLONGNAME: unknown value"},
       {"demo d --records 0", "--records=0: unknown value (accepted: 1 to 65534)"},

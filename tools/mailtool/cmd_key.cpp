@@ -58,9 +58,9 @@ const Command cmd_key = {
     "  company  Company (14)\n"
     "  address  address key (4), ZIP (5), Last Name (5)\n"
     "  zip      the KYZ zip key, compared on 12 bytes by twinsift: ZIP (5), Last\n"
-    "           Name (3), address key (4), then First Name (1), blank. Records of one\n"
-    "           ZIP code with the same last name and address have equal keys and sort\n"
-    "           together. Name it with the extension KYZ.\n"
+    "           Name (3), address key (4), then First Name (1), blank. Records of\n"
+    "           one ZIP code with the same last name and address have equal keys\n"
+    "           and sort together. Name it with the extension KYZ.\n"
     "The address key is the first up to three digits of the house number, blank-filled,\n"
     "and the first letter of the next word of Address1 (1234 Main St: 123M).\n"
     "  --force  replace an existing KEYFILE\n",

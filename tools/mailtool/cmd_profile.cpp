@@ -27,23 +27,30 @@ bool byte_option(const Args& a, const char* name, int lo, uint8_t& out) {
   return true;
 }
 
-// The first option whose value is not accepted, or nullptr.
-const char* bad_option(const Args& a, mailbuild::Profile& p) {
-  static const struct { const char* name; const char* allowed; char mailbuild::Profile::*field; } chars[] = {
-      {"drive", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", &mailbuild::Profile::drive},
-      {"terminal", "IHAW", &mailbuild::Profile::terminal},
-      {"monitor", "CM0", &mailbuild::Profile::monitor},
-      {"contrast", "HN0", &mailbuild::Profile::contrast},
-      {"line-end", "CLB", &mailbuild::Profile::line_end},
-      {"page-end", "FSP0", &mailbuild::Profile::page_end}};
+// The first option whose value is not accepted (and what it accepts), or nullptr.
+const char* bad_option(const Args& a, mailbuild::Profile& p, const char*& accepted) {
+  static const struct {
+    const char* name;
+    const char* allowed;
+    const char* said;
+    char mailbuild::Profile::*field;
+  } chars[] = {{"drive", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "A to Z", &mailbuild::Profile::drive},
+               {"terminal", "IHAW", "I, H, A or W", &mailbuild::Profile::terminal},
+               {"monitor", "CM0", "C, M or 0", &mailbuild::Profile::monitor},
+               {"contrast", "HN0", "H, N or 0", &mailbuild::Profile::contrast},
+               {"line-end", "CLB", "C, L or B", &mailbuild::Profile::line_end},
+               {"page-end", "FSP0", "F, S, P or 0", &mailbuild::Profile::page_end}};
   for (const auto& c : chars)
-    if (!char_option(a, c.name, c.allowed, p.*c.field)) return c.name;
+    if (!char_option(a, c.name, c.allowed, p.*c.field)) return accepted = c.said, c.name;
+  accepted = "0 to 255 (--width 1 to 255)";
   static const struct { const char* name; int lo; uint8_t mailbuild::Profile::*field; } bytes[] = {
       {"margin", 0, &mailbuild::Profile::margin}, {"width", 1, &mailbuild::Profile::width},
       {"depth", 0, &mailbuild::Profile::depth},   {"gap", 0, &mailbuild::Profile::gap}};
   for (const auto& b : bytes)
     if (!byte_option(a, b.name, b.lo, p.*b.field)) return b.name;
+  accepted = "a day number, YYYY-MM-DD or 15 JAN 88";
   if (!date_option(a, p.date)) return "date";
+  accepted = "0 or 1";
   const std::string* f = a.get("format");
   if (f && *f != "0" && *f != "1") return "format";
   if (f) p.lineprinter = static_cast<uint8_t>((*f)[0] - '0');
@@ -52,7 +59,8 @@ const char* bad_option(const Args& a, mailbuild::Profile& p) {
 
 int run_profile(const Args& a) {
   mailbuild::Profile p;
-  if (const char* bad = bad_option(a, p)) return usage(a, std::string("--") + bad + ": value not accepted");
+  const char* accepted = "";
+  if (const char* bad = bad_option(a, p, accepted)) return bad_value(a, bad, accepted);
   std::string err;
   if (!mailbuild::write_output(a.words[0], mailbuild::profile_image(p), a.has("force"), err))
     return fail(err);
@@ -69,7 +77,8 @@ const Command cmd_profile = {
     "  --monitor C|M|0           colour, monochrome, or taken from the adapter\n"
     "  --contrast H|N|0          high, normal, or not set\n"
     "  --format 0|1              printer page format off or on (default 1)\n"
-    "  --margin N --width N --depth N --gap N   page format (0 to 255; width 1 to 255)\n"
+    "  --margin N --width N --depth N --gap N\n"
+    "                            page format (0 to 255; width 1 to 255)\n"
     "  --line-end C|L|B          CR, LF or both at a printed line's end\n"
     "  --page-end F|S|P|0        form feed, skip lines, pause, or nothing\n"
     "  --force                   replace an existing FILE\n",

@@ -38,6 +38,10 @@ struct Command {
 // Every command, in the order the help lists them.
 const std::vector<const Command*>& commands();
 
+// A help text fitted to 79 columns: lines starting at column 1 are prose, filled anew as
+// paragraphs; indented lines are kept; a "usage: " line is broken with an indent.
+std::string fit_help(const std::string& text);
+
 // Parses argv[from..] for the command. False with err (a wrong command line) for an unknown
 // option, an option without its value, or the wrong number of words.
 bool parse_args(const Command& c, int argc, char** argv, int from, Args& out, std::string& err);

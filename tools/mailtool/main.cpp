@@ -49,7 +49,7 @@ std::string overview() {
 }
 
 std::string command_help(const Command& c) {
-  return std::string("usage: mailtool ") + c.name + " " + c.synopsis + "\n" + c.summary + ".\n\n" + c.help;
+  return std::string("usage: mailtool ") + c.name + " " + c.synopsis + "\n" + c.name + ": " + c.summary + ".\n\n" + c.help;
 }
 
 bool asks_for_help(int argc, char** argv) {
@@ -66,13 +66,13 @@ bool asks_for_help(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace mailtool;
   if (argc < 2) {
-    print(stderr, overview());
+    print(stderr, fit_help(overview()));
     return wrong_usage;
   }
   std::string first = argv[1];
   if (first == "--help" || first == "-h" || first == "help") {
     const Command* c = argc > 2 && first == "help" ? find_command(argv[2]) : nullptr;
-    return print(stdout, c ? command_help(*c) : overview());
+    return print(stdout, fit_help(c ? command_help(*c) : overview()));
   }
   if (first == "--version") return print(stdout, "mailtool (Tessaly suite) " TESSALY_VERSION "\n");
   const Command* c = find_command(argv[1]);
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mailtool: unknown command %s (mailtool --help lists them)\n", argv[1]);
     return wrong_usage;
   }
-  if (asks_for_help(argc, argv)) return print(stdout, command_help(*c));
+  if (asks_for_help(argc, argv)) return print(stdout, fit_help(command_help(*c)));
   Args a;
   std::string err;
   if (!parse_args(*c, argc, argv, 2, a, err)) return usage(a, err);
