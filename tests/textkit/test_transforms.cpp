@@ -36,6 +36,7 @@ TEST(Clean, LineEndsAndHighBits) {
       {"a\r\x8a" "b", "a\r\n\r\nb"},                        // 138 after a CR is not its LF
       {"a\x8d\nb", "a\r\nb"},                               // a high-bit CR takes the LF after it
       {"\x89\x8a", "\t\r\n"},
+      {"\xe9\x82\x8d", "i\r\n"},  // Latin-1 é is i; the PC set's é a dropped control byte, its ì a CR
       {"", ""},
   };
   for (auto& c : cases) {
