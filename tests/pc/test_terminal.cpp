@@ -380,7 +380,8 @@ TEST(HelpProgram, WithoutATerminalItWritesTheTextAndReturns) {
     std::vector<std::string> argv;
     const char* expected;
   } cases[] = {{{TESSALY_HELP_EXE}, "Ctrl-C"}, {{TESSALY_HELP_EXE, "", ""}, "Ctrl-C"},
-               {{TESSALY_HELP_EXE, "setup", "setsys"}, "PROFILE1.DAT"}};
+               {{TESSALY_HELP_EXE, "setup", "setsys"}, "PROFILE1.DAT"},
+               {{TESSALY_HELP_EXE, "FILEUTIL", "MENU"}, "TESTPAGE"}};
   for (const auto& c : cases) {
     testsupport::ProcessResult r = testsupport::run_process(c.argv, "", "", {}, 5000);
     EXPECT_EQ(r.status, 0);

@@ -33,6 +33,20 @@ const Topic topics[] = {
       "",
       "  F1      this help, at \"Select Option\"",
       "  Ctrl-C  ends setup at once (status 3); nothing is written"}},
+    {"FILEUTIL", "MENU",
+     {"fileutil runs file chores from its one-line menu. At \"Select option\":",
+      "",
+      "  D   the files of a drive or folder (Enter: the current drive)",
+      "  C   copy, E erase, R rename a file (the names are asked for)",
+      "  V   view a text file on the screen; L list it on the printer",
+      "  T   print the printer test page TESTPAGE",
+      "  P   run a program",
+      "  Enter or Esc: the end of fileutil.",
+      "",
+      "Any other key shows its code; the next key brings the menu back.",
+      "",
+      "  F1      this help, at \"Select option\"",
+      "  Ctrl-C  ends fileutil at once (status 3)"}},
 };
 
 // The menus and forms of the screen programs (twinsift asks for help without a context).
