@@ -53,8 +53,9 @@ enum SeekFrom : uint8_t { seek_set = 0, seek_cur = 1, seek_end = 2 };
 int dos_create(const char* name, uint16_t attributes = 0);
 // 3Dh: handle >= 5, or -error. Never blocks: a FIFO, socket or device where a file is named
 // is refused as missing (-err_file_not_found). The sharing mode open_deny_all (added to the
-// mode) refuses a file open on another handle, and keeps every later open and create away
-// from it (-err_access_denied); other sharing modes change nothing for a single program.
+// mode) refuses a file open on another handle or held so by another program, and keeps every
+// later open and create (and other programs' deny-all opens) away from it
+// (-err_access_denied); other sharing modes change nothing.
 // "\COMMAND.COM" on a mapped drive opens for reading as the interpreter's file (empty), so a
 // program's check that it is there passes.
 int dos_open(const char* name, uint8_t mode);

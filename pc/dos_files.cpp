@@ -3,6 +3,7 @@
 // The transfers through each handle's buffer live in dos_file_io.cpp.
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,7 +123,11 @@ int open_host(const char* name, const OpenWay& way, mode_t create_mode) {
   int fd = open(host.path.c_str(), flags | O_NOATIME, create_mode);
   if (fd < 0 && errno == EPERM) fd = open(host.path.c_str(), flags, create_mode);
   if (fd < 0) return -dos_error_of_errno(errno, host);
-  if (int refused = refusal(fd, way, st)) {
+  int refused = refusal(fd, way, st);
+  // Deny-all holds against other programs too: the host's lock on the open file, let go when
+  // the handle is closed.
+  if (!refused && way.exclusive && flock(fd, LOCK_EX | LOCK_NB) != 0) refused = err_access_denied;
+  if (refused) {
     close(fd);
     return -refused;
   }

@@ -4,6 +4,8 @@
 // the end of a file, and a signal leaves the files as a close would.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -52,6 +54,31 @@ TEST(DosSharing, CreateRefusesAFileOpenUnderAnyName) {
   ASSERT_GE(h, 5);
   pc::dos_close(h);
   EXPECT_EQ(m.read_file("LIST.DAT"), "");
+}
+
+// Deny-all keeps the file to one handle, in this program and against another one.
+TEST(DosSharing, DenyAllKeepsTheFileToOneHandle) {
+  pc::TestMachine m;
+  m.write_file("LIST.UND", "lines\r\n");
+  m.write_file("OTHER.DAT", "");
+  fs::create_hard_link(m.folder() + "/OTHER.DAT", m.folder() + "/ALIAS.UND");
+  int other = pc::dos_open("OTHER.DAT", pc::open_read_write);
+  EXPECT_EQ(pc::dos_open("ALIAS.UND", pc::open_read_write | pc::open_deny_all), -pc::err_access_denied);
+  int h = pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all);
+  ASSERT_GE(h, 5);
+  EXPECT_EQ(pc::dos_open("list.und", pc::open_read), -pc::err_access_denied);
+  EXPECT_EQ(pc::dos_create("LIST.UND"), -pc::err_access_denied);
+  pc::dos_close(h);
+  pc::dos_close(other);
+  // Another program holding it (its lock on the host file).
+  int outside = open((m.folder() + "/LIST.UND").c_str(), O_RDWR);
+  ASSERT_EQ(flock(outside, LOCK_EX), 0);
+  EXPECT_EQ(pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all), -pc::err_access_denied);
+  close(outside);
+  h = pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all);
+  EXPECT_GE(h, 5);
+  pc::dos_close(h);
+  EXPECT_EQ(m.read_file("LIST.UND"), "lines\r\n");
 }
 
 TEST(DosSharing, PrinterTargetThatIsAnOpenFileOrNoPlainFileIsNotReady) {
