@@ -386,6 +386,16 @@ TEST(HelpProgram, WithoutATerminalItWritesTheTextAndReturns) {
     testsupport::ProcessResult r = testsupport::run_process(c.argv, "", "", {}, 5000);
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    // On a terminal the text starts at row 4, column 3, and "Press any key" follows it after
+    // a blank row: 20 lines of at most 77 columns fit the 80 x 25 screen.
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < r.out.size();) {
+      size_t end = r.out.find('\n', at);
+      lines.push_back(r.out.substr(at, end - at));
+      at = end == std::string::npos ? r.out.size() : end + 1;
+    }
+    EXPECT_LE(lines.size(), 22u) << "title, blank, text: " << r.out;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 77u) << line;  // the help texts are ASCII
   }
 }
 
