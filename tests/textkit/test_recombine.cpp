@@ -177,6 +177,23 @@ TEST(RecombineMenu, TheCombinedFile) {
   EXPECT_EQ(m.run_textkit(), 1);
 }
 
+// Names that fill the 45-character line (which then ends by itself, as a full field does).
+TEST(RecombineMenu, NamesOfTheWholeLineWidth) {
+  machine m;
+  const std::string folder = "FOLDER.WITH.A.LONG.NAME";
+  std::filesystem::create_directory(m.folder() + "/" + folder);
+  const std::string combined = folder + "/COMBINED.FILE.TEXT.", part = folder + "/A.PART.OF.THE.TEXT.";
+  ASSERT_EQ(combined.size(), 43u);
+  ASSERT_EQ(part.size(), 43u);
+  m.write_file(part + "45", "part\r\n");
+  m.type("R" + combined + "45n" + part + "45");
+  m.press(key::esc);
+  EXPECT_EQ(m.run_textkit(), 3);
+  EXPECT_EQ(m.row_text(23).substr(0, 31), " Done. Hit any key to continue");
+  EXPECT_EQ(m.read_file(combined + "45"), "part\r\n");
+  EXPECT_EQ(m.row_text(20), part + "45");
+}
+
 // A write that fails keeps the file being added and ends with "Disk write error. ".
 TEST(RecombineMenu, AFailingWriteKeepsTheFile) {
   for (bool after_the_key : {false, true}) {

@@ -248,6 +248,18 @@ TEST(SplitMenu, EverySplitNumbersFromOne) {
   EXPECT_EQ(split_counts(fresh, "NEW", "NEW"), (std::vector<size_t>{3, 2}));
 }
 
+// An output name of the field's whole width, in a folder: the split files go beside it.
+TEST(SplitMenu, OutputNameOfTheFieldWidthInAFolder) {
+  machine m;
+  std::filesystem::create_directory(m.folder() + "/SUB.DIR");
+  m.write_file("IN.TXT", numbered_lines(5));
+  const std::string out = "SUB.DIR/ABCDEFGHIJ.TXT";
+  ASSERT_EQ(out.size(), 22u);  // the full field hands on to the first; two Enters complete the form
+  m.type("S" "IN.TXT\r" + out + "\r\r2\r");
+  EXPECT_EQ(m.run_textkit(), 3);
+  EXPECT_EQ(split_counts(m, "SUB.DIR/ABCDEFGHIJ", out), (std::vector<size_t>{2, 2, 1}));
+}
+
 // The question comes again after a negative count (40000 is no longer one: 32 bits) and
 // after a key that leaves the empty line; Esc goes back to the menu with the output empty.
 TEST(SplitMenu, CountQuestion) {
