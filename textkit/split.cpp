@@ -41,9 +41,22 @@ bool is_split_name_of(const char* part, const std::string& base) {
          all_digits(part + base.size() + 1);
 }
 
+// The LFs in [p, end); a loop without a branch per byte, which the compiler runs on many
+// bytes at once.
+uint32_t line_ends_in(const uint8_t* p, const uint8_t* end) {
+  uint32_t count = 0;
+  for (; p < end; ++p) count += *p == '\n';
+  return count;
+}
+
 // Where the line count runs out in [p, end): just after the LF that ends the lines_left-th
 // line, with lines_left 0 then; nullptr when fewer LFs lie there (lines_left less them).
 const uint8_t* last_line_end(const uint8_t* p, const uint8_t* end, uint32_t& lines_left) {
+  // Most blocks of a large count end no file: counting them is cheaper than a search a line.
+  if (uint32_t in_block = line_ends_in(p, end); in_block < lines_left) {
+    lines_left -= in_block;
+    return nullptr;
+  }
   for (; lines_left > 0; --lines_left) {
     p = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     if (p == nullptr) return nullptr;
