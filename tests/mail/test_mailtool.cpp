@@ -243,6 +243,18 @@ TEST(Mailtool, NothingExistingIsReplacedWithoutForce) {
   ASSERT_EQ(mailtool(f, "init in.csv busy --force").status, 0);
   EXPECT_EQ(f.read("busy/note.txt"), "mine");
   EXPECT_TRUE(exists(f.path() + "/busy/MAIL.KYZ"));
+  // The undo journal of a list replaced is set aside, never over a file.
+  f.write("busy/MAIL.UND", "old passes");
+  f.write("busy/MAIL.UND.old", "older passes");
+  ProcessResult again = mailtool(f, "init in.csv busy --force");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.err, "mailtool: busy/MAIL.UND: the undo journal of the list replaced is now busy/MAIL.UND.old2\n");
+  EXPECT_EQ(f.read("busy/MAIL.UND.old2"), "old passes");
+  EXPECT_EQ(f.read("busy/MAIL.UND.old"), "older passes");
+  f.write("MAIL.UND", "passes");
+  ASSERT_EQ(mailtool(f, "import in.csv MAIL.DAT --force").status, 0);
+  EXPECT_EQ(f.read("MAIL.UND.old"), "passes");
+  EXPECT_FALSE(exists(f.path() + "/MAIL.UND"));
   // A hard link is written through, so both names keep the new list.
   ASSERT_EQ(link((f.path() + "/MAIL.DAT").c_str(), (f.path() + "/LINKED.DAT").c_str()), 0);
   ASSERT_EQ(mailtool(f, "import in.csv LINKED.DAT --force --date 1990-01-01").status, 0);
@@ -273,6 +285,9 @@ TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
       {"a file for a folder", "in.csv", "Last\nA\n", "init in.csv in.csv", "in.csv: Not a directory"},
       {"a missing folder of the output", "in.csv", "Last\nA\n", "import in.csv nowhere/M.DAT", "nowhere/M.DAT: No such file or directory"},
       {"a full device", "in.csv", "Last\nA\n", "import in.csv /dev/full --force", "/dev/full: No space left on device"},
+      // A folder no one may create files in, root included (the reason depends on the mount).
+      {"an unwritable folder", "in.csv", "Last\nA\n", "import in.csv /sys/M.DAT", "/sys/M.DAT: "},
+      {"an unwritable folder for init", "in.csv", "Last\nA\n", "init in.csv /sys/newdir", "/sys/newdir: "},
       {"not a mail file", nullptr, "", "export sub/x.txt o.csv", "sub/x.txt: not a mail file"},
       {"a mail file from a folder", nullptr, "", "check sub", "sub: Is a directory"},
       {"init of a bad CSV", "in.csv", "Last,First\nA\n", "init in.csv newdir", "in.csv: line 2: not 2 fields"},
@@ -291,6 +306,19 @@ TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
     EXPECT_EQ(listing(f.path()), before);
     EXPECT_EQ(listing(f.path() + "/sub"), std::set<std::string>{"x.txt"});
   }
+}
+
+// Without the rights to a folder (root has them everywhere, so only for other users).
+TEST(Mailtool, AFolderWithoutWriteRightsIsNamedWithTheReason) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
+  TempFolder f;
+  f.write("in.csv", "Last\nA\n");
+  mkdir((f.path() + "/locked").c_str(), 0555);
+  ProcessResult r = mailtool(f, "import in.csv locked/M.DAT");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "mailtool: locked/M.DAT: Permission denied\n");
+  EXPECT_TRUE(listing(f.path() + "/locked").empty());
+  chmod((f.path() + "/locked").c_str(), 0755);
 }
 
 TEST(Mailtool, ImportWarnsOfWhatItLeftOutOrReadDifferently) {

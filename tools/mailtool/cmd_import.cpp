@@ -1,6 +1,12 @@
 // mailtool import: a CSV file becomes a new mail file.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "lib/mail/undo_journal.h"
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/csv_reader.h"
 #include "tools/mailtool/host_files.h"
@@ -37,13 +43,36 @@ int read_list(const Args& a, const std::string& csv_path, std::string& image, si
   return done;
 }
 
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+void set_journal_aside(const std::string& mail_path) {
+  std::vector<char> name(mail_path.size() + 8);
+  if (!undo_journal_name(mail_path.c_str(), name.data(), name.size())) return;
+  std::string journal = name.data();
+  if (!exists(journal)) return;
+  for (int n = 1; n < 100; ++n) {
+    std::string aside = journal + ".old" + (n > 1 ? std::to_string(n) : "");
+    if (::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      warn(journal + ": the undo journal of the list replaced is now " + aside);
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  warn(mailbuild::system_error(journal, errno) + " (the undo journal of the list replaced is left as it is)");
+}
+
 namespace {
 
 int run_import(const Args& a) {
   std::string image, err;
   size_t count = 0;
   if (int status = read_list(a, a.words[0], image, count)) return status;
+  bool replacing = a.words[1] != "-" && exists(a.words[1]);
   if (!mailbuild::write_output(a.words[1], image, a.has("force"), err)) return fail(err);
+  if (replacing) set_journal_aside(a.words[1]);
   std::fprintf(report_stream(a.words[1]), "%s: %zu records\n", a.words[1].c_str(), count);
   return done;
 }
@@ -76,7 +105,8 @@ const Command cmd_import = {
     "                          Characters the PC character set lacks become ?\n"
     "                          (with a warning)\n"
     "  --skip-bad-rows         import the other rows and name each row left out\n"
-    "  --force                 replace an existing MAILFILE\n"
+    "  --force                 replace an existing MAILFILE; its undo journal\n"
+    "                          NAME.UND is set aside as NAME.UND.old\n"
     "CSV may be - for standard input, MAILFILE - for standard output.\n",
     "zip-style= date= encoding= skip-bad-rows force", 2, 2, run_import};
 

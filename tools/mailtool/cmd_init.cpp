@@ -1,4 +1,6 @@
 // mailtool init: a ready data folder from a CSV file in one step.
+#include <sys/stat.h>
+
 #include <ctime>
 
 #include "pc/bytes.h"
@@ -62,8 +64,11 @@ int run_init(const Args& a) {
   files.push_back({stem + ".DAT", std::move(mail)});
   files.push_back({"PROFILE1.DAT", mailbuild::profile_image(profile)});
   files.push_back({"TSMAIL.DAT", mailbuild::selection_image(selection)});
-  std::string err;
+  std::string err, mail_path = a.words[1] + "/" + stem + ".DAT";
+  struct stat st;
+  bool replacing = ::lstat(mail_path.c_str(), &st) == 0;
   if (!mailbuild::write_folder(a.words[1], files, a.has("force"), err)) return fail(err);
+  if (replacing) set_journal_aside(mail_path);
   std::printf("%s: %s with %zu records, key files %s.KYL %s.KYC %s.KYA %s.KYZ, PROFILE1.DAT,\n"
               "TSMAIL.DAT selecting %s. Next: cd %s and run twinsift.\n",
               a.words[1].c_str(), (stem + ".DAT").c_str(), count, stem.c_str(), stem.c_str(),

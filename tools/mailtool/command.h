@@ -71,6 +71,11 @@ bool number_option(const Args& a, const char* name, long lo, long hi, long& out)
 // standard error; returns the exit status (done when image is ready).
 int read_list(const Args& a, const std::string& csv_path, std::string& image, size_t& count);
 
+// After a mail file was replaced: its undo journal (NAME.UND), whose passes belong to the
+// list replaced, becomes NAME.UND.old (or .old2 ... when taken; never over a file), said on
+// standard error.
+void set_journal_aside(const std::string& mail_path);
+
 extern const Command cmd_import, cmd_export, cmd_init, cmd_key, cmd_kx, cmd_select, cmd_profile,
     cmd_check, cmd_repair, cmd_undo, cmd_demo, cmd_big;
 
