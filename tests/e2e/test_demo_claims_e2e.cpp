@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/dupelist.h"
 #include "support/process.h"
 
 using testsupport::ProcessResult;
@@ -79,23 +80,9 @@ std::map<Search, std::vector<Pair>> claims_of(const std::string& text, std::vect
   return claims;
 }
 
-// The record numbers of a DUPELIST.TXT: the number at the start of each entry's first line.
 std::set<int> listed_records(const std::string& listing) {
-  std::set<int> records;
-  std::istringstream in(listing);
-  std::string line;
-  bool entry_start = true;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) {
-      entry_start = true;
-      continue;
-    }
-    int record = 0;
-    if (entry_start && std::sscanf(line.c_str(), "%d", &record) == 1) records.insert(record);
-    entry_start = false;
-  }
-  return records;
+  std::vector<int> records = testsupport::dupelist_records(listing);
+  return std::set<int>(records.begin(), records.end());
 }
 
 // The keys of one pass: the field (and level), List, Disk File, a key for the file message.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/dupelist.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
@@ -63,20 +64,7 @@ ProcessResult shell(const std::string& line, const std::string& folder) {
   return run_process({"bash", "-c", line}, "", folder);
 }
 
-// The record numbers of DUPELIST.TXT in the order listed (each entry's first number).
-std::vector<int> listed(const std::string& listing) {
-  std::vector<int> out;
-  std::istringstream in(listing);
-  std::string line;
-  bool entry_start = true;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    int n = 0;
-    if (entry_start && !line.empty() && std::sscanf(line.c_str(), "%d", &n) == 1) out.push_back(n);
-    entry_start = line.empty();
-  }
-  return out;
-}
+std::vector<int> listed(const std::string& listing) { return testsupport::dupelist_records(listing); }
 
 bool exists(const std::string& path) {
   struct stat st;
