@@ -9,6 +9,7 @@
 #include "lib/core/console.h"
 #include "lib/core/field.h"
 #include "lib/core/prompts.h"
+#include "lib/core/text_format.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void ask_two_names(const char* first, const char* second) {
 __attribute__((format(printf, 1, 2))) void build_command(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(fu_command, sizeof fu_command, format, args);
+  text_vformat(fu_command, sizeof fu_command, format, args);
   va_end(args);
 }
 

@@ -9,16 +9,12 @@
 #include "lib/core/keyboard.h"
 #include "lib/core/prompts.h"
 #include "lib/screen/video.h"
+#include "pc/bytes.h"
+#include "pc/keys.h"
 
 namespace {
 
 constexpr char no_memory[] = "Not enough memory. ";
-
-// Scan codes the buttons act on.
-constexpr int scan_esc = 1, scan_enter = 28, scan_space = 57;
-constexpr int scan_up = 72, scan_left = 75, scan_right = 77, scan_down = 80;
-
-int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 }  // namespace
 
@@ -70,16 +66,16 @@ int fu_buttons(int row, int col) {
     const uint16_t word = kbd_getword();
     last_key = word;
     switch (word >> 8) {
-      case scan_enter: return ok;
-      case scan_esc: return 0;
-      case scan_space:
-      case scan_up:
-      case scan_down:
-      case scan_left:
-      case scan_right: ok = !ok; continue;
+      case pc::scan::enter: return ok;
+      case pc::scan::esc: return 0;
+      case pc::scan::space:
+      case pc::scan::up:
+      case pc::scan::down:
+      case pc::scan::left:
+      case pc::scan::right: ok = !ok; continue;
       default: break;
     }
-    switch (upper(word & 0xFF)) {
+    switch (pc::ascii_upper(word & 0xFF)) {
       case 'C':
       case 'X': return 0;
       case 'O':

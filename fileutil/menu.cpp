@@ -10,6 +10,7 @@
 #include "lib/core/keyboard.h"
 #include "lib/core/profile.h"
 #include "lib/screen/video.h"
+#include "pc/bytes.h"
 
 char fu_command[fu_command_size];
 char fu_name1[fu_name_size];
@@ -29,8 +30,6 @@ constexpr Chore chores[] = {
     {'D', 'F', fu_dir},  {'C', 'C', fu_copy}, {'E', 'D', fu_erase},   {'R', 'R', fu_rename},
     {'V', 'V', fu_view}, {'L', 'P', fu_list}, {'P', 'X', fu_program}, {'T', 'T', fu_testlp},
 };
-
-int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 void screen_setup() {
   wn_retrace(0);
@@ -64,8 +63,8 @@ char letter_of_key(int key) {
 void menu_loop() {
   for (;;) {
     show_menu();
-    last_key = upper(kbd_getkey());
-    if (last_key == 13 || last_key == keyv::enter || last_key == keyv::esc) return;
+    last_key = pc::ascii_upper(kbd_getkey());
+    if (last_key == '\r' || last_key == keyv::enter || last_key == keyv::esc) return;
     const char letter = letter_of_key(last_key);
     if (letter) {
       fu_chore(letter);
@@ -95,7 +94,7 @@ int fu_main(int argc, char** argv) {
   screen_setup();
   if (argc > 1) {
     // An empty argument names no chore either: the program just ends.
-    if (argv[1]) fu_chore(upper(static_cast<unsigned char>(argv[1][0])));
+    if (argv[1]) fu_chore(pc::ascii_upper(static_cast<unsigned char>(argv[1][0])));
     return 0;
   }
   menu_loop();

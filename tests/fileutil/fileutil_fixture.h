@@ -10,11 +10,14 @@
 #include "fileutil/fileutil.h"
 #include "fileutil/windows/windows.h"
 #include "lib/core/profile.h"
-#include "lib/core/suite.h"
 #include "pc/host/test_backend.h"
 #include "pc/video.h"
+#include "support/suite_machine.h"
 
 namespace fileutil_test {
+
+// A fresh PC with the library and fileutil at their start values.
+using FileutilMachine = SuiteMachine<fu_reset>;
 
 inline pc::Settings settings_with(uint8_t adapter, uint32_t memory_paragraphs = 0) {
   pc::Settings s;
@@ -43,8 +46,6 @@ inline std::string profile_bytes(uint8_t lineprinter = 0, uint8_t margin = 0) {
 class FileutilTest : public ::testing::Test {
  protected:
   explicit FileutilTest(pc::Settings settings = {}) : m(settings) {
-    suite_reset();
-    fu_reset();
     m.write_file("PROFILE1.DAT", profile_bytes());
   }
 
@@ -56,9 +57,7 @@ class FileutilTest : public ::testing::Test {
     m.backend.exec_log.clear();
     m.backend.bells = 0;
     m.backend.status_of_printer = -1;
-    pc::machine_reset(pc::machine_settings());
-    suite_reset();
-    fu_reset();
+    m.power_on(pc::machine_settings());
   }
 
   // Runs fileutil with an argument ("" for the menu) after the keys were queued.
@@ -100,7 +99,7 @@ class FileutilTest : public ::testing::Test {
     return false;
   }
 
-  pc::TestMachine m;
+  FileutilMachine m;
 };
 
 }  // namespace fileutil_test

@@ -397,17 +397,13 @@ TEST_F(WindowsTest, RetraceChoiceByAdapter) {
   };
   const Case cases[] = {{0, 0, 1, 1}, {0, 1, 0, 8}, {1, 0, 0, 1}, {1, 1, 0, 8}, {2, 0, 7, 8}, {3, 1, 2, 8}};
   for (const Case& c : cases) {
-    pc::machine_reset(settings_with(c.adapter));
-    suite_reset();
-    fu_reset();
+    m.power_on(settings_with(c.adapter));
     wn_retrace(c.flag);
     EXPECT_EQ(adapter_kind, c.kind) << int(c.adapter) << " " << c.flag;
     EXPECT_EQ(vid_retrace_mode, c.mode) << int(c.adapter) << " " << c.flag;
   }
   // An EGA stays an EGA after it was switched to synchronised copies.
-  pc::machine_reset(settings_with(0));
-  suite_reset();
-  fu_reset();
+  m.power_on(settings_with(0));
   wn_retrace(1);
   wn_retrace(0);
   EXPECT_EQ(adapter_kind, 1);

@@ -9,6 +9,7 @@
 
 #include "lib/core/suite.h"
 #include "pc/host/test_backend.h"
+#include "pc/machine.h"
 
 template <void (*... ProgramResets)()>
 class SuiteMachine : public pc::TestMachine {
@@ -20,6 +21,13 @@ class SuiteMachine : public pc::TestMachine {
   int run_fresh(const std::function<void()>& body) {
     reset_state();
     return run(body);
+  }
+
+  // The PC powered on again with settings (memory, video, keys; the folder stays) and the
+  // state reset, for a test that walks a table of machines on one folder.
+  void power_on(const pc::Settings& settings) {
+    pc::machine_reset(settings);
+    reset_state();
   }
 
   static void reset_state() {

@@ -11,9 +11,12 @@ namespace textkit_test {
 
 namespace key = pc::key;
 
+// A fresh PC with the library and textkit at their start values.
+using TextkitMachine = SuiteMachine<textkit_reset>;
+
 // A machine whose folder holds a profile, so that textkit starts without a warning.
-struct machine : SuiteMachine<textkit_reset> {
-  explicit machine(pc::Settings settings = {}) : SuiteMachine<textkit_reset>(settings) {
+struct machine : TextkitMachine {
+  explicit machine(pc::Settings settings = {}) : TextkitMachine(settings) {
     write_file("PROFILE1.DAT", mailbuild::profile_image({}));
   }
   // Runs textkit on the keys queued; the status it ended with (0 after Esc at the menu, 3

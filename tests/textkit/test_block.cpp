@@ -5,7 +5,6 @@
 #include <climits>
 #include <string>
 
-#include "lib/core/suite.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
 #include "tests/textkit/fixture.h"
@@ -34,7 +33,7 @@ TEST(BlockCopy, StripsTheFirstBytes) {
       {big, 5, big.substr(5)},
   };
   for (auto& c : cases) {
-    pc::TestMachine m;
+    TextkitMachine m;
     m.write_file("SRC.TXT", c.source);
     op_result end{};
     m.run([&] {
@@ -51,7 +50,7 @@ TEST(BlockCopy, StripsTheFirstBytes) {
 }
 
 TEST(BlockCopy, AFailingWriteIsReported) {
-  pc::TestMachine m;
+  TextkitMachine m;
   m.write_file("SRC.TXT", "some text");
   m.backend.writes_until_failure = 0;
   op_result end{};

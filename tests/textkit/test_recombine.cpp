@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/core/suite.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
 #include "tests/textkit/extent_fixture.h"
@@ -22,11 +21,10 @@ struct add_run {
 };
 
 // Appends ADD.TXT (holding bytes) to ALL.TXT (holding before).
-add_run add_file(pc::TestMachine& m, const std::string& before, const std::string& bytes) {
+add_run add_file(TextkitMachine& m, const std::string& before, const std::string& bytes) {
   m.write_file("ADD.TXT", bytes);
   add_run r{};
-  m.run([&] {
-    suite_reset();
+  m.run_fresh([&] {
     int all = pc::dos_create("ALL.TXT");
     pc::dos_write(all, before.data(), static_cast<uint32_t>(before.size()));
     int add = pc::dos_open("ADD.TXT", pc::open_read);
@@ -59,7 +57,7 @@ TEST(RecombineAdd, CopiesUpToTheFirstCtrlZ) {
       {"a\x1a" + std::string((1 << 20) * 2, '\x1a') + "z", "a", false},
   };
   for (auto& c : cases) {
-    pc::TestMachine m;
+    TextkitMachine m;
     add_run r = add_file(m, "OLD\r\n", c.bytes);
     EXPECT_EQ(r.end, op_result::done);
     EXPECT_EQ(r.all_taken, c.all_taken) << c.bytes.size();
@@ -69,7 +67,7 @@ TEST(RecombineAdd, CopiesUpToTheFirstCtrlZ) {
 }
 
 TEST(RecombineAdd, AFailingWriteTakesNothingForGranted) {
-  pc::TestMachine m;
+  TextkitMachine m;
   m.backend.writes_until_failure = 0;
   add_run r = add_file(m, "", "some text\r\n");
   EXPECT_EQ(r.end, op_result::write_error);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/core/suite.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
 #include "tests/textkit/extent_fixture.h"
@@ -27,11 +26,10 @@ struct split_run {
 
 // Splits SRC.TXT (holding source) into out_name as SPLIT does after its form: the output
 // created, the copy, then both closed.
-split_run run_split(pc::TestMachine& m, const std::string& source, const char* out_name, int32_t n) {
+split_run run_split(TextkitMachine& m, const std::string& source, const char* out_name, int32_t n) {
   m.write_file("SRC.TXT", source);
   split_run r;
-  r.status = m.run([&] {
-    suite_reset();
+  r.status = m.run_fresh([&] {
     int src = pc::dos_open("SRC.TXT", pc::open_read);
     int out = pc::dos_create(out_name);
     ASSERT_GE(src, 5);
@@ -69,7 +67,7 @@ TEST(SplitNames, FolderAndBaseOfTheOutputName) {
 }
 
 TEST(SplitNames, RefusalsBeforeAnythingIsCreated) {
-  pc::TestMachine m;
+  TextkitMachine m;
   std::filesystem::create_directory(m.folder() + "/SUB");
   for (const char* name : {"SRC.TXT", "OUT.3", "out.12", "OUT.3X", "SUB/OUT.3", "OUT.03"}) m.write_file(name, "x\r\n");
   const char* output_clash = "A split file would overwrite the output file";
@@ -122,7 +120,7 @@ TEST(SplitCopy, LinesPerFile) {
       {0, 10, {0}},
   };
   for (auto& c : cases) {
-    pc::TestMachine m;
+    TextkitMachine m;
     std::string source = numbered_lines(c.lines);
     split_run r = run_split(m, source, "OUT.TXT", c.n);
     EXPECT_EQ(r.end, op_result::done);
@@ -142,7 +140,7 @@ TEST(SplitCopy, LinesPerFile) {
 // The bytes of a file without CR or a final LF, with NUL, Ctrl-Z and high bytes, cut across
 // the copy's blocks: every byte lands once, in order, and only LF counts.
 TEST(SplitCopy, ExactBytesAcrossBlocks) {
-  pc::TestMachine m;
+  TextkitMachine m;
   std::string source;
   for (int i = 0; source.size() < 2'500'000; ++i) {
     source += std::string(static_cast<size_t>(i % 300), static_cast<char>(i % 256 == 10 ? 11 : i % 256));
@@ -162,7 +160,7 @@ TEST(SplitCopy, ExactBytesAcrossBlocks) {
 }
 
 TEST(SplitCopy, NumbersGoOnPastNineHundredNinetyNine) {
-  pc::TestMachine m;
+  TextkitMachine m;
   split_run r = run_split(m, numbered_lines(1002), "OUT.TXT", 1);
   EXPECT_EQ(r.number, 1002u);
   EXPECT_EQ(m.read_file("OUT.999"), "line 1000\r\n");
@@ -173,7 +171,7 @@ TEST(SplitCopy, NumbersGoOnPastNineHundredNinetyNine) {
 // A split file that is the source under another name (a hard link) stops the copy before it
 // is created, after a message and a key: the source keeps its bytes.
 TEST(SplitCopy, StopsBeforeASplitFileThatIsTheSource) {
-  pc::TestMachine m;
+  TextkitMachine m;
   std::string source = numbered_lines(10);
   m.write_file("SRC.TXT", source);
   ASSERT_EQ(link((m.folder() + "/SRC.TXT").c_str(), (m.folder() + "/OUT.2").c_str()), 0);
@@ -187,7 +185,7 @@ TEST(SplitCopy, StopsBeforeASplitFileThatIsTheSource) {
 }
 
 TEST(SplitCopy, ASplitFileThatCannotBeCreatedEndsTheProgram) {
-  pc::TestMachine m;
+  TextkitMachine m;
   std::filesystem::create_directory(m.folder() + "/OUT.2");
   m.type(" ");
   split_run r = run_split(m, numbered_lines(10), "OUT.TXT", 3);
@@ -198,7 +196,7 @@ TEST(SplitCopy, ASplitFileThatCannotBeCreatedEndsTheProgram) {
 }
 
 TEST(SplitCopy, AFailingWriteIsReported) {
-  pc::TestMachine m;
+  TextkitMachine m;
   m.backend.writes_until_failure = 1;
   split_run r = run_split(m, numbered_lines(10), "OUT.TXT", 3);
   EXPECT_EQ(r.end, op_result::write_error);
