@@ -1,7 +1,6 @@
 // The chores that COMMAND.COM carries out: directory listing, copy, erase, rename and running
 // a program. Each asks for its names in the chore window and builds the command line.
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "fileutil/fileutil.h"
