@@ -74,6 +74,29 @@ Start start_of(const std::string& program, bool fileutil, bool dir) {
   return dir ? Start{{program, "/cdir/w big"}, "q"} : Start{{program, "/ccopy one.dat out"}, "q"};
 }
 
+constexpr long long one_gb = 1LL << 30;
+
+long long size_of(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// One run of each command, untimed, with every screen logged (fileutil puts its own screen
+// back when a chore ends): the listing's totals and the copy's count must be on a screen.
+bool shows_what_it_did(const Start& dir, const Start& copy, const std::string& folder, const std::string& screen,
+                       const std::string& target) {
+  std::string log = folder + "/SCREENS.LOG";
+  setenv("TESSALY_SCREENLOG", log.c_str(), 1);
+  bench::run_measured(dir.argv, folder, dir.keys, screen);
+  bool listed = (read_all(log) + read_all(screen)).find("10,000 file(s)") != std::string::npos;
+  bench::run_measured(copy.argv, folder, copy.keys, screen);
+  bool copied = (read_all(log) + read_all(screen)).find("1 File(s) copied") != std::string::npos;
+  unsetenv("TESSALY_SCREENLOG");
+  unlink(target.c_str());
+  if (!listed || !copied) fprintf(stderr, "command_bench: the %s did not show its result; screens:\n%s\n", listed ? "copy" : "listing", read_all(log).c_str());
+  return listed && copied;
+}
+
 void report(const char* what, const char* peer, const Best& ours, const Best& theirs, double target) {
   double ratio = ours.seconds / theirs.seconds;
   printf("%-28s %9.4f s %6.1f MB | %-22s %9.4f s %6.1f MB | ratio %.2f (target <= %.1f)%s\n", what, ours.seconds,
@@ -102,19 +125,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string screen = folder + "/SCREEN.TXT", listing = folder + "/LS.TXT", copy = folder + "/out/one.dat";
+  Start d = start_of(program, fileutil, true), c = start_of(program, fileutil, false);
+  if (!shows_what_it_did(d, c, folder, screen, copy)) return 1;
   Best dir, ls, copy_ours, cp;
   for (int i = 0; i < runs; ++i) {
-    Start d = start_of(program, fileutil, true);
     bench::RunResult r = bench::run_measured(d.argv, folder, d.keys, screen);
-    take(dir, r, read_all(screen).find("10,000 file(s)") != std::string::npos, read_all(screen));
+    take(dir, r, r.status == 0, read_all(screen));
     r = bench::run_measured({"/usr/bin/ls", "-x", "big"}, folder, "", listing);
     take(ls, r, r.status == 0, "");
-    Start c = start_of(program, fileutil, false);
     r = bench::run_measured(c.argv, folder, c.keys, screen);
-    take(copy_ours, r, read_all(screen).find("1 File(s) copied") != std::string::npos, read_all(screen));
+    take(copy_ours, r, r.status == 0 && size_of(copy) == one_gb, read_all(screen));
     unlink(copy.c_str());
     r = bench::run_measured({"/usr/bin/cp", "--reflink=never", "one.dat", "out/one.dat"}, folder, "", listing);
-    take(cp, r, r.status == 0, "");
+    take(cp, r, r.status == 0 && size_of(copy) == one_gb, "");
     unlink(copy.c_str());
   }
   printf("%s headless, best of %d runs, each pair in turn\n", fileutil ? "fileutil" : "the interpreter's driver", runs);

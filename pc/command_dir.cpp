@@ -88,7 +88,7 @@ bool totals(Pager& pager, const std::vector<Entry>& list, const std::string& fol
 // folder below the drive's root. error_out is the host error met while reading, or 0.
 std::vector<Entry> entries_of(const Place& place, const std::string& pattern, int& error_out) {
   std::vector<Entry> all = list_folder(place.folder, true, error_out);
-  std::vector<Entry> list = matching(all, pattern, true);
+  std::vector<Entry> list = matching(std::move(all), pattern, true);
   bool root = place.display.size() <= 3;
   if (!root && matches_all(pattern) && error_out != EACCES) {
     for (const char* dots : {".", ".."}) {

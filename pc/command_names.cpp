@@ -115,20 +115,44 @@ std::string rename_by_pattern(std::string_view pattern, std::string_view old_nam
   return ext.empty() ? base : base + "." + ext;
 }
 
+namespace {
+
+// A name's sort key: its first 16 bytes folded, big-endian, so that two integer compares
+// order most names; "." and ".." get the two smallest keys, so they lead.
+struct SortKey {
+  uint64_t high = 0, low = 0;
+  uint32_t index = 0;
+};
+
+SortKey key_of(const std::string& name, uint32_t index) {
+  SortKey key;
+  key.index = index;
+  if (name == "." || name == "..") return key;
+  auto byte = [&](size_t i) -> uint64_t { return i < name.size() ? static_cast<unsigned char>(ascii_lower(name[i])) : 0; };
+  for (size_t i = 0; i < 8; ++i) key.high = key.high << 8 | byte(i);
+  for (size_t i = 8; i < 16; ++i) key.low = key.low << 8 | byte(i);
+  return key;
+}
+
+}  // namespace
+
 void sort_by_name(std::vector<Entry>& entries) {
-  // Each name is folded once; "." and ".." get the two smallest keys, so they lead.
-  std::vector<std::string> keys;
+  std::vector<SortKey> keys;
   keys.reserve(entries.size());
-  for (const Entry& e : entries) keys.push_back(e.name == "." ? "" : e.name == ".." ? std::string(1, '\0') : folded_name(e.name));
-  std::vector<uint32_t> order(entries.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    int by_key = keys[a].compare(keys[b]);
-    return by_key != 0 ? by_key < 0 : entries[a].name < entries[b].name;
+  for (uint32_t i = 0; i < entries.size(); ++i) keys.push_back(key_of(entries[i].name, i));
+  auto rank = [&](const SortKey& k) { return entries[k.index].name == "." ? 0 : entries[k.index].name == ".." ? 1 : 2; };
+  std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb;
+    const std::string &x = entries[a.index].name, &y = entries[b.index].name;
+    int by_fold = folded_name(x).compare(folded_name(y));
+    return by_fold != 0 ? by_fold < 0 : x < y;
   });
   std::vector<Entry> sorted;
   sorted.reserve(entries.size());
-  for (uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  for (const SortKey& k : keys) sorted.push_back(std::move(entries[k.index]));
   entries = std::move(sorted);
 }
 
@@ -194,13 +218,12 @@ std::vector<Entry> list_folder(const std::string& folder, bool stats, int& errno
   return entries;
 }
 
-std::vector<Entry> matching(const std::vector<Entry>& all, std::string_view pattern, bool folders) {
-  std::vector<Entry> found;
-  for (const Entry& e : all) {
-    if (e.name[0] == '.' || (e.folder && !folders)) continue;
-    if (wild_match(pattern, e.name)) found.push_back(e);
-  }
-  return found;
+std::vector<Entry> matching(std::vector<Entry> all, std::string_view pattern, bool folders) {
+  bool every_name = matches_all(pattern);
+  std::erase_if(all, [&](const Entry& e) {
+    return e.name[0] == '.' || (e.folder && !folders) || (!every_name && !wild_match(pattern, e.name));
+  });
+  return all;
 }
 
 const char* message_of_errno(int error) {

@@ -92,7 +92,7 @@ std::vector<Entry> list_folder(const std::string& folder, bool stats, int& errno
 // errno of a read or a look that failed (the entry then keeps what the folder said of it).
 int read_entries(DIR* dir, std::vector<Entry>& entries, bool stats);
 // Entries of the folder matched by the pattern: never dot-files; folders only when wanted.
-std::vector<Entry> matching(const std::vector<Entry>& all, std::string_view pattern, bool folders);
+std::vector<Entry> matching(std::vector<Entry> all, std::string_view pattern, bool folders);
 // Sorts by name without regard to case ("." and ".." first), then by the bytes.
 void sort_by_name(std::vector<Entry>& entries);
 std::string folded_name(std::string_view name);  // ASCII letters in lower case
