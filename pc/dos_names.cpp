@@ -102,12 +102,28 @@ struct Walk {
   std::string path;
   bool found = true;
   bool parent_found = true;
+  bool confined = false;  // a mapped drive: ".." never climbs above its root
+  size_t depth = 0;       // parts below the root, for a confined walk
 };
+
+// On a mapped drive "." stays and ".." goes back one part, as DOS reads them, and ".." at the
+// root stays there: the drive is the folder the setting names, nothing above it.
+bool confined_dots(Walk& walk, std::string_view part) {
+  if (!walk.confined || (part != "." && part != "..")) return false;
+  if (part == ".." && walk.depth > 0) {
+    walk.path.erase(walk.path.find_last_of('/'));
+    if (walk.path.empty()) walk.path = "/";
+    --walk.depth;
+  }
+  return true;
+}
 
 // Adds one part to the walk: as typed when it exists, else as the entry that matches it without
 // regard to case, else as typed, and nothing after it is looked up. A missing part, or one that
 // is not a folder, before the last one clears parent_found.
 void add_part(Walk& walk, std::string_view part, bool last) {
+  if (confined_dots(walk, part)) return;
+  ++walk.depth;
   if (!walk.found) {
     walk.path = join(walk.path, part);
     return;
@@ -137,6 +153,7 @@ HostName dos_map_name(const char* name) {
     return result;
   }
   Walk walk{start_folder(root, result.drive, rest)};
+  walk.confined = result.drive != 'C';
   for (std::string_view part = take_part(rest); !part.empty(); part = take_part(rest)) {
     bool last = rest.find_first_not_of("\\/") == std::string_view::npos;
     add_part(walk, part, last);

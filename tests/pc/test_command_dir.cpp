@@ -196,6 +196,15 @@ TEST(CommandDir, MappedDrives) {
   EXPECT_EQ(sub[1], " Directory of D:\\sub");
   EXPECT_EQ(sub[3], "[.]    [..]   x.txt");
   EXPECT_EQ(pc::dos_exec("D:\\COMMAND.COM", "/cdir/w"), 0);
+  // ".." never climbs above a mapped drive's root.
+  for (const char* up : {"d:\\..", "d:\\sub\\..\\..", "D:..\\..\\"}) {
+    std::vector<std::string> lines = lines_of(run_tail(m, std::string("/cdir/w ") + up));
+    ASSERT_GE(lines.size(), 4u) << up;
+    EXPECT_EQ(lines[1], " Directory of D:\\") << up;
+    EXPECT_EQ(lines[3], "[sub]  top") << up;
+  }
+  EXPECT_EQ(lines_of(run_tail(m, "/cdir/w d:\\sub\\.\\..\\sub"))[1], " Directory of D:\\sub");
+  EXPECT_EQ(run_tail(m, "/ccopy d:\\..\\d\\top d:"), "Path not found\n        0 File(s) copied\n");
 }
 
 }  // namespace
