@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -477,6 +478,52 @@ TEST(DosFiles, DeviceNames) {
   EXPECT_FALSE(m.file_exists("prn.txt"));
   EXPECT_EQ(pc::dos_write(4, "!", 1), 1);
   EXPECT_EQ(m.backend.printer_log, "page!");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a name is a regular file, and whether it names the file open on a handle: the
+// name is looked up as an open looks it up, so case, "." and ".." parts and links do not hide
+// the file; another file, a missing name and a device are not it.
+TEST(DosFiles, RegularFilesAndTheSameFileUnderAnyName) {
+  pc::TestMachine m;
+  m.write_file("DATA.TXT", "x");
+  m.write_file("OTHER.TXT", "x");
+  std::string dir = m.folder();
+  ASSERT_EQ(mkdir((dir + "/SUB").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("DATA.TXT", (dir + "/SOFT.TXT").c_str()), 0);
+  ASSERT_EQ(link((dir + "/DATA.TXT").c_str(), (dir + "/HARD.TXT").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir + "/PIPE").c_str(), 0644), 0);
+  EXPECT_TRUE(pc::dos_is_regular_file("data.txt"));
+  EXPECT_TRUE(pc::dos_is_regular_file("SOFT.TXT"));
+  for (const char* name : {"SUB", "PIPE", "NUL", "CON", "MISSING.TXT", ""})
+    EXPECT_FALSE(pc::dos_is_regular_file(name)) << name;
+  int h = pc::dos_open("DATA.TXT", pc::open_read);
+  ASSERT_GE(h, 5);
+  for (const char* name : {"DATA.TXT", "data.txt", ".\\DATA.TXT", "SUB\\..\\DATA.TXT", "SOFT.TXT", "HARD.TXT"})
+    EXPECT_TRUE(pc::dos_same_file(h, name)) << name;
+  for (const char* name : {"OTHER.TXT", "MISSING.TXT", "NUL", "SUB"}) EXPECT_FALSE(pc::dos_same_file(h, name)) << name;
+  EXPECT_FALSE(pc::dos_same_file(h + 1, "DATA.TXT"));  // not an open handle
+  pc::dos_close(h);
+}
+
+// Positions past 2 GB through the 64-bit seek (a sparse file); the 32-bit seek refuses them.
+TEST(DosFiles, SeekPastTwoGigabytes) {
+  pc::TestMachine m;
+  int h = pc::dos_create("BIG.DAT");
+  ASSERT_GE(h, 5);
+  const int64_t far = (int64_t{1} << 31) + 1000;
+  ASSERT_EQ(pc::dos_seek64(h, far, pc::seek_set), far);
+  ASSERT_EQ(pc::dos_write(h, "end", 3), 3);
+  EXPECT_EQ(pc::dos_seek64(h, 0, pc::seek_end), far + 3);
+  EXPECT_LT(pc::dos_seek(h, 0, pc::seek_end), 0);
+  EXPECT_EQ(pc::dos_seek64(h, -3, pc::seek_cur), far);
+  EXPECT_EQ(read_handle(h, 10), "end");
+  EXPECT_LT(pc::dos_seek64(h, INT64_MAX, pc::seek_cur), 0);  // no wrap past the largest position
+  EXPECT_LT(pc::dos_seek64(h, -far - 10, pc::seek_cur), 0);
+  pc::dos_close(h);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // bytes, and the printer stream with the messages that stay on the screen.
 #include <gtest/gtest.h>
 
+#include "lib/core/console.h"
 #include "tests/textkit/fixture.h"
+#include "textkit/frame.h"
 
 using namespace textkit_test;
 
@@ -139,6 +141,26 @@ TEST(View, SourceRefusedInTheForm) {
   m.type("VNONE.TXT\r");
   EXPECT_EQ(m.run_textkit(), 3);
   EXPECT_TRUE(m.screen_has("Can't open Source NONE.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+// While VIEW prints, the console's text output goes to the printer through view_char; before
+// and after, it reaches the screen.
+TEST(View, ConsoleTextRoutedToThePrinterOnlyWhilePrinting) {
+  machine m;
+  m.run([] {
+    con_puts("before ");
+    view_route_to_printer(true);
+    con_puts("printed");
+    con_printf(" %d", 42);
+    view_route_to_printer(false);
+    con_puts("after");
+  });
+  EXPECT_EQ(m.backend.printer_log, "printed 42");
+  EXPECT_EQ(m.backend.teletype_log, "before after");
 }
 
 }  // namespace
