@@ -1,17 +1,17 @@
 // The stand-in COMMAND.COM: recognises its program path, reads "/c LINE" from the tail, and
 // chooses by the command word alone between a built-in and the host shell.
-#include "pc/bytes.h"
-#include "pc/command.h"
+#include "pc/internal/command.h"
 
 #include <strings.h>
 
 #include <string>
 #include <string_view>
 
-#include "pc/internal/command_internal.h"
+#include "pc/bytes.h"
 #include "pc/dos.h"
-#include "pc/internal/dos_internal.h"
 #include "pc/host/backend.h"
+#include "pc/internal/command_internal.h"
+#include "pc/internal/dos_internal.h"
 #include "pc/machine.h"
 
 namespace pc {

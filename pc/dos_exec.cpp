@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/command.h"
 #include "pc/dos.h"
-#include "pc/internal/dos_internal.h"
 #include "pc/host/backend.h"
+#include "pc/internal/command.h"
+#include "pc/internal/dos_internal.h"
 #include "pc/machine.h"
 
 namespace pc {

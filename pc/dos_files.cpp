@@ -11,8 +11,8 @@
 #include <cstring>
 #include <utility>
 
-#include "pc/command.h"
 #include "pc/dos.h"
+#include "pc/internal/command.h"
 #include "pc/internal/dos_handle.h"
 #include "pc/internal/dos_internal.h"
 #include "pc/printer.h"

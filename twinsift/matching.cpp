@@ -1,7 +1,8 @@
 // The matching rules of the duplicate finder: text comparison, the address key, the
 // criterion table by field and level, and the choice of which record of a pair to delete.
-#include "pc/bytes.h"
 #include "twinsift/dup.h"
+
+#include "pc/bytes.h"
 
 char dup_field = dup_none;
 int dup_level = 0;

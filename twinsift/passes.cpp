@@ -1,7 +1,6 @@
 // The two passes of the duplicate finder: the field pass over the unpacked mail records in key
 // or file order, each compared with the record before it, and the zip-key pass over the
 // entries of a KYZ key file, compared on their 12 key bytes.
-#include "pc/bytes.h"
 #include "twinsift/passes.h"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "lib/core/keyboard.h"
 #include "lib/mail/maillist.h"
 #include "lib/screen/windows.h"
+#include "pc/bytes.h"
 #include "twinsift/deleting.h"
 #include "twinsift/listing.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "lib/core/console.h"
-#include "lib/core/prompts.h"
 #include "lib/core/profile.h"
+#include "lib/core/prompts.h"
 #include "lib/core/text_format.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "lib/core/console.h"
-#include "lib/core/prompts.h"
 #include "lib/core/profile.h"
+#include "lib/core/prompts.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"
 

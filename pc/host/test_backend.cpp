@@ -1,6 +1,5 @@
 // The in-process backend of the tests: scripted key words, logs of what went to the teletype,
 // the printer and child programs, faults on request, and a fresh PC in a fresh folder.
-#include "pc/bytes.h"
 #include "pc/host/test_backend.h"
 
 #include <stdlib.h>
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "pc/bytes.h"
 #include "pc/dos.h"
 #include "pc/printer.h"
 #include "pc/video.h"

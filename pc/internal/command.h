@@ -3,6 +3,7 @@
 // built in and take their arguments as names (never redirected, piped or given to a shell);
 // any other command line goes to the host shell through the backend.
 #pragma once
+#include "pc/internal/inside_pc.h"
 
 namespace pc {
 
