@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/mailtool_run.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
@@ -19,15 +20,11 @@ using testsupport::TmuxSession;
 namespace {
 
 const std::string textkit = TESSALY_BIN_DIR "/textkit/textkit";
-const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
 
 const std::string down3 = "\x1b[B\x1b[B\x1b[B";  // from TEST to UNCAPS, which has no letter
 const std::string esc = "\x1b";
 
-void make_profile(const TempFolder& f) {
-  ProcessResult r = run_process({mailtool, "profile", "--format", "0", "PROFILE1.DAT"}, "", f.path());
-  ASSERT_EQ(r.status, 0) << r.err;
-}
+void make_profile(const TempFolder& f) { e2e::tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path()); }
 
 // Runs textkit in the folder on the keys; Esc at the menu afterwards ends it with status 0.
 ProcessResult run_keys(const TempFolder& f, const std::string& keys, const testsupport::EnvAdditions& env = {}) {
