@@ -25,11 +25,13 @@ namespace {
 // Blocks small enough to stay in the processor's cache between the read and the write.
 constexpr size_t copy_block = 128 << 10;
 
-// Where the copies go: a folder (each copy keeps its source's name) or one file.
+// Where the copies go: a folder (each copy keeps its source's name), one file, or a DOS
+// device (the screen, the printer, nothing), which takes every copy in turn.
 struct Destination {
   std::string folder;  // host folder of the copies
   std::string file;    // host path of the one target file, or "" for a folder
   std::string shown;   // the target file's name as typed
+  std::string device;  // CON, NUL, PRN or LPT1 as typed, or ""
 };
 
 bool write_all(int fd, const uint8_t* data, size_t count) {
@@ -64,6 +66,27 @@ int open_source(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOATIME | O_NONBLOCK);
   if (fd < 0 && errno == EPERM) fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   return fd;
+}
+
+// Sends the bytes of source to a DOS device through a DOS handle; 0 or an errno.
+int copy_to_device(const std::string& source, const std::string& device) {
+  int in = open_source(source);
+  if (in < 0) return errno;
+  int out = dos_create(device.c_str());
+  std::unique_ptr<uint8_t[]> buf(new uint8_t[copy_block]);
+  int error = out < 0 ? EACCES : 0;
+  while (!error) {
+    ssize_t n = read(in, buf.get(), copy_block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : 0;
+      break;
+    }
+    if (dos_write(out, buf.get(), static_cast<uint32_t>(n)) != n) error = EIO;
+  }
+  if (out >= 0) dos_close(out);
+  close(in);
+  return error;
 }
 
 // Gives the finished temporary file the target's name: over the old file when the user said
@@ -121,6 +144,10 @@ bool is_folder(const std::string& path) {
 // The destination argument ("" is the current folder). Prints the message and gives false
 // when it cannot be used.
 bool destination_of(const std::string& arg, bool several, Destination& dest) {
+  if (dos_names_device(arg.c_str())) {
+    dest.device = arg;
+    return true;
+  }
   HostName host = dos_map_name(arg.c_str());
   if (host.error) {
     out_line("Invalid drive specification");
@@ -147,7 +174,7 @@ using Present = std::unordered_map<std::string, std::string>;
 
 Present present_in(const Destination& dest) {
   Present present;
-  if (!dest.file.empty()) return present;
+  if (!dest.file.empty() || !dest.device.empty()) return present;
   int error = 0;
   for (Entry& e : list_folder(dest.folder, false, error)) present.emplace(folded_name(e.name), std::move(e.name));
   return present;
@@ -190,6 +217,17 @@ Step copy_one(const std::string& source, const std::string& folder, const std::s
   return Step::stop;
 }
 
+// One source to the destination: a device takes its bytes, a folder or file a copy.
+Step copy_source(const Destination& dest, const Present& present, const std::string& source, const std::string& name,
+                 bool& all) {
+  if (dest.device.empty())
+    return copy_one(source, dest.folder, target_of(dest, present, name), dest.file.empty() ? name : dest.shown, all);
+  int failed = copy_to_device(source, dest.device);
+  if (!failed) return Step::copied;
+  out_line(message_of_errno(failed));
+  return Step::stop;
+}
+
 }  // namespace
 
 void run_copy(std::string_view rest) {
@@ -227,9 +265,8 @@ void run_copy(std::string_view rest) {
   int count = 0;
   bool all = false;
   for (const Entry& e : sources) {
-    std::string target = target_of(dest, present, e.name);
     if (several) out_line(e.name);
-    Step step = copy_one(join_path(place.folder, e.name), dest.folder, target, dest.file.empty() ? e.name : dest.shown, all);
+    Step step = copy_source(dest, present, join_path(place.folder, e.name), e.name, all);
     if (step == Step::copied) ++count;
     if (step == Step::stop) break;
   }

@@ -229,6 +229,8 @@ bool stat_of_name(const char* name, struct stat& st) {
 
 }  // namespace
 
+bool dos_names_device(const char* name) { return device_of(name) != HandleKind::closed; }
+
 std::string dos_handle_path(int handle) {
   Handle* f = handle_of(handle);
   return f && f->kind == HandleKind::file ? f->host_path : std::string();

@@ -23,6 +23,8 @@ struct HostName {
   char drive = 'C';
 };
 HostName dos_map_name(const char* name);
+// True for a DOS device name (CON, NUL, PRN, LPT1) in any folder, with any extension.
+bool dos_names_device(const char* name);
 
 // The DOS error for a failed host call on a name, from errno.
 int dos_error_of_errno(int error, const HostName& name);

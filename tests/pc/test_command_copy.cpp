@@ -155,6 +155,21 @@ TEST(CommandCopy, FifosAndDevices) {
   EXPECT_EQ(run_tail(m, "/ccopy a.txt /dev/null"), "Access denied\n        0 File(s) copied\n");
 }
 
+// The DOS devices as destinations: the printer gets the bytes, the screen shows them, NUL
+// takes them; no file of that name appears and nothing is asked.
+TEST(CommandCopy, DeviceDestinations) {
+  pc::TestMachine m;
+  m.write_file("a.txt", "A1");
+  m.write_file("b.txt", "B2");
+  EXPECT_EQ(run_tail(m, "/ccopy a.txt nul"), "        1 File(s) copied\n");
+  EXPECT_EQ(run_tail(m, "/ccopy *.txt PRN"), "a.txt\nb.txt\n        2 File(s) copied\n");
+  EXPECT_EQ(m.backend.printer_log, "A1B2");
+  EXPECT_EQ(run_tail(m, "/ccopy b.txt sub\\lpt1.txt"), "        1 File(s) copied\n");
+  EXPECT_EQ(m.backend.printer_log, "A1B2B2");
+  EXPECT_EQ(run_tail(m, "/ccopy a.txt Con"), "A1        1 File(s) copied\n");
+  EXPECT_EQ(folder_text(m), "a.txt=A1 b.txt=B2");
+}
+
 // A copy keeps its source's time and permission bits; an answered overwrite replaces the
 // file as a whole.
 TEST(CommandCopy, CopyKeepsTimeAndPermissions) {
