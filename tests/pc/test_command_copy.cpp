@@ -155,6 +155,17 @@ TEST(CommandCopy, FifosAndDevices) {
   EXPECT_EQ(run_tail(m, "/ccopy a.txt /dev/null"), "Access denied\n        0 File(s) copied\n");
 }
 
+// A read-only file (no write permission bits, DOS's read-only attribute) is not erased; the
+// others of the pattern are.
+TEST(CommandCopy, DeleteKeepsReadOnlyFiles) {
+  pc::TestMachine m;
+  m.write_file("ro.txt", "R");
+  m.write_file("rw.txt", "W");
+  chmod((m.folder() + "/ro.txt").c_str(), 0444);
+  EXPECT_EQ(run_tail(m, "/cdel *.txt"), "Access denied\n");
+  EXPECT_EQ(folder_text(m), "ro.txt=R");
+}
+
 // The DOS devices as destinations: the printer gets the bytes, the screen shows them, NUL
 // takes them; no file of that name appears and nothing is asked.
 TEST(CommandCopy, DeviceDestinations) {
