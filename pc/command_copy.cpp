@@ -157,7 +157,7 @@ bool destination_of(const std::string& arg, bool several, Destination& dest) {
     dest.folder = host.path;
     return true;
   }
-  if (several || arg.back() == '\\' || arg.back() == '/' || !host.parent_found) {
+  if (several || arg.empty() || arg.back() == '\\' || arg.back() == '/' || !host.parent_found) {
     out_line(several && host.parent_found ? "Several files copy only to a drive or folder" : "Path not found");
     return false;
   }
