@@ -52,11 +52,6 @@ uint32_t line_ends_in(const uint8_t* p, const uint8_t* end) {
 // Where the line count runs out in [p, end): just after the LF that ends the lines_left-th
 // line, with lines_left 0 then; nullptr when fewer LFs lie there (lines_left less them).
 const uint8_t* last_line_end(const uint8_t* p, const uint8_t* end, uint32_t& lines_left) {
-  // Most blocks of a large count end no file: counting them is cheaper than a search a line.
-  if (uint32_t in_block = line_ends_in(p, end); in_block < lines_left) {
-    lines_left -= in_block;
-    return nullptr;
-  }
   for (; lines_left > 0; --lines_left) {
     p = static_cast<const uint8_t*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     if (p == nullptr) return nullptr;
@@ -72,7 +67,6 @@ bool next_split_file(int src_fd, int& out_fd, const split_names& names, uint32_t
   std::string name = split_file_name(names, number + 1);
   if (pc::dos_same_file(src_fd, name.c_str())) return false;
   close_failed = pc::dos_close(out_fd) != 0;
-  out_fd = -1;
   out_fd = pc::dos_create(name.c_str());
   if (out_fd < 0) {
     msg_bar("Can't create additional output file. ");
@@ -113,6 +107,14 @@ op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const spli
     if (got == 0) return op_result::done;
     const uint8_t* p = work_buf;
     const uint8_t* end = work_buf + got;
+    // Most blocks of a large count end no file: counting their LFs once is cheaper than a
+    // search a line. (Once per block only: counting again after each cut would make a small
+    // count cost the block's length for every line.)
+    if (uint32_t in_block = line_ends_in(p, end); in_block < lines_left) {
+      if (!write_block(out_fd, p, static_cast<uint32_t>(end - p))) return op_result::write_error;
+      lines_left -= in_block;
+      continue;
+    }
     while (p < end) {
       const uint8_t* cut = last_line_end(p, end, lines_left);
       if (cut == nullptr) {
