@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <vector>
 
 #include "pc/bytes.h"
 #include "pc/dos.h"
@@ -34,8 +35,32 @@ std::string join(const std::string& folder, std::string_view part) {
   return folder + "/" + std::string(part);
 }
 
+// A part with this many letters or fewer is found by trying each way of writing them (2^n
+// names at most) instead of reading the folder: a program that makes thousands of new files
+// in one folder (SPLIT) would otherwise read all of it for every one.
+constexpr size_t max_probed_letters = 6;
+
+char other_case(char c) { return ascii_upper(c) == c ? ascii_lower(c) : ascii_upper(c); }
+
+// The name in folder that equals part without regard to case, found by trying every case of
+// its letters; "" when none exists.
+std::string probe_cases(const std::string& folder, std::string_view part, const std::vector<size_t>& letters) {
+  std::string name(part);
+  for (uint32_t mask = 1; mask < (1u << letters.size()); ++mask) {
+    for (size_t j = 0; j < letters.size(); ++j)
+      name[letters[j]] = (mask >> j & 1) ? other_case(part[letters[j]]) : part[letters[j]];
+    if (exists(join(folder, name))) return name;
+  }
+  return "";
+}
+
 // The entry of folder whose name equals part without regard to case, or "" when none does.
 std::string find_ignoring_case(const std::string& folder, std::string_view part) {
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < part.size() && letters.size() <= max_probed_letters; ++i) {
+    if (ascii_is_letter(part[i])) letters.push_back(i);
+  }
+  if (letters.size() <= max_probed_letters) return probe_cases(folder, part, letters);
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return "";
   std::string wanted(part), found;

@@ -96,6 +96,34 @@ TEST(DosFiles, NamesFoundWithoutRegardToCase) {
   }
 }
 
+// Names of few letters are found by trying their cases, longer ones by reading the folder:
+// both find the file whatever the case typed, and nothing for a name that is not there.
+TEST(DosFiles, CaseIgnoredForNamesOfAnyNumberOfLetters) {
+  pc::TestMachine m;
+  const char* files[] = {"1234.567", "a1.2", "Out.17", "ReportX.9", "SixLtr.1", "SevenLt.r", "Long.Name.Here", "caf\xe9.TXT"};
+  for (const char* f : files) m.write_file(f, f);
+  struct {
+    const char* typed;
+    const char* found;  // nullptr: not found
+  } cases[] = {
+      {"1234.567", "1234.567"}, {"A1.2", "a1.2"},           {"OUT.17", "Out.17"},
+      {"out.17", "Out.17"},     {"oUT.17", "Out.17"},       {"REPORTX.9", "ReportX.9"},
+      {"SIXLTR.1", "SixLtr.1"}, {"SEVENLT.R", "SevenLt.r"}, {"LONG.NAME.HERE", "Long.Name.Here"},
+      {"CAF\xe9.txt", "caf\xe9.TXT"}, {"CAF\xc9.TXT", nullptr},  // only ASCII letters fold
+      {"OUT.18", nullptr},      {"SEVENLT.X", nullptr},
+  };
+  for (auto& c : cases) {
+    int h = pc::dos_open(c.typed, pc::open_read);
+    if (c.found == nullptr) {
+      EXPECT_EQ(h, -pc::err_file_not_found) << c.typed;
+      continue;
+    }
+    ASSERT_GE(h, 5) << c.typed;
+    EXPECT_EQ(read_handle(h, 100), c.found) << c.typed;
+    pc::dos_close(h);
+  }
+}
+
 TEST(DosFiles, NewFilesKeepTheNameAsTypedInTheFolderFound) {
   pc::TestMachine m;
   std::filesystem::create_directories(m.folder() + "/Data");
