@@ -159,6 +159,17 @@ TEST(SplitCopy, ExactBytesAcrossBlocks) {
   EXPECT_EQ(joined, source);
 }
 
+// One line of 10 MB, across forty blocks, then a short one.
+TEST(SplitCopy, ALineLongerThanManyBlocks) {
+  TextkitMachine m;
+  std::string long_line = std::string(10 << 20, 'x') + "\r\n";
+  split_run r = run_split(m, long_line + "end\r\n", "OUT.TXT", 1);
+  EXPECT_EQ(r.number, 2u);
+  EXPECT_TRUE(m.read_file("OUT.TXT") == long_line);
+  EXPECT_EQ(m.read_file("OUT.1"), "end\r\n");
+  EXPECT_EQ(m.read_file("OUT.2"), "");
+}
+
 TEST(SplitCopy, NumbersGoOnPastNineHundredNinetyNine) {
   TextkitMachine m;
   split_run r = run_split(m, numbered_lines(1002), "OUT.TXT", 1);
