@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "pc/dos.h"
@@ -47,6 +49,29 @@ TEST(BlockCopy, StripsTheFirstBytes) {
     EXPECT_TRUE(m.read_file("OUT.TXT") == c.expected) << c.source.size() << " less " << c.skip;
     EXPECT_EQ(m.read_file("SRC.TXT"), c.source);
   }
+}
+
+// A count past 2 GB reaches its byte (a sparse file: no disk is used).
+TEST(BlockCopy, CountsPastTwoGigabytes) {
+  TextkitMachine m;
+  m.write_file("BIG.TXT", "");
+  const int64_t size = 0x80000000LL + 16;
+  std::filesystem::resize_file(m.folder() + "/BIG.TXT", size);
+  {
+    std::fstream f(m.folder() + "/BIG.TXT", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(size - 6);
+    f.write("tail\r\n", 6);
+  }
+  op_result end{};
+  m.run([&] {
+    int src = pc::dos_open("BIG.TXT", pc::open_read);
+    int out = pc::dos_create("OUT.TXT");
+    end = block_copy(src, out, size - 8);
+    pc::dos_close(out);
+    pc::dos_close(src);
+  });
+  EXPECT_EQ(end, op_result::done);
+  EXPECT_EQ(m.read_file("OUT.TXT"), std::string("\0\0tail\r\n", 8));
 }
 
 TEST(BlockCopy, AFailingWriteIsReported) {
