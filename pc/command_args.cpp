@@ -1,6 +1,6 @@
 // Reading a command line the way the interpreter's built-ins take it: the command word, then
-// names separated by blanks (double quotes keep blanks inside a name) and the switches the
-// command knows. Nothing else is special: ';', '|', '<', '>', '&', '$' and quotes of other
+// names separated by blanks (a name that starts with a double quote keeps its blanks up to the
+// closing quote) and the switches the command knows. Nothing else is special: ';', '|', '<', '>', '&', '$' and quotes of other
 // kinds are characters of names.
 
 #include "pc/bytes.h"
@@ -33,11 +33,17 @@ void split_command(std::string_view line, std::string_view& word, std::string_vi
 Args parse_args(std::string_view text, std::string_view known) {
   Args args;
   std::string name;
-  bool in_name = false, quoted = false;
+  // A name that starts with a quote may quote again after its closing quote ("a"" b" is
+  // "a b"); in any other name a quote is one of its characters, so the name typed is the
+  // name acted on.
+  bool in_name = false, quoted = false, quoting_name = false;
   auto finish_name = [&] {
     if (in_name) args.names.push_back(name);
     name.clear();
-    in_name = false;
+    in_name = quoting_name = false;
+  };
+  auto opens_quote = [&](size_t i) {
+    return text[i] == '"' && (!in_name || quoting_name) && text.find('"', i + 1) != std::string_view::npos;
   };
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i], letter = 0;
@@ -52,8 +58,8 @@ Args parse_args(std::string_view text, std::string_view known) {
       finish_name();
       args.switches.push_back(letter);
       ++i;
-    } else if (c == '"') {
-      quoted = in_name = true;
+    } else if (opens_quote(i)) {
+      quoted = in_name = quoting_name = true;
     } else {
       name.push_back(c);
       in_name = true;

@@ -41,7 +41,7 @@ class Pager {
 
 // ---- arguments (command_args.cpp) ----
 struct Args {
-  std::vector<std::string> names;  // blank-separated words; double quotes keep blanks
+  std::vector<std::string> names;  // blank-separated words; a leading double quote keeps blanks
   std::string switches;            // the known switch letters given, upper case, in order
 };
 // Reads the text after the command word. A switch is '/' and one of the known letters (upper

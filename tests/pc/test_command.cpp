@@ -141,6 +141,19 @@ TEST(Command, QuotesKeepBlanksInANameAndGoAway) {
   EXPECT_TRUE(m.backend.exec_log.empty());
 }
 
+// A double quote opens a quoted part only where a name starts and a closing quote follows;
+// anywhere else it is a character of the name, so the file acted on is the one typed.
+TEST(Command, AQuoteInsideANameIsPartOfIt) {
+  const Case cases[] = {
+      {"a\"b.txt=Q ab.txt=A", "/cdel a\"b.txt", none, "ab.txt=A", none},
+      {"a\"b.txt=Q ab.txt=A", "/cren a\"b.txt q\"x", none, "ab.txt=A q\"x=Q", none},
+      {"ab.txt=A", "/cdel \"ab.txt", none, "ab.txt=A", "File not found\n"},
+      {"ab.txt=A", "/ccopy ab.txt x\"", none, "ab.txt=A x\"=A", copied1},
+      {"ab.txt=A", "/ccopy \"ab.txt\" \"b c\"", none, "ab.txt=A b c=A", copied1},
+  };
+  for (const Case& c : cases) check(c);
+}
+
 // Ctrl-C at a question stops the command, never the program that started the interpreter.
 TEST(Command, CtrlCAtAQuestionStopsOnlyTheCommand) {
   for (const char* tail : {"/cdel *.*", "/ccopy a b"}) {
