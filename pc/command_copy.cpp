@@ -201,7 +201,9 @@ Step copy_one(const std::string& source, const std::string& folder, const std::s
     out_line("File cannot be copied onto itself");
     return Step::stop;
   }
-  if (exists && !S_ISREG(to.st_mode)) {
+  // A folder, a device, or a read-only file (no write bits: DOS's attribute, which DEL
+  // keeps too) is never replaced.
+  if (exists && (!S_ISREG(to.st_mode) || (to.st_mode & 0222) == 0)) {
     out_line("Access denied");
     return Step::skipped;
   }

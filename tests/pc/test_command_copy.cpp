@@ -166,6 +166,28 @@ TEST(CommandCopy, DeleteKeepsReadOnlyFiles) {
   EXPECT_EQ(folder_text(m), "ro.txt=R");
 }
 
+// COPY keeps a read-only file as DEL does: it is not replaced, whatever the answer would be,
+// and the rest of a pattern still goes.
+TEST(CommandCopy, CopyDoesNotReplaceAReadOnlyFile) {
+  pc::TestMachine m;
+  m.write_file("new.txt", "N");
+  m.write_file("ro.txt", "R");
+  mkdir((m.folder() + "/sub").c_str(), 0755);
+  m.write_file("sub/a.txt", "old");
+  m.write_file("sub/ro.txt", "R");
+  m.write_file("a.txt", "A");
+  chmod((m.folder() + "/ro.txt").c_str(), 0444);
+  chmod((m.folder() + "/sub/ro.txt").c_str(), 0444);
+  m.type("y");
+  EXPECT_EQ(run_tail(m, "/ccopy new.txt ro.txt"), "Access denied\n        0 File(s) copied\n");
+  EXPECT_EQ(run_tail(m, "/ccopy *.txt sub"),
+            "a.txt\nOverwrite a.txt (Yes/No/All)?Y\nnew.txt\nro.txt\nAccess denied\n        2 File(s) copied\n");
+  EXPECT_EQ(folder_text(m), "a.txt=A new.txt=N ro.txt=R sub/ sub/a.txt=A sub/new.txt=N sub/ro.txt=R");
+  struct stat st;
+  ASSERT_EQ(stat((m.folder() + "/ro.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
+}
+
 // The DOS devices as destinations: the printer gets the bytes, the screen shows them, NUL
 // takes them; no file of that name appears and nothing is asked.
 TEST(CommandCopy, DeviceDestinations) {
