@@ -263,6 +263,8 @@ TEST(Mailtool, NothingExistingIsReplacedWithoutForce) {
 
 // Each bad input: one message naming the file and the reason, status 1, nothing written.
 TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
+  // A sound record file of 16-byte records holding no key: a key file, not a mail file.
+  const std::string key_file = std::string("\0\x10\0\x01\0", 5) + std::string(11, ' ') + std::string(128, '\x1a');
   struct Case {
     const char* name;
     const char* file;  // written with the text below (nullptr: none)
@@ -290,6 +292,11 @@ TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
       {"an unwritable folder for init", "in.csv", "Last\nA\n", "init in.csv /sys/newdir", "/sys/newdir: "},
       {"not a mail file", nullptr, "", "export sub/x.txt o.csv", "sub/x.txt: not a mail file"},
       {"a mail file from a folder", nullptr, "", "check sub", "sub: Is a directory"},
+      {"a file for the selection's folder", "in.csv", "Last\nA\n", "select M.KYL --dir in.csv", "in.csv: Not a directory"},
+      {"a missing folder for the selection", nullptr, "", "select M.KYL --dir nowhere", "nowhere: No such file or directory"},
+      // Not a record file at all, and a key file beside the list's journal: neither has Selection Codes.
+      {"undo of a text file", nullptr, "", "undo sub/x.txt", "sub/x.txt: not a mail file"},
+      {"undo of a key file", "M.KYL", key_file, "undo M.KYL", "M.KYL: not a mail file"},
       {"init of a bad CSV", "in.csv", "Last,First\nA\n", "init in.csv newdir", "in.csv: line 2: not 2 fields"},
   };
   for (const Case& c : cases) {

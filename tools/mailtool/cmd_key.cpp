@@ -5,6 +5,7 @@
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/host_files.h"
 #include "tools/mailtool/mailbuild.h"
+#include "tools/mailtool/recovery.h"
 
 namespace mailtool {
 namespace {
@@ -14,10 +15,6 @@ std::string dos_name(const std::string& path) {
   size_t slash = path.find_last_of('/');
   std::string n = slash == std::string::npos ? path : path.substr(slash + 1);
   return pc::ascii_upper_text(n);
-}
-
-bool is_mail_image(const std::string& image) {
-  return image.size() >= 256 && static_cast<uint8_t>(image[1]) == 0 && static_cast<uint8_t>(image[2]) == 1;
 }
 
 int run_key_file(const Args& a, bool kx) {
@@ -31,7 +28,7 @@ int run_key_file(const Args& a, bool kx) {
   if (!number_option(a, "entry-len", 2, 1024, entry_len)) return bad_value(a, "entry-len", "2 to 1024");
   std::string image, err;
   if (!mailbuild::read_input(a.words[0], image, err)) return fail(err);
-  if (!is_mail_image(image)) return fail(a.words[0] + ": not a mail file (no 256-byte header record)");
+  if (!mailbuild::is_mail_image(image)) return fail(a.words[0] + ": not a mail file (no 256-byte header record)");
   std::string name = dos_name(a.words[0]);
   std::vector<mailbuild::KeyEntry> keys = mailbuild::sorted_keys(image, on);
   if (!kx && keys.size() > mailbuild::max_ky_keys)

@@ -1,6 +1,8 @@
 // mailtool select: the selection TSMAIL.DAT, which names the list the suite works on.
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/host_files.h"
 #include "tools/mailtool/mailbuild.h"
@@ -14,6 +16,9 @@ int run_select(const Args& a) {
   const std::string* dir = a.get("dir");
   std::string folder = dir ? *dir : ".";
   struct stat st;
+  // A folder that is missing or not a folder is the one fault: name it alone.
+  if (::stat(folder.c_str(), &st) != 0) return fail(mailbuild::system_error(folder, errno));
+  if (!S_ISDIR(st.st_mode)) return fail(mailbuild::system_error(folder, ENOTDIR));
   if (::stat((folder + "/" + name).c_str(), &st) != 0)
     warn(folder + "/" + name + ": not found; twinsift will not start until it exists");
   std::string err;

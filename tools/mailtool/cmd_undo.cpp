@@ -18,6 +18,8 @@ int run_undo(const Args& a) {
   undo_journal_name(path.c_str(), journal_path.data(), journal_path.size());
   std::string image, journal, err;
   if (!mailbuild::read_input(path, image, err)) return fail(err);
+  // Only a mail file's records have Selection Codes (a key file shares the journal's stem).
+  if (!mailbuild::is_mail_image(image)) return fail(path + ": not a mail file (no 256-byte header record)");
   if (std::string fault = mailbuild::length_fault(image); !fault.empty())
     return fail(path + ": " + fault + " (mailtool repair " + path + " first)");
   if (!mailbuild::read_input(journal_path.data(), journal, err)) return fail(err + " (no undo journal)");

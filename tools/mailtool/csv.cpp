@@ -5,6 +5,7 @@
 
 #include "pc/bytes.h"
 #include "tools/mailtool/csv_reader.h"
+#include "tools/mailtool/recovery.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailbuild {
@@ -43,7 +44,7 @@ std::string csv_field(const std::string& field) {
 bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err, bool utf8,
                   bool deleted) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
-  if (mail_image.size() < 256 || pc::get_word(p + 1) != 256) {
+  if (!is_mail_image(mail_image)) {
     err = "not a mail file (no 256-byte header record)";
     return false;
   }

@@ -33,6 +33,10 @@ bool all_ctrl_z(const uint8_t* p, size_t n) {
 
 }  // namespace
 
+bool is_mail_image(const std::string& image) {
+  return image.size() >= 256 && pc::get_word(bytes_of(image) + 1) == 256;
+}
+
 std::string length_fault(const std::string& image) {
   uint16_t size = record_size_of(image);
   if (size == 0) return "no record file header (too short, or a record size outside 13 to 384)";

@@ -8,6 +8,9 @@
 
 namespace mailbuild {
 
+// True when the image starts with a mail file's header record (records of 256 bytes).
+bool is_mail_image(const std::string& image);
+
 // The fault of a record file image's count against its length (see rf_length_fault), or ""
 // when they agree. An image too short for a header, or with a record size outside 13 to 384,
 // is reported as such.
