@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -54,6 +55,9 @@ int run_named(const char* name, int argc, char** argv, int (*main)(int, char**))
     return 1;
   }
   machine_reset(settings);
+  // The programs that leave their help context empty are still told apart by the help
+  // program, which every child started from here inherits this from.
+  setenv("TESSALY_PROGRAM", name, 1);
   if (!screen_record_start(error)) {
     fprintf(stderr, "%s: %s\n", name, error.c_str());
     return 1;

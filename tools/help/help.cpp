@@ -1,11 +1,14 @@
-// The suite's help program (tessaly-help; HELP.EXE in a data folder): shows a short help screen for the context named by its two command-line
-// words (program and topic), waits for a key and returns 0. On a terminal it draws with plain
-// ANSI sequences in raw mode; otherwise it writes the text and reads at most one byte.
+// The suite's help program (tessaly-help; HELP.EXE in a data folder): shows a short help
+// screen for the context named by its two command-line words (program and topic; with none,
+// the program TESSALY_PROGRAM names), waits for a key and returns 0. On a terminal it draws
+// with plain ANSI sequences in raw mode; otherwise it writes the text and reads at most one
+// byte.
 #include <poll.h>
 #include <strings.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,7 +17,7 @@ namespace {
 
 struct Topic {
   const char* name;
-  const char* topic;
+  const char* topic;  // nullptr: whatever topic the program asks with
   std::vector<const char*> lines;
 };
 
@@ -47,36 +50,75 @@ const Topic topics[] = {
       "",
       "  F1      this help, at \"Select option\"",
       "  Ctrl-C  ends fileutil at once (status 3)"}},
+    {"TWINSIFT", nullptr,
+     {"twinsift finds duplicates in the list TSMAIL.DAT selects. In the menus:",
+      "  Up, Left, U         the choice above",
+      "  Down, Right, Space  the choice below",
+      "  Enter               take the highlighted choice",
+      "  Z, A, L, C          Zip code key, Address, Lastname or Company field",
+      "  Esc                 the menu before; in the first menu the end (Q too)",
+      "",
+      "In the forms (List / Auto Delete; Printer / Screen / Disk File):",
+      "  Right, Down         the next button     Left, Up  the button before",
+      "  Home, End           the first, the last button",
+      "  Enter               take the highlighted button",
+      "  Esc                 back to the first menu",
+      "",
+      "A key pressed during the pass pauses it until the next key. twinsift",
+      "ends after its pass at the key that answers \"Done.\".",
+      "",
+      "  F1                  this help",
+      "  Ctrl-C              the end at once (status 3), in a form or at \"Hit any",
+      "                      key\", not in a menu"}},
+    {"TEXTKIT", nullptr,
+     {"textkit works on text files; the source file is never changed. In the menu:",
+      "  Up, Left, U         the choice above",
+      "  Down, Right, Space  the choice below",
+      "  Enter               take the highlighted choice",
+      "  L V C A S R B       TEST, VIEW, CLEAN, ALLCAPS, SPLIT, RECOMBINE, BLOCK",
+      "                      (UNCAPS has no letter: move to it, then Enter)",
+      "  Esc                 the end of textkit",
+      "",
+      "In a form: type a name or a number and Enter; Esc goes back to the menu.",
+      "VIEW: any key shows the next page, PgUp the page before, Esc ends it.",
+      "RECOMBINE asks on the bottom line for the files to add, one at a time,",
+      "until Esc.",
+      "",
+      "  F1                  this help",
+      "  Ctrl-C              the end at once (status 3), in a form or at a",
+      "                      question, not in the menu"}},
 };
 
-// The menus and forms of the screen programs (twinsift asks for help without a context).
-const std::vector<const char*> general = {
-    "Keys in the menus:",
-    "  Up, Left, U         the choice above",
-    "  Down, Right, Space  the choice below",
-    "  Enter               take the highlighted choice",
-    "  a letter            take the choice it starts with (twinsift: Z, A, L, C)",
-    "  Esc                 back to the menu before; in the first menu the end",
-    "                      (twinsift: Q ends it too)",
+// For a program the suite does not know: where the help of each one is found.
+const std::vector<const char*> index_lines = {
+    "The Tessaly suite's help shows the keys of each program and how it is left:",
     "",
-    "Keys in the forms (List / Auto Delete; Printer / Screen / Disk File):",
-    "  Right, Down         the next button     Left, Up  the button before",
-    "  Home, End           the first, the last button",
-    "  Enter               take the highlighted button",
-    "  Esc                 back to the first menu",
+    "  tessaly-help twinsift         the duplicate finder",
+    "  tessaly-help setup SETSYS     the settings editor",
+    "  tessaly-help textkit          the text file tools",
+    "  tessaly-help fileutil MENU    the file chores",
     "",
-    "  F1                  this help",
-    "  Ctrl-C              the end at once (status 3), in a form or at \"Hit any",
-    "                      key\", not in a menu",
-    "",
-    "twinsift ends after its pass at the key that answers \"Done.\".",
+    "F1 at a key prompt of a program shows its own; Ctrl-C at a key prompt ends",
+    "a program at once (status 3).",
 };
+
+// The program asking: the first word, else the one the suite's harness names.
+std::string program_of(const std::string& word) {
+  if (!word.empty()) return word;
+  const char* caller = getenv("TESSALY_PROGRAM");
+  std::string name = caller ? caller : "";
+  return name.substr(name.find_last_of('/') + 1);
+}
 
 const std::vector<const char*>& lines_for(const std::string& name, const std::string& topic) {
   for (const Topic& t : topics) {
-    if (strcasecmp(t.name, name.c_str()) == 0 && strcasecmp(t.topic, topic.c_str()) == 0) return t.lines;
+    if (strcasecmp(t.name, name.c_str()) == 0 && (!t.topic || strcasecmp(t.topic, topic.c_str()) == 0))
+      return t.lines;
   }
-  return general;
+  // A program named with another topic, or none, still gets its own keys.
+  for (const Topic& t : topics)
+    if (strcasecmp(t.name, name.c_str()) == 0) return t.lines;
+  return index_lines;
 }
 
 void say(const std::string& text) {
@@ -148,7 +190,8 @@ const char usage[] =
     "Usage: tessaly-help [PROGRAM [TOPIC]]\n"
     "Shows the keys of a program of the Tessaly suite and how it is left, then\n"
     "waits for a key. The suite runs it on F1 when the current folder has no\n"
-    "HELP.EXE.\n"
+    "HELP.EXE. Without a PROGRAM it shows the keys of the program named by\n"
+    "TESSALY_PROGRAM, which the suite's programs set for what they start.\n"
     "Without a terminal it writes the text to standard output.\n"
     "\n"
     "  --help     show this text and exit\n"
@@ -159,7 +202,7 @@ int main(int argc, char** argv) {
     say(strcmp(argv[1], "--help") == 0 ? usage : "tessaly-help (Tessaly suite) " TESSALY_VERSION "\n");
     return 0;
   }
-  std::string name = argc > 1 ? argv[1] : "", topic = argc > 2 ? argv[2] : "";
+  std::string name = program_of(argc > 1 ? argv[1] : ""), topic = argc > 2 ? argv[2] : "";
   std::string title = title_of(name, topic);
   const std::vector<const char*>& lines = lines_for(name, topic);
   if (isatty(0) && isatty(1)) {

@@ -1,0 +1,47 @@
+// F1 in every program of a folder without HELP.EXE: the suite's help program beside the
+// programs shows that program's own keys, also for the programs that ask with no context.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/mailtool_run.h"
+#include "support/process.h"
+
+using testsupport::ProcessResult;
+using testsupport::run_process;
+using testsupport::TempFolder;
+
+namespace {
+
+TEST(HelpOnF1, EachProgramGetsItsOwnKeys) {
+  struct {
+    const char* program;
+    const char* keys;      // F1 at the first key wait, then the keys that end the program
+    const char* title;     // the help screen's first line (headless: on standard error)
+    const char* own_line;  // a line of that program's text alone
+    const char* foreign;   // a line of another program's text
+  } cases[] = {
+      {"twinsift/twinsift", "\x1bOPQ", "HELP  twinsift\n", "Z, A, L, C          Zip code key", "textkit"},
+      {"textkit/textkit", "\x1bOP\x1b", "HELP  textkit\n", "L V C A S R B       TEST, VIEW",
+       "List / Auto Delete"},
+      {"setup/setup", "\x1bOPEN", "HELP  SETUP / SETSYS\n", "Y writes the settings back", "textkit"},
+      {"fileutil/fileutil", "\x1bOP\x1b", "HELP  FILEUTIL / MENU\n", "TESTPAGE", "List / Auto Delete"},
+  };
+  TempFolder folder;
+  folder.write("in.csv", "Last,First\nBaker,Anna\n");
+  e2e::tool({"init", "in.csv", "data"}, folder.path());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    // A word starts twinsift without its banner, so F1 meets the first menu.
+    std::vector<std::string> argv = {TESSALY_BIN_DIR "/" + std::string(c.program)};
+    if (argv[0].find("twinsift") != std::string::npos) argv.push_back("x");
+    ProcessResult r = run_process(argv, c.keys, folder.path() + "/data", {}, 20000);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind(c.title, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.own_line), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(c.foreign), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
