@@ -315,16 +315,38 @@ TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
   }
 }
 
-// Without the rights to a folder (root has them everywhere, so only for other users).
+// Without the rights to a folder. Root has them everywhere, so as root mailtool runs as the
+// user nobody (setpriv), which may read the folder but not write into it.
 TEST(Mailtool, AFolderWithoutWriteRightsIsNamedWithTheReason) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
   TempFolder f;
+  chmod(f.path().c_str(), 0755);
   f.write("in.csv", "Last\nA\n");
   mkdir((f.path() + "/locked").c_str(), 0555);
-  ProcessResult r = mailtool(f, "import in.csv locked/M.DAT");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "mailtool: locked/M.DAT: Permission denied\n");
-  EXPECT_TRUE(listing(f.path() + "/locked").empty());
+  std::vector<std::string> as_user = {tool};
+  if (geteuid() == 0) {
+    as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tool};
+    std::vector<std::string> version = as_user;
+    version.push_back("--version");
+    ProcessResult probe = testsupport::run_process(version);
+    if (probe.status != 0) GTEST_SKIP() << "cannot run mailtool as another user: " << probe.err;
+  }
+  ASSERT_EQ(mailtool(f, "import in.csv M.DAT").status, 0);
+  chmod((f.path() + "/M.DAT").c_str(), 0644);
+  const char* cases[][2] = {
+      {"import in.csv locked/M.DAT", "locked/M.DAT"},
+      {"init in.csv locked/data", "locked/data"},
+      {"export M.DAT locked/out.csv", "locked/out.csv"},
+      {"key M.DAT locked/M.KYL --on last", "locked/M.KYL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    std::vector<std::string> argv = as_user;
+    for (const std::string& w : words(c[0])) argv.push_back(w);
+    ProcessResult r = testsupport::run_process(argv, "", f.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("mailtool: ") + c[1] + ": Permission denied\n");
+    EXPECT_TRUE(listing(f.path() + "/locked").empty());
+  }
   chmod((f.path() + "/locked").c_str(), 0755);
 }
 
