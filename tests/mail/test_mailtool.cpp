@@ -91,7 +91,7 @@ TEST(Mailtool, StandardInputAndOutputStandForFiles) {
   ProcessResult r = mailtool(f, "import - -", two_rows);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, f.read("FILE.DAT"));
-  EXPECT_NE(r.err.find("-: 1 records"), std::string::npos) << "the report goes to standard error: " << r.err;
+  EXPECT_NE(r.err.find("-: 1 record\n"), std::string::npos) << "the report goes to standard error: " << r.err;
   r = mailtool(f, "export - -", f.read("FILE.DAT"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Smith,John,,,,NEW YORK"), std::string::npos) << r.out;

@@ -163,7 +163,7 @@ TEST(Undo, RefusesWhatItCannotTrust) {
       {"a damaged list", with_count(image, 2), "TWINSIFT PASS x\r\n" + line, {"undo", "MAIL.DAT"}, 1, "repair"},
       {"no journal", image, "", {"undo", "MAIL.DAT"}, 1, "MAIL.UND"},
       {"a journal without passes", image, line, {"undo", "MAIL.DAT"}, 1, "no pass"},
-      {"a pass that is not there", image, "TWINSIFT PASS x\r\n" + line, {"undo", "MAIL.DAT", "--pass", "2"}, 1, "holds 1 passes"},
+      {"a pass that is not there", image, "TWINSIFT PASS x\r\n" + line, {"undo", "MAIL.DAT", "--pass", "2"}, 1, "holds 1 pass, not 2"},
       {"a pass number of 0", image, "TWINSIFT PASS x\r\n" + line, {"undo", "MAIL.DAT", "--pass", "0"}, 2, "--pass"},
   };
   for (const Case& c : cases) {

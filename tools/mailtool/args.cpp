@@ -83,6 +83,10 @@ int fail(const std::string& message) {
 
 void warn(const std::string& message) { std::fprintf(stderr, "mailtool: %s\n", message.c_str()); }
 
+std::string counted(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 int usage(const Args& a, const std::string& message) {
   std::fprintf(stderr, "mailtool %s: %s (mailtool %s --help)\n", a.command->name, message.c_str(),
                a.command->name);

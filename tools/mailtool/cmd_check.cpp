@@ -14,7 +14,7 @@ int run_check(const Args& a) {
   for (const std::string& p : problems) std::printf("%s: %s\n", a.words[0].c_str(), p.c_str());
   if (problems.empty()) {
     unsigned count = pc::get_word(reinterpret_cast<const uint8_t*>(image.data()) + 3);
-    std::printf("%s: sound, %u records\n", a.words[0].c_str(), count ? count - 1 : 0);
+    std::printf("%s: sound, %s\n", a.words[0].c_str(), counted(count ? count - 1 : 0, "record", "records").c_str());
   }
   return problems.empty() ? done : failed;
 }

@@ -21,8 +21,8 @@ int run_demo(const Args& a) {
   if (a.has("records") && !record_count(*a.get("records"), n)) return bad_value(a, "records", "1 to 65534");
   std::string err;
   if (!mailbuild::write_folder(a.words[0], mailbuild::demo_files(n), a.has("force"), err)) return fail(err);
-  std::printf("%s: demo list DEMO.DAT with %d records; DEMO.TXT says what is planted in it\n",
-              a.words[0].c_str(), n);
+  std::printf("%s: demo list DEMO.DAT with %s; DEMO.TXT says what is planted in it\n", a.words[0].c_str(),
+              counted(static_cast<size_t>(n), "record", "records").c_str());
   return done;
 }
 

@@ -73,7 +73,7 @@ int run_import(const Args& a) {
   bool replacing = a.words[1] != "-" && exists(a.words[1]);
   if (!mailbuild::write_output(a.words[1], image, a.has("force"), err)) return fail(err);
   if (replacing) set_journal_aside(a.words[1]);
-  std::fprintf(report_stream(a.words[1]), "%s: %zu records\n", a.words[1].c_str(), count);
+  std::fprintf(report_stream(a.words[1]), "%s: %s\n", a.words[1].c_str(), counted(count, "record", "records").c_str());
   return done;
 }
 

@@ -69,9 +69,9 @@ int run_init(const Args& a) {
   bool replacing = ::lstat(mail_path.c_str(), &st) == 0;
   if (!mailbuild::write_folder(a.words[1], files, a.has("force"), err)) return fail(err);
   if (replacing) set_journal_aside(mail_path);
-  std::printf("%s: %s with %zu records, key files %s.KYL %s.KYC %s.KYA %s.KYZ, PROFILE1.DAT,\n"
+  std::printf("%s: %s with %s, key files %s.KYL %s.KYC %s.KYA %s.KYZ, PROFILE1.DAT,\n"
               "TSMAIL.DAT selecting %s. Next: cd %s and run twinsift.\n",
-              a.words[1].c_str(), (stem + ".DAT").c_str(), count, stem.c_str(), stem.c_str(),
+              a.words[1].c_str(), (stem + ".DAT").c_str(), counted(count, "record", "records").c_str(), stem.c_str(), stem.c_str(),
               stem.c_str(), stem.c_str(), selection.c_str(), a.words[1].c_str());
   return done;
 }

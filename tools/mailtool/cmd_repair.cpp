@@ -38,8 +38,8 @@ int run_repair(const Args& a) {
   unsigned records = static_cast<unsigned>(repaired.size() >= 5 ? (static_cast<uint8_t>(repaired[3]) |
                                                                    static_cast<uint8_t>(repaired[4]) << 8) - 1
                                                                 : 0);
-  std::printf("%s: %s; the count now gives %u records (backup: %s)\n", path.c_str(), fault.c_str(), records,
-              backup.c_str());
+  std::printf("%s: %s; the count now gives %s (backup: %s)\n", path.c_str(), fault.c_str(),
+              counted(records, "record", "records").c_str(), backup.c_str());
   return done;
 }
 

@@ -27,7 +27,7 @@ int run_undo(const Args& a) {
   std::vector<mailbuild::UndoPass> passes = mailbuild::read_journal(journal, unreadable);
   if (passes.empty()) return fail(std::string(journal_path.data()) + ": no pass in the journal");
   if (only > static_cast<long>(passes.size()))
-    return fail(std::string(journal_path.data()) + ": holds " + std::to_string(passes.size()) + " passes, not " +
+    return fail(std::string(journal_path.data()) + ": holds " + counted(passes.size(), "pass", "passes") + ", not " +
                 std::to_string(only));
   std::string undone = image;
   mailbuild::UndoReport report = mailbuild::undo_passes(undone, passes, static_cast<int>(only));

@@ -54,6 +54,9 @@ void warn(const std::string& message);
 // An option value outside what it accepts: "--NAME=VALUE: unknown value (accepted: ...)".
 int bad_value(const Args& a, const char* option, const char* accepted);
 
+// "1 record", "2 records": a count with its noun in the number it needs.
+std::string counted(size_t n, const char* one, const char* many);
+
 // Where a command's report goes: standard output, or standard error when standard output
 // carries the command's data ("-" as the output file).
 FILE* report_stream(const std::string& output);
