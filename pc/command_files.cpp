@@ -48,7 +48,8 @@ void rename_file(const std::string& folder, const std::string& old_name, const s
                  std::unordered_set<std::string>& present) {
   std::string old_key = folded_name(old_name), new_key = folded_name(new_name);
   if (new_name == old_name) return;
-  if (new_name.empty() || (new_key != old_key && present.count(new_key))) {
+  // A name that starts with '.' is no DOS name, and the file would drop out of every listing.
+  if (new_name.empty() || new_name[0] == '.' || (new_key != old_key && present.count(new_key))) {
     out_line(duplicate_or_missing);
     return;
   }

@@ -102,6 +102,10 @@ TEST(Command, RenameLines) {
       {"a.txt=A b.txt=B c.doc=C", "/cren *.txt *.bak", none, "a.bak=A b.bak=B c.doc=C", none},
       {"ab.txt=A cd.txt=B", "/cren ??.txt ?x.*", none, "ax.txt=A cx.txt=B", none},
       {"a.txt=A b.txt=B", "/cren *.txt one.txt", none, "b.txt=B one.txt=A", dup},
+      // A name that starts with '.' would hide the file from every listing.
+      {"a.txt=A", "/cren a.txt .hidden", none, "a.txt=A", dup},
+      {"a.txt=A", "/cren a.txt ...", none, "a.txt=A", dup},
+      {"a.txt=A b.doc=B", "/cren *.txt .*", none, "a.txt=A b.doc=B", dup},
   };
   for (const Case& c : cases) check(c);
 }
