@@ -223,7 +223,8 @@ Step copy_one(const std::string& source, const std::string& folder, const std::s
 Step copy_source(const Destination& dest, const Present& present, const std::string& source, const std::string& name,
                  bool& all) {
   if (dest.device.empty())
-    return copy_one(source, dest.folder, target_of(dest, present, name), dest.file.empty() ? name : dest.shown, all);
+    return copy_one(source, dest.folder, target_of(dest, present, name), shown_name(dest.file.empty() ? name : dest.shown),
+                    all);
   int failed = copy_to_device(source, dest.device);
   if (!failed) return Step::copied;
   out_line(message_of_errno(failed));
@@ -267,7 +268,7 @@ void run_copy(std::string_view rest) {
   int count = 0;
   bool all = false;
   for (const Entry& e : sources) {
-    if (several) out_line(e.name);
+    if (several) out_line(shown_name(e.name));
     Step step = copy_source(dest, present, join_path(place.folder, e.name), e.name, all);
     if (step == Step::copied) ++count;
     if (step == Step::stop) break;

@@ -44,7 +44,7 @@ bool long_listing(Pager& pager, const std::vector<Entry>& list) {
   for (const Entry& e : list) width = std::max(width, e.name.size());
   for (const Entry& e : list) {
     std::string size = e.folder ? padded("<DIR>", 14) : right_aligned(with_commas(e.size), 14);
-    if (!pager.line(padded(e.name, width) + " " + size + " " + date_time(e.mtime))) return false;
+    if (!pager.line(padded(shown_name(e.name), width) + " " + size + " " + date_time(e.mtime))) return false;
   }
   return true;
 }
@@ -54,7 +54,7 @@ bool wide_listing(Pager& pager, const std::vector<Entry>& list) {
   items.reserve(list.size());
   size_t width = 1;
   for (const Entry& e : list) {
-    items.push_back(e.folder ? "[" + e.name + "]" : e.name);
+    items.push_back(e.folder ? "[" + shown_name(e.name) + "]" : shown_name(e.name));
     width = std::max(width, items.back().size());
   }
   size_t columns = std::max<size_t>(1, (line_room + column_gap) / (width + column_gap));

@@ -87,7 +87,7 @@ std::string display_of(const std::string& folder, char drive) {
   for (char& c : path) {
     if (c == '/') c = '\\';
   }
-  return std::string{drive, ':'} + path;
+  return std::string{drive, ':'} + shown_name(path);
 }
 
 }  // namespace
@@ -159,6 +159,14 @@ void sort_by_name(std::vector<Entry>& entries) {
 std::string folded_name(std::string_view name) {
   std::string text(name);
   for (char& c : text) c = ascii_lower(c);
+  return text;
+}
+
+std::string shown_name(std::string_view name) {
+  std::string text(name);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  }
   return text;
 }
 

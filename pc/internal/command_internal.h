@@ -96,6 +96,9 @@ std::vector<Entry> matching(std::vector<Entry> all, std::string_view pattern, bo
 // Sorts by name without regard to case ("." and ".." first), then by the bytes.
 void sort_by_name(std::vector<Entry>& entries);
 std::string folded_name(std::string_view name);  // ASCII letters in lower case
+// A host name as the interpreter prints it: each control byte (below 32, and 127), which the
+// teletype would act on, shown as '?'.
+std::string shown_name(std::string_view name);
 std::string join_path(const std::string& folder, std::string_view name);
 // The DOS message for a host errno on a file operation.
 const char* message_of_errno(int error);

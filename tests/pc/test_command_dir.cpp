@@ -87,6 +87,25 @@ TEST(CommandDir, LongAndWideListingsOfASmallFolder) {
   EXPECT_TRUE(m.backend.exec_log.empty());
 }
 
+// A host name may hold control bytes that the teletype would act on (a line feed, a bell, an
+// escape sequence that clears the screen): DIR and COPY show each as '?', so the listing keeps
+// its layout and /P its count.
+TEST(CommandDir, ControlBytesInNamesShowAsQuestionMarks) {
+  pc::TestMachine m;
+  mkdir((m.folder() + "/w").c_str(), 0755);
+  mkdir((m.folder() + "/to").c_str(), 0755);
+  for (const char* name : {"a\x1b[2J.t", "b\nc.t", "d\a.t"}) m.write_file(std::string("w/") + name, "x");
+  set_times(m, {"w/a\x1b[2J.t", "w/b\nc.t", "w/d\a.t", "w", "."});
+  std::string header = " Volume in drive C has no label\n Directory of " + dos_form(m.folder()) + "\\w\n\n";
+  EXPECT_EQ(without_free_space(run_tail(m, "/cdir/w w\\*.t")),
+            header + "a?[2J.t  b?c.t    d?.t\n        3 file(s)              3 bytes\nFREE\n");
+  EXPECT_EQ(without_free_space(run_tail(m, "/cdir w\\b*.t")),
+            header + "b?c.t" + std::string(21, ' ') + "1 01-02-27  3:04p\n        1 file(s)              1 bytes\nFREE\n");
+  EXPECT_EQ(run_tail(m, "/ccopy w\\*.t to"), "a?[2J.t\nb?c.t\nd?.t\n        3 File(s) copied\n");
+  m.type("n");
+  EXPECT_EQ(run_tail(m, "/ccopy w\\b*.t to"), "b?c.t\nOverwrite b?c.t (Yes/No/All)?N\n        0 File(s) copied\n");
+}
+
 // Names are never cut: a long name gets a column of its own, a line always fits in 79
 // columns unless one name alone is wider, and the order runs along the rows.
 TEST(CommandDir, WideColumnsFollowTheLongestName) {
