@@ -48,6 +48,7 @@ void op_test() {
   text_counts counts;
   int32_t n;
   while ((n = read_block(src_fd, work_buf, work_buf_size)) > 0) count_block(counts, work_buf, static_cast<uint32_t>(n));
+  if (n < 0) note_ending(op_result::read_error, pc::dos_handle_path(src_fd), "");
   pc::dos_close(src_fd);
   src_fd = -1;
   con_locate(1, 5);

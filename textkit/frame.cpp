@@ -87,6 +87,11 @@ const char* ending_text(op_result result) {
   }
 }
 
+void note_ending(op_result result, const std::string& read_file, const std::string& written_file) {
+  if (result == op_result::read_error && !read_file.empty()) note_file_failure(ending_text(result), read_file);
+  if (result == op_result::write_error && !written_file.empty()) note_file_failure(ending_text(result), written_file);
+}
+
 int src_open(const char* name, int& handle, const char* label) {
   if (has_blank(name)) {
     msg_box_cancel("No spaces allowed in file names");
@@ -125,6 +130,7 @@ int io_form(const char* title, const char* (*refuse)()) {
     if (out_fd >= 0) return 0;
     out_fd = -1;
     close_source();
+    note_file_failure("Can't create output file", out_name);
     msg_box_cancel("Can't create output file");
     return -1;
   }
@@ -139,9 +145,11 @@ void run_in_frame(const frame_op& op) {
   if (io_form(op.title, op.refuse) != 0) return;
   vid_puts_at(1, 1, op.heading, *op.heading_attr);
   op_result result = op.body();
+  const std::string source = pc::dos_handle_path(src_fd), output = pc::dos_handle_path(out_fd);
   close_source();
   if (out_fd >= 0 && pc::dos_close(out_fd) != 0 && result == op_result::done) result = op_result::write_error;
   out_fd = -1;
+  note_ending(result, source, output);
   if (result == op_result::cancelled) return;
   msg_bar(ending_text(result));
   ask_any_key();

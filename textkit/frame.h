@@ -14,6 +14,7 @@
 //   a message it returns is shown in the cancellable message box and the form comes back.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct win_desc;
 
@@ -46,6 +47,11 @@ struct frame_op {
 // The message bar text for how an operation ended: "Done. ", "Disk read error. " or "Disk
 // write error. ". RECOMBINE, which runs outside the frame, ends with it too.
 const char* ending_text(op_result result);
+// Notes an operation that ended with a read or write error as the run's failure (status 1,
+// "FILE: Disk read error" or "... write error" on standard error): read_file names the file
+// read, written_file the file written. Nothing for done or cancelled, nor for an empty name (an
+// operation that noted the failure itself).
+void note_ending(op_result result, const std::string& read_file, const std::string& written_file);
 
 // Checks the name (no blank, not empty, a regular file) and opens it for reading into handle.
 // 0 on success; -1 after the message in the cancellable box ("No spaces allowed in file

@@ -1,6 +1,7 @@
 // RECOMBINE: files appended one after the other to a new combined file, each up to its Ctrl-Z
 // end mark, and deleted after adding when asked; every name is asked on the message bar.
 #include <cstring>
+#include <string>
 
 #include "lib/core/console.h"
 #include "lib/core/field.h"
@@ -80,29 +81,24 @@ int create_combined(typed_name& name) {
   }
   int fd = pc::dos_create(name);
   if (fd < 0) {
+    note_file_failure("Can't create output file", name);
     tell("Can't create output file ");
     pc::dos_terminate(1);
   }
   return fd;
 }
 
-// Deletes an added file when all of it reached the combined file, which is committed first so
-// that a failing write is known before the only other copy goes. "File not deleted. " else.
-op_result delete_added(int combined_fd, const char* name, op_result copied, bool all_taken) {
-  bool deleted = false;
-  if (copied == op_result::done && all_taken) {
-    if (pc::dos_commit(combined_fd) != 0) {
-      copied = op_result::write_error;
-    } else {
-      deleted = pc::dos_delete(name) == 0;
-    }
-  }
+// Deletes an added file when all of it reached the combined file (committed by then). "File
+// not deleted. " else.
+op_result delete_added(const char* name, op_result copied, bool all_taken) {
+  bool deleted = copied == op_result::done && all_taken && pc::dos_delete(name) == 0;
   if (!deleted) tell("File not deleted. ");
   return copied;
 }
 
-// One file to add: refused, or copied (and deleted when asked). A failed copy ends the loop.
-op_result add_one(int combined_fd, const char* name, bool delete_after) {
+// One file to add: refused, or copied (and deleted when asked). A failed copy ends the loop
+// and is noted at once, before the key waits that follow it.
+op_result add_one(int combined_fd, const std::string& combined_path, const char* name, bool delete_after) {
   if (pc::dos_same_file(combined_fd, name)) {
     tell("Can't add the combined file to itself. ");
     return op_result::done;
@@ -117,8 +113,12 @@ op_result add_one(int combined_fd, const char* name, bool delete_after) {
   con_puts(name);
   bool all_taken = false;
   op_result result = recombine_add(combined_fd, fd, all_taken);
+  const std::string path = pc::dos_handle_path(fd);
   pc::dos_close(fd);
-  return delete_after ? delete_added(combined_fd, name, result, all_taken) : result;
+  if (delete_after && result == op_result::done && all_taken && pc::dos_commit(combined_fd) != 0)
+    result = op_result::write_error;  // known while the only other copy still exists
+  note_ending(result, path, combined_path);
+  return delete_after ? delete_added(name, result, all_taken) : result;
 }
 
 }  // namespace
@@ -128,10 +128,14 @@ void op_recombine() {
   vid_puts_at(1, 1, "RECOMBINE - Put split files back together again", attr_header);
   typed_name combined_name, add_name;
   int combined_fd = create_combined(combined_name);
+  const std::string combined_path = pc::dos_handle_path(combined_fd);
   bool delete_after = ask_yes_no("Delete files after adding: ") != 0;  // Y and Esc both delete
   op_result result = op_result::done;
   while (result == op_result::done && ask_name("File to add (ESC to exit): ", add_name))
-    result = add_one(combined_fd, add_name, delete_after);
-  if (pc::dos_close(combined_fd) != 0 && result == op_result::done) result = op_result::write_error;
+    result = add_one(combined_fd, combined_path, add_name, delete_after);
+  if (pc::dos_close(combined_fd) != 0 && result == op_result::done) {
+    result = op_result::write_error;
+    note_ending(result, "", combined_path);
+  }
   tell(ending_text(result));
 }

@@ -61,14 +61,22 @@ const uint8_t* last_line_end(const uint8_t* p, const uint8_t* end, uint32_t& lin
 }
 
 // Closes the split file that is full and creates the next one. False when the next name is
-// the source under another name (nothing is created then); a name that cannot be created ends
-// the program.
+// the source under another name (nothing is created then). A close that fails (the last
+// bytes did not reach the disk) is noted naming that file, and no next one is made (out_fd is
+// -1 then). A name that cannot be created ends the program.
 bool next_split_file(int src_fd, int& out_fd, const split_names& names, uint32_t& number, bool& close_failed) {
   std::string name = split_file_name(names, number + 1);
   if (pc::dos_same_file(src_fd, name.c_str())) return false;
+  const std::string full = pc::dos_handle_path(out_fd);
   close_failed = pc::dos_close(out_fd) != 0;
+  out_fd = -1;
+  if (close_failed) {
+    note_ending(op_result::write_error, "", full);
+    return true;
+  }
   out_fd = pc::dos_create(name.c_str());
   if (out_fd < 0) {
+    note_file_failure("Can't create additional output file. ", name);
     msg_bar("Can't create additional output file. ");
     ask_any_key();
     pc::dos_terminate(1);

@@ -123,6 +123,7 @@ void op_view() {
       view_route_to_printer(where == to_printer);
       view_end end = show_file(fd);
       view_route_to_printer(false);  // the closing message belongs on the screen
+      if (end == view_end::read_error) note_ending(op_result::read_error, pc::dos_handle_path(fd), "");
       if (end != view_end::escaped) {
         msg_bar(end == view_end::read_error ? "Disk read error. " : "End of File. ");
         ask_any_key();

@@ -38,12 +38,16 @@ int ask_option(const char* choices) {
   return pc::ascii_upper(kbd_getkey());
 }
 
-void report_disk_error(const char* text, const std::string& file) {
+void note_file_failure(const char* text, const std::string& file) {
   std::string noted = file + ": " + text;
   while (!noted.empty() && (noted.back() == ' ' || noted.back() == '.')) noted.pop_back();
   bool known = false;
   for (const std::string& f : pc::noted_failures()) known = known || f == noted;
   if (!known) pc::note_failure(noted);
+}
+
+void report_disk_error(const char* text, const std::string& file) {
+  note_file_failure(text, file);
   con_puts("\n\n\007");
   con_puts(text);
   ask_any_key();

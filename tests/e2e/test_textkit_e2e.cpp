@@ -119,7 +119,8 @@ TEST(TextkitHeadless, BadSources) {
   EXPECT_EQ(f.read("OUT.TXT"), "W" + std::string((10 << 20) - 1, 'w'));
 }
 
-// A disk that takes no more (here a file-size limit) ends the copy with "Disk write error. ".
+// A disk that takes no more (here a file-size limit) ends the copy with "Disk write error. ";
+// the run, ended from the menu afterwards, fails (status 1) and names the file on stderr.
 TEST(TextkitHeadless, FullDisk) {
   TempFolder f;
   make_profile(f);
@@ -127,7 +128,8 @@ TEST(TextkitHeadless, FullDisk) {
   for (const std::string& op : std::vector<std::string>{"A", "C", down3 + "\r"}) {
     std::string keys = op + "IN.TXT\rOUT.TXT\r " + esc;
     ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 100; exec \"$0\"", textkit}, keys, f.path());
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err, "textkit: OUT.TXT: Disk write error\n");
     EXPECT_TRUE(has(r.out, "Disk write error. Hit any key to continue")) << r.out;
     EXPECT_EQ(f.read("IN.TXT"), std::string(1 << 20, 'a'));
   }

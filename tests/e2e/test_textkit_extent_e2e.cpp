@@ -115,24 +115,31 @@ TEST(TextkitExtentHeadless, EmptyAndBinaryFiles) {
 }
 
 // A file-size limit of 64 KB (ignored SIGXFSZ, so that writes past it fail as on a full disk):
-// each operation ends with "Disk write error. ", nothing is deleted, the source stays.
+// each operation ends with "Disk write error. ", nothing is deleted, the source stays; the run
+// fails (status 1, also when the keys ran out later) with the file written named on stderr.
 TEST(TextkitExtentHeadless, AFullDiskIsReported) {
   const std::string text = numbered_lines(20000);  // about 250 KB
   struct {
     std::string keys;
     std::string told;
+    std::string file;  // the one the write failed on
   } cases[] = {
-      {"S" "IN.TXT\rOUT.TXT\r100000\r", " Disk write error. Hit any key to continue"},
-      {"B" "IN.TXT\rOUT.TXT\r5\r", " Disk write error. Hit any key to continue"},
-      {"RALL.TXT\ryIN.TXT\r", " File not deleted. Hit any key to continue"},
-      {"RALL.TXT\ryIN.TXT\r ", " Disk write error. Hit any key to continue"},
+      {"S" "IN.TXT\rOUT.TXT\r100000\r", " Disk write error. Hit any key to continue", "OUT.TXT"},
+      {"S" "IN.TXT\rOUT.TXT\r3000\r", " Disk write error. Hit any key to continue", "OUT.1"},  // found at its close
+      {"B" "IN.TXT\rOUT.TXT\r5\r", " Disk write error. Hit any key to continue", "OUT.TXT"},
+      {"RALL.TXT\ryIN.TXT\r", " File not deleted. Hit any key to continue", "ALL.TXT"},
+      {"RALL.TXT\ryIN.TXT\r ", " Disk write error. Hit any key to continue", "ALL.TXT"},
   };
   for (auto& c : cases) {
     TempFolder f;
     with_profile(f);
     f.write("IN.TXT", text);
     ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\"", textkit}, c.keys, f.path());
-    EXPECT_EQ(r.status, 3) << c.keys;
+    EXPECT_EQ(r.status, 1) << c.keys;
+    EXPECT_EQ(r.err, "textkit: " + c.file + ": Disk write error\n") << c.keys;
+    if (c.file == "OUT.1") {
+      EXPECT_FALSE(exists(f, "OUT.2"));  // none made after the failed one
+    }
     EXPECT_NE(r.out.find(c.told), std::string::npos) << c.keys << r.out;
     EXPECT_EQ(f.read("IN.TXT"), text);
   }
@@ -146,12 +153,12 @@ TEST(TextkitExtentHeadless, AFolderThatCannotBeWritten) {
   struct {
     std::string keys;
     int status;
-    std::string told;
+    std::string told, err;
   } cases[] = {
-      {"SIN.TXT\rRO/OUT.TXT\r", 3, "Can't create output file"},
-      {"BIN.TXT\rRO/OUT.TXT\r", 3, "Can't create output file"},
-      {"RRO/ALL.TXT\r ", 1, "Can't create output file"},
-      {"RALL.TXT\ryRO/PART.TXT\r", 3, "File not deleted. "},
+      {"SIN.TXT\rRO/OUT.TXT\r", 1, "Can't create output file", "textkit: RO/OUT.TXT: Can't create output file\n"},
+      {"BIN.TXT\rRO/OUT.TXT\r", 1, "Can't create output file", "textkit: RO/OUT.TXT: Can't create output file\n"},
+      {"RRO/ALL.TXT\r ", 1, "Can't create output file", "textkit: RO/ALL.TXT: Can't create output file\n"},
+      {"RALL.TXT\ryRO/PART.TXT\r", 3, "File not deleted. ", ""},  // kept, and nothing failed
   };
   for (auto& c : cases) {
     TempFolder f;
@@ -164,6 +171,7 @@ TEST(TextkitExtentHeadless, AFolderThatCannotBeWritten) {
     chmod((f.path() + "/PROFILE1.DAT").c_str(), 0666);  // a profile the user cannot write reads as missing
     ProcessResult r = run_process(as_user, c.keys, f.path());
     EXPECT_EQ(r.status, c.status) << c.keys << r.err;
+    EXPECT_EQ(r.err, c.err) << c.keys;
     EXPECT_NE(r.out.find(c.told), std::string::npos) << c.keys << r.out;
     EXPECT_FALSE(exists(f, "RO/OUT.TXT"));
     EXPECT_EQ(f.read("RO/PART.TXT"), "a part\r\n");
