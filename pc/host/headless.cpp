@@ -38,14 +38,18 @@ void HeadlessBackend::read_input(bool block) {
     if (n < 0 && errno == EAGAIN) return;
   }
   std::vector<uint16_t> words;
+  bool arrived_now = !block;
   if (n > 0) {
     kd_feed(decoder_, buf, static_cast<size_t>(n), words);
+    held_from_poll_ = !block;
   } else {
     // End of input (or an input that cannot be read): what is pending is all there will be.
+    // Those bytes (a lone Esc) came with an earlier read and count as that read's keys.
     ended_ = true;
     kd_flush(decoder_, words);
+    arrived_now = arrived_now && held_from_poll_;
   }
-  if (!block) pollable_ = words.size();  // a poll reads only when nothing is queued
+  if (!block) pollable_ = arrived_now ? words.size() : 0;  // a poll reads only when nothing is queued
   keys_.insert(keys_.end(), words.begin(), words.end());
 }
 

@@ -44,6 +44,7 @@ class HeadlessBackend : public Backend {
   std::deque<uint16_t> keys_;
   size_t pollable_ = 0;  // keys at the front of keys_ that polls may take
   bool ended_ = false;
+  bool held_from_poll_ = false;  // the bytes the decoder holds came with a poll's read
   std::chrono::steady_clock::time_point last_look_{};
 };
 

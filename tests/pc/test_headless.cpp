@@ -126,6 +126,25 @@ TEST(Headless, KeysSentAheadAreLeftToTheWaits) {
   EXPECT_FALSE(b.wait_key(w));
 }
 
+// A lone Esc at the end of a script is held until the end of input says it is no sequence;
+// it was sent ahead all the same, so a key check that meets the end does not take it.
+TEST(Headless, AnEscHeldToTheEndIsStillSentAhead) {
+  Pipe in;
+  pc::HeadlessBackend b(in.fd[0], -1);
+  in.send("a\x1b");
+  in.close_write();
+  uint16_t w = 0;
+  ASSERT_TRUE(b.wait_key(w));
+  EXPECT_EQ(w, 0x1E61);
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_FALSE(b.poll_key(w));
+  }
+  ASSERT_TRUE(b.wait_key(w));
+  EXPECT_EQ(w, 0x011B);
+  EXPECT_FALSE(b.wait_key(w));
+}
+
 TEST(Headless, WaitBlocksUntilAKeyArrives) {
   Pipe in;
   pc::HeadlessBackend b(in.fd[0], -1);
