@@ -22,6 +22,7 @@ namespace {
 FILE* target = nullptr;
 bool target_is_pipe = false;
 bool target_failed = false;  // an open that failed is not retried for every byte
+constexpr const char* lost_printout = "printer output could not be written";
 
 bool is_pipe(const std::string& name) { return !name.empty() && name[0] == '|'; }
 
@@ -55,6 +56,9 @@ void open_target() {
   if (target_is_pipe) signal(SIGPIPE, SIG_IGN);
   target = target_is_pipe ? popen(name.c_str() + 1, "w") : open_target_file();
   target_failed = target == nullptr;
+  // No program checks the printer before every byte (VIEW never does): a printout that went
+  // nowhere fails the run, so that it is not taken for printed.
+  if (target_failed && !target_is_pipe) note_failure(target_file() + ": " + lost_printout);
 }
 
 // Whether the target could take bytes now: an open target, a command, or a file that can be
@@ -89,9 +93,11 @@ void printer_flush() {
     return;
   }
   if (target_is_pipe) {
-    pclose(target);
+    pclose(target);  // a command that stopped reading dropped its bytes, as meant
   } else {
-    std::fclose(target);
+    bool lost = std::ferror(target) != 0;
+    if (std::fclose(target) != 0) lost = true;
+    if (lost) note_failure(target_file() + ": " + lost_printout);  // a full disk: the printout is short
   }
   target = nullptr;
   target_failed = false;

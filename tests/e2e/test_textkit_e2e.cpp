@@ -75,6 +75,21 @@ TEST(TextkitHeadless, TestAndViewToThePrinter) {
   EXPECT_EQ(f.read("PRINTED.TXT"), marked);
 }
 
+// VIEW to a printer file the disk cannot take whole (here a file-size limit) ends as always,
+// but the run fails (status 1 rather than 3 when the keys ran out at "End of File. ") with the
+// printer file named: the printout is short.
+TEST(TextkitHeadless, APrintoutThatDidNotFitFailsTheRun) {
+  TempFolder f;
+  make_profile(f);
+  f.write("IN.TXT", std::string(300000, 'p'));
+  ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\"", textkit}, "VIN.TXT\rN",
+                                f.path(), {{"TESSALY_PRINTER", "OUT.PRN"}});
+  EXPECT_TRUE(has(r.out, "End of File. ")) << r.out;
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "textkit: " + f.path() + "/OUT.PRN: printer output could not be written\n");
+  EXPECT_LT(f.read("OUT.PRN").size(), 300000u);
+}
+
 // Sources that are no text file to read are refused in the form; binary, empty and one-line
 // files of 10 MB go through every copy with its rule.
 TEST(TextkitHeadless, BadSources) {
