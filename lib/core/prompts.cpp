@@ -39,7 +39,7 @@ int ask_option(const char* choices) {
 }
 
 void note_file_failure(const char* text, const std::string& file) {
-  std::string noted = file + ": " + text;
+  std::string noted = file.empty() ? text : file + ": " + text;  // no name was typed
   while (!noted.empty() && (noted.back() == ' ' || noted.back() == '.')) noted.pop_back();
   bool known = false;
   for (const std::string& f : pc::noted_failures()) known = known || f == noted;

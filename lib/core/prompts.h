@@ -16,8 +16,8 @@ int ask_option(const char* choices);
 // at the cursor, then ask_any_key; the program goes on. The run is noted as failed (it ends
 // with status 1 and "FILE: TEXT" on standard error, once for each file and text).
 void report_disk_error(const char* text, const std::string& file);
-// Notes the run as failed with "FILE: TEXT" (text without its closing blanks and full stop),
-// once for each file and text: the program ends with status 1 and the line on standard error.
+// Notes the run as failed with "FILE: TEXT" (text without its closing blanks and full stop;
+// TEXT alone for an empty name), once for each file and text: the program ends with status 1 and the line on standard error.
 void note_file_failure(const char* text, const std::string& file);
 // Writes the message at column 1 of line 24, a blank, runs ask_any_key, and ends the program
 // with status 1; the message is noted for standard error (pc::note_failure).

@@ -158,6 +158,7 @@ TEST(TextkitExtentHeadless, AFolderThatCannotBeWritten) {
       {"SIN.TXT\rRO/OUT.TXT\r", 1, "Can't create output file", "textkit: RO/OUT.TXT: Can't create output file\n"},
       {"BIN.TXT\rRO/OUT.TXT\r", 1, "Can't create output file", "textkit: RO/OUT.TXT: Can't create output file\n"},
       {"RRO/ALL.TXT\r ", 1, "Can't create output file", "textkit: RO/ALL.TXT: Can't create output file\n"},
+      {"R\r ", 1, "Can't create output file", "textkit: Can't create output file\n"},  // no name typed
       {"RALL.TXT\ryRO/PART.TXT\r", 3, "File not deleted. ", ""},  // kept, and nothing failed
   };
   for (auto& c : cases) {
