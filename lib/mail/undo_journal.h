@@ -56,15 +56,43 @@ struct undo_entry {
   uint32_t fingerprint = 0;
 };
 
-// Reads a deletion line (without its line end); false when it is not one.
+namespace undo_detail {
+
+inline int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Exactly `digits` hex digits at p into value; p moves past them. False on anything else.
+inline bool take_hex(const char*& p, int digits, uint32_t& value) {
+  value = 0;
+  for (int i = 0; i < digits; ++i, ++p) {
+    int d = hex_digit(*p);
+    if (d < 0) return false;
+    value = value << 4 | static_cast<uint32_t>(d);
+  }
+  return true;
+}
+
+}  // namespace undo_detail
+
+// Reads a deletion line (without its line end); false when it is not exactly one: 1 to 5
+// decimal digits (1-65534), one blank, 8 hex digits, one blank, 8 hex digits. Nothing looser:
+// the four bytes go back as they stand and the fingerprint does not cover them, so a line
+// damaged there (a digit lost, a sign) must be passed over, not written.
 inline bool undo_parse_entry(const char* line, undo_entry& e) {
-  unsigned record = 0, b[4] = {};
-  unsigned long fp = 0;
-  int used = 0;
-  if (std::sscanf(line, "%5u %2x%2x%2x%2x %8lx%n", &record, &b[0], &b[1], &b[2], &b[3], &fp, &used) != 6) return false;
-  if (line[used] != '\0' || record < 1 || record > 65534) return false;
+  const char* p = line;
+  uint32_t record = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 6; ++p, ++digits) record = record * 10 + static_cast<uint32_t>(*p - '0');
+  if (digits == 0 || digits > 5 || record < 1 || record > 65534 || *p++ != ' ') return false;
+  uint32_t select = 0, fingerprint = 0;
+  if (!undo_detail::take_hex(p, 8, select) || *p++ != ' ') return false;
+  if (!undo_detail::take_hex(p, 8, fingerprint) || *p != '\0') return false;
   e.record = static_cast<uint16_t>(record);
-  for (int i = 0; i < 4; ++i) e.select[i] = static_cast<uint8_t>(b[i]);
-  e.fingerprint = static_cast<uint32_t>(fp);
+  for (int i = 0; i < 4; ++i) e.select[i] = static_cast<uint8_t>(select >> (24 - 8 * i));
+  e.fingerprint = fingerprint;
   return true;
 }

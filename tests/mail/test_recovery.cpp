@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -186,6 +187,46 @@ TEST(Undo, RefusesWhatItCannotTrust) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(f.read("MAIL.DAT"), other);
   EXPECT_NE(r.out.find("record 1: changed since the pass"), std::string::npos) << r.out;
+}
+
+// A journal line damaged by hand or by the disk is passed over as unreadable: its four bytes
+// are not covered by the fingerprint, so a line read loosely (a digit lost, a sign, "0x", a
+// fingerprint cut short) would put wrong Selection Codes back. Upper-case hex is still a line.
+TEST(Undo, ADamagedLineIsPassedOverNotPutBack) {
+  std::string original = list_of(3);
+  std::string image = original;
+  std::string line = delete_in(image, 1);  // "1 CODES FINGERPRINT\r\n"
+  std::string body = line.substr(0, line.size() - 2);
+  const std::string codes = body.substr(2, 8), print = body.substr(11, 8);
+  const std::string damaged[] = {
+      "1 " + codes.substr(0, 7) + " " + print,         // a digit of the codes lost
+      "1 " + codes + "0 " + print,                     // one too many
+      "1 +" + codes.substr(1) + " " + print,           // a sign
+      "1 0x" + codes.substr(2) + " " + print,          // a C prefix
+      "1 " + codes.substr(0, 2) + " " + codes.substr(2) + " " + print,  // a blank inside
+      "1 " + codes + " " + print.substr(0, 6),         // the fingerprint cut short
+      "1  " + codes + " " + print,                     // two blanks
+      "+1 " + codes + " " + print,                     // a signed record number
+      "000001 " + codes + " " + print,                 // six digits
+  };
+  for (const std::string& bad : damaged) {
+    SCOPED_TRACE(bad);
+    TempFolder t;
+    t.write("MAIL.DAT", image);
+    t.write("MAIL.UND", "TWINSIFT PASS x\r\n" + bad + "\r\n");
+    ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(t.read("MAIL.DAT"), image);
+    EXPECT_NE(r.out.find("1 unreadable journal lines"), std::string::npos) << r.out;
+  }
+  std::string upper = body;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  TempFolder t;
+  t.write("MAIL.DAT", image);
+  t.write("MAIL.UND", "TWINSIFT PASS x\r\n" + upper + "\r\n");
+  ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(t.read("MAIL.DAT").substr(256, 256), original.substr(256, 256));
 }
 
 }  // namespace
