@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -227,6 +229,39 @@ TEST(Undo, ADamagedLineIsPassedOverNotPutBack) {
   ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(t.read("MAIL.DAT").substr(256, 256), original.substr(256, 256));
+}
+
+// A FIFO (no writer), a device or a folder where a mail file or the journal is named is refused
+// at once, by every command that reads one; none waits, and nothing is written.
+TEST(MailFileInputs, FifoDeviceOrFolderIsRefusedWithoutWaiting) {
+  TempFolder f;
+  std::string image = list_of(3);
+  std::string line = delete_in(image, 1);
+  f.write("MAIL.DAT", image);
+  ASSERT_EQ(mkfifo((f.path() + "/FIFO.DAT").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (f.path() + "/ZERO.DAT").c_str()), 0);
+  ASSERT_EQ(mkdir((f.path() + "/DIR.DAT").c_str(), 0700), 0);
+  struct Case { std::vector<std::string> args; std::string said; };
+  std::vector<Case> cases;
+  for (const char* name : {"FIFO.DAT", "ZERO.DAT", "DIR.DAT"}) {
+    std::string why = std::string(name) == "DIR.DAT" ? "Is a directory" : "not a plain file";
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"check", name}, {"repair", name}, {"undo", name}, {"export", name, "OUT.CSV"}, {"key", name, "OUT.KYL", "--on", "last"}})
+      cases.push_back({args, std::string(name) + ": " + why});
+  }
+  ASSERT_EQ(mkfifo((f.path() + "/MAIL.UND").c_str(), 0600), 0);  // the journal a FIFO
+  cases.push_back({{"undo", "MAIL.DAT"}, "MAIL.UND: not a plain file"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    std::vector<std::string> argv = {tool};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ProcessResult r = testsupport::run_process(argv, "", f.path(), {}, 5000);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(f.read("MAIL.DAT"), image);
+  EXPECT_FALSE(std::filesystem::exists(f.path() + "/OUT.CSV") || std::filesystem::exists(f.path() + "/OUT.KYL"));
 }
 
 }  // namespace

@@ -63,8 +63,36 @@ int open_input(const std::string& path, std::string& err) {
   return fd;
 }
 
+namespace {
+
+// Opens a file that must be a plain file ("-": standard input, taken as it is). The open does
+// not wait (a FIFO without a writer would hold it for ever); a FIFO, socket or device is
+// refused, as a folder is. The descriptor, or -1 with err "PATH: reason".
+int open_plain_file(const std::string& path, std::string& err) {
+  if (path == "-") return 0;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    err = system_error(path, errno);
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    err = system_error(path, errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    err = system_error(path, EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    err = path + ": not a plain file (a FIFO, socket or device)";
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
 bool read_input(const std::string& path, std::string& out, std::string& err, size_t limit) {
-  int fd = open_input(path, err);
+  int fd = open_plain_file(path, err);
   if (fd < 0) return false;
   out.clear();
   std::string block(1 << 20, '\0');

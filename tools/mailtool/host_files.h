@@ -10,7 +10,8 @@
 
 namespace mailbuild {
 
-// Reads the whole file at path ("-": standard input) into out. At most `limit` bytes are taken:
+// Reads the whole file at path ("-": standard input) into out. The file must be a plain file: a
+// FIFO, socket, device or folder is refused without waiting. At most `limit` bytes are taken:
 // a longer input is refused. False with err "PATH: reason" (the system's error text).
 bool read_input(const std::string& path, std::string& out, std::string& err,
                 size_t limit = 64u << 20);
