@@ -207,11 +207,16 @@ int dos_rename(const char* from, const char* to) {
   HostName new_name = dos_map_name(to);
   if (new_name.error) return -new_name.error;
   if (old_name.drive != new_name.drive) return -err_not_same_device;
-  struct stat st;
-  if (lstat(old_name.path.c_str(), &st) != 0) return -dos_error_of_errno(errno, old_name);
-  // DOS never replaces a file by renaming onto it; a name differing only in case is the same file.
-  if (lstat(new_name.path.c_str(), &st) == 0 && strcasecmp(old_name.path.c_str(), new_name.path.c_str()) != 0)
-    return -err_access_denied;
+  struct stat from_st, to_st;
+  if (lstat(old_name.path.c_str(), &from_st) != 0) return -dos_error_of_errno(errno, old_name);
+  // DOS never replaces a file by renaming onto it. Only the same entry under a name of another
+  // case passes: two host files whose names differ only in case are two files, and a hard link
+  // of the file is another name (the host's rename would leave both and report success).
+  if (lstat(new_name.path.c_str(), &to_st) == 0) {
+    bool same_entry = to_st.st_dev == from_st.st_dev && to_st.st_ino == from_st.st_ino &&
+                      strcasecmp(old_name.path.c_str(), new_name.path.c_str()) == 0;
+    if (!same_entry) return -err_access_denied;
+  }
   if (!new_name.parent_found) return -err_path_not_found;
   if (rename(old_name.path.c_str(), new_name.path.c_str()) != 0) return -dos_error_of_errno(errno, new_name);
   return 0;

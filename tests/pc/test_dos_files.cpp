@@ -483,6 +483,14 @@ TEST(DosFiles, DeleteAndRename) {
   EXPECT_EQ(pc::dos_rename("C.TXT", "D:C.TXT"), -pc::err_not_same_device);
   EXPECT_EQ(pc::dos_rename("C.TXT", "NOFOLDER\\C.TXT"), -pc::err_path_not_found);
   EXPECT_EQ(pc::dos_rename("C.TXT", "c.txt"), 0);  // a change of case only
+  // Two host files whose names differ only in case are two files: neither replaces the other.
+  m.write_file("lower.txt", "lower");
+  m.write_file("LOWER.TXT", "upper");
+  EXPECT_EQ(pc::dos_rename("lower.txt", "LOWER.TXT"), -pc::err_access_denied);
+  EXPECT_EQ(m.read_file("lower.txt"), "lower");
+  EXPECT_EQ(m.read_file("LOWER.TXT"), "upper");
+  std::filesystem::create_hard_link(m.folder() + "/LOWER.TXT", m.folder() + "/LINK.TXT");
+  EXPECT_EQ(pc::dos_rename("LOWER.TXT", "LINK.TXT"), -pc::err_access_denied);  // no success with both left
   EXPECT_EQ(pc::dos_delete("C.TXT"), 0);
   EXPECT_FALSE(m.file_exists("c.txt"));
   EXPECT_EQ(pc::dos_delete("C.TXT"), -pc::err_file_not_found);
