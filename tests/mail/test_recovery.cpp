@@ -85,6 +85,32 @@ TEST(Repair, CountFromTheLengthForEveryKindOfDisagreement) {
   EXPECT_EQ(out, with_count(sound.substr(0, 4 * 256), 4) + std::string(128, '\x1a'));
 }
 
+// A header counts 65535 records at most, itself included. A file that holds more is refused
+// with nothing written: a count cut to the most would have the rest cut off the file.
+TEST(Repair, MoreRecordsThanAHeaderCanCountAreRefused) {
+  std::string one = list_of(1);
+  std::string head = one.substr(0, 256), rec = one.substr(256, 256);
+  auto holding = [&](size_t records) {  // records after the header, then an end block
+    std::string image = head;
+    image.reserve(256 * (records + 1) + 128);
+    for (size_t i = 0; i < records; ++i) image += rec;
+    return with_count(image + std::string(128, '\x1a'), 1);
+  };
+  std::string out, err;
+  ASSERT_TRUE(mailbuild::repair_image(holding(65534), out, err)) << err;
+  EXPECT_EQ(out.substr(3, 2), "\xff\xff");
+  EXPECT_EQ(out.size(), 65535u * 256 + 128);
+
+  TempFolder f;
+  std::string over = holding(65535);
+  f.write("MAIL.DAT", over);
+  ProcessResult r = mailtool(f, {"repair", "MAIL.DAT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("holds 65535 records, more than a header can count"), std::string::npos) << r.err;
+  EXPECT_TRUE(f.read("MAIL.DAT") == over);
+  EXPECT_FALSE(std::filesystem::exists(f.path() + "/MAIL.BAK"));
+}
+
 TEST(Repair, CommandWritesABackupFirstAndNeverOverAnOlderOne) {
   TempFolder f;
   std::string sound = list_of(3);

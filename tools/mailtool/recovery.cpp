@@ -58,9 +58,14 @@ bool repair_image(const std::string& image, std::string& out, std::string& err) 
     err = "the header record itself is cut short";
     return false;
   }
-  size_t records = std::min<size_t>(image.size() / size, 65535);
+  size_t records = image.size() / size;
   // Trailing empty records are the end block (or a cut end block), not data.
   while (records > 1 && all_ctrl_z(bytes_of(image) + (records - 1) * size, std::min<size_t>(size, 5))) --records;
+  // A header counts 65535 at most (itself included): a count cut to that would drop the rest.
+  if (records > 65535) {
+    err = "holds " + std::to_string(records - 1) + " records, more than a header can count (65534); nothing repaired";
+    return false;
+  }
   out = image.substr(0, records * size);
   out.append(128, '\x1a');
   pc::put_word(reinterpret_cast<uint8_t*>(out.data()) + 3, static_cast<uint16_t>(records));
