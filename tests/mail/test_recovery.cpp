@@ -170,7 +170,7 @@ TEST(Undo, NewestPassFirstOnlyOnRecordsAsThePassLeftThem) {
   EXPECT_NE(r.out.find("record 3: changed since the pass"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("record 4: not marked deleted"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("record 6: not marked deleted"), std::string::npos) << r.out;  // undone before
-  EXPECT_NE(r.out.find("1 unreadable journal lines"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 unreadable journal line passed over"), std::string::npos) << r.out;
   // Only Selection Code bytes were ever written.
   for (size_t i = 0; i < after.size(); ++i)
     if (i % 256 < 237 || i % 256 >= 241) {
@@ -245,7 +245,7 @@ TEST(Undo, ADamagedLineIsPassedOverNotPutBack) {
     ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(t.read("MAIL.DAT"), image);
-    EXPECT_NE(r.out.find("1 unreadable journal lines"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 unreadable journal line passed over"), std::string::npos) << r.out;
   }
   std::string upper = body;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

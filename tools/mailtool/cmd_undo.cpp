@@ -35,12 +35,15 @@ int run_undo(const Args& a) {
   for (size_t i = passes.size(); i-- > 0;) {
     int age = static_cast<int>(passes.size() - i);
     if (only == 0 || age == only)
-      std::printf("pass %d: %s, %zu deletions\n", age, passes[i].title.c_str(), passes[i].deletions.size());
+      std::printf("pass %d: %s, %s\n", age, passes[i].title.c_str(),
+                  counted(passes[i].deletions.size(), "deletion", "deletions").c_str());
   }
   for (const std::string& why : report.left_alone) std::printf("left alone: %s\n", why.c_str());
-  if (unreadable > 0) std::printf("%d unreadable journal lines passed over\n", unreadable);
-  std::printf("%s: %d Selection Codes put back, %zu records left alone\n", path.c_str(), report.restored,
-              report.left_alone.size());
+  if (unreadable > 0)
+    std::printf("%s passed over\n", counted(unreadable, "unreadable journal line", "unreadable journal lines").c_str());
+  std::printf("%s: %s put back, %s left alone\n", path.c_str(),
+              counted(report.restored, "Selection Code", "Selection Codes").c_str(),
+              counted(report.left_alone.size(), "record", "records").c_str());
   return done;
 }
 

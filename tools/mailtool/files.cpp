@@ -154,7 +154,8 @@ std::vector<std::string> check_mail(const std::string& image) {
   size_t data_end = static_cast<size_t>(count) * 256;
   // A count that disagrees with the length makes the suite refuse the file ("Damaged").
   if (std::string fault = length_fault(image); !fault.empty()) {
-    out.push_back("the header counts " + std::to_string(count > 0 ? count - 1 : 0) + " records in " +
+    const int counted_records = count > 0 ? count - 1 : 0;
+    out.push_back("the header counts " + std::to_string(counted_records) + (counted_records == 1 ? " record" : " records") + " in " +
                   std::to_string(image.size()) + " bytes: " + fault + " (mailtool repair sets the count from the length)");
   } else if (image.size() < data_end + 128) {
     out.push_back("the end block after record " + std::to_string(count > 0 ? count - 1 : 0) +
