@@ -3,6 +3,8 @@
 // journal, newest pass first, only on records still as the pass left them).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -288,6 +290,30 @@ TEST(MailFileInputs, FifoDeviceOrFolderIsRefusedWithoutWaiting) {
   }
   EXPECT_EQ(f.read("MAIL.DAT"), image);
   EXPECT_FALSE(std::filesystem::exists(f.path() + "/OUT.CSV") || std::filesystem::exists(f.path() + "/OUT.KYL"));
+}
+
+// While a twinsift pass deletes, it holds its journal locked (the stand-in DOS's deny-all is a
+// host flock): undo then puts nothing back, so that it never patches records the pass is
+// writing. Once the lock is let go, the undo goes ahead.
+TEST(Undo, RefusedWhileAPassHoldsTheJournal) {
+  TempFolder f;
+  std::string original = list_of(3);
+  std::string image = original;
+  std::string journal = "TWINSIFT PASS x\r\n" + delete_in(image, 1);
+  f.write("MAIL.DAT", image);
+  f.write("MAIL.UND", journal);
+  int held = open((f.path() + "/MAIL.UND").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  ProcessResult r = testsupport::run_process({tool, "undo", "MAIL.DAT"}, "", f.path(), {}, 5000);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("MAIL.UND: in use by a twinsift pass"), std::string::npos) << r.err;
+  EXPECT_TRUE(f.read("MAIL.DAT") == image);
+  close(held);
+  r = mailtool(f, {"undo", "MAIL.DAT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(f.read("MAIL.DAT").substr(256) == original.substr(256));
 }
 
 }  // namespace
