@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "e2e/mailtool_run.h"
 #include "support/dupelist.h"
 #include "support/process.h"
 
@@ -21,7 +22,6 @@ using testsupport::TempFolder;
 namespace {
 
 const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
-const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
 
 // One way of finding: the selected file's extension (or DAT), the field letter, the level.
 struct Search {
@@ -98,8 +98,7 @@ std::string keys_for(const Search& s) {
 TEST(DemoClaims, EveryFoundByOfDemoTxtIsFoundByTwinsift) {
   TempFolder f;
   const std::string demo = f.path() + "/demo";
-  ProcessResult made = run_process({mailtool, "demo", demo});
-  ASSERT_EQ(made.status, 0) << made.err;
+  ASSERT_NO_FATAL_FAILURE(e2e::tool({"demo", demo}, f.path()));
   std::string text = f.read("demo/DEMO.TXT");
   std::vector<Pair> not_found;
   std::map<Search, std::vector<Pair>> claims = claims_of(text, not_found);
@@ -111,7 +110,7 @@ TEST(DemoClaims, EveryFoundByOfDemoTxtIsFoundByTwinsift) {
     std::string name = search.selection + " " + search.letter + std::to_string(search.level);
     SCOPED_TRACE(name);
     std::string selected = "DEMO." + search.selection;
-    ASSERT_EQ(run_process({mailtool, "select", selected, "--dir", demo}).status, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::tool({"select", selected, "--dir", demo}, f.path()));
     std::remove((demo + "/DUPELIST.TXT").c_str());
     ProcessResult r = run_process({twinsift, "x"}, keys_for(search), demo);
     ASSERT_EQ(r.status, 3) << r.out << r.err;  // the input ends at "Done. " (as Ctrl-C)

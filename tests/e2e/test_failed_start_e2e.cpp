@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/mailtool_run.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
@@ -17,24 +18,16 @@ using testsupport::TempFolder;
 namespace {
 
 const std::string bin = TESSALY_BIN_DIR;
-const std::string mailtool = bin + "/tools/mailtool/mailtool";
 
 bool built(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
 
-void run_tool(const TempFolder& f, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {mailtool};
-  argv.insert(argv.end(), args.begin(), args.end());
-  ProcessResult r = run_process(argv, "", f.path());
-  ASSERT_EQ(r.status, 0) << r.err;
-}
-
 // A folder from a small CSV: MAIL.DAT, its key files, a profile and a selection of MAIL.KYL.
 void ready_folder(const TempFolder& f) {
   f.write("list.csv", "Last,First\nSmith,John\nSmith,Jane\n");
-  run_tool(f, {"init", "list.csv", "data"});
+  e2e::tool({"init", "list.csv", "data"}, f.path());
 }
 
 struct Case {
@@ -54,7 +47,7 @@ const Case cases[] = {
     {"twinsift without its mail file", [](const TempFolder& f) {
        ready_folder(f);
        std::remove((f.path() + "/data/MAIL.DAT").c_str());
-       run_tool(f, {"select", "MAIL.DAT", "--dir", "data"});
+       e2e::tool({"select", "MAIL.DAT", "--dir", "data"}, f.path());
      }, "twinsift/twinsift", "twinsift: MAIL.DAT file not found"},
     {"twinsift with a damaged mail file", [](const TempFolder& f) {
        ready_folder(f);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/mailtool_run.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
@@ -20,12 +21,10 @@ using testsupport::TmuxSession;
 namespace {
 
 const std::string fileutil = TESSALY_BIN_DIR "/fileutil/fileutil";
-const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
 
 // A folder with a profile, a text file and a test page.
 void prepare(const TempFolder& f) {
-  ProcessResult r = run_process({mailtool, "profile", "--format", "0", "PROFILE1.DAT"}, "", f.path());
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_NO_FATAL_FAILURE(e2e::tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path()));
   std::string notes;
   for (int i = 1; i <= 30; ++i) notes += "note " + std::to_string(i) + "\r\n";
   f.write("NOTES.TXT", notes);

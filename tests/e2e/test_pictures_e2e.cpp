@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/mailtool_run.h"
 #include "support/process.h"
 
 using testsupport::ProcessResult;
@@ -16,12 +17,10 @@ namespace {
 
 const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
 const std::string setup = TESSALY_BIN_DIR "/setup/setup";
-const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
 
 void make_folder(const TempFolder& f) {
   f.write("LIST.CSV", "Last,First,Address1,City,State,Zip\nSMITH,Jo,1 Oak St,AUSTIN,TX,78701\n");
-  ProcessResult r = run_process({mailtool, "init", "LIST.CSV", "data"}, "", f.path());
-  ASSERT_EQ(r.status, 0) << r.err;
+  e2e::tool({"init", "LIST.CSV", "data"}, f.path());
 }
 
 // The log's entries: each header line and the 25 lines after it.

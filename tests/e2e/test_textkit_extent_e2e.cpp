@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/mailtool_run.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
@@ -20,7 +21,6 @@ using testsupport::TmuxSession;
 namespace {
 
 const std::string textkit = TESSALY_BIN_DIR "/textkit/textkit";
-const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
 const std::string esc = "\x1b";
 
 std::string numbered_lines(int count) {
@@ -40,10 +40,7 @@ std::string binary_bytes() {
 }
 
 // A folder with a profile, so that textkit starts without a warning.
-void with_profile(const TempFolder& f) {
-  ProcessResult r = run_process({mailtool, "profile", "PROFILE1.DAT"}, "", f.path());
-  ASSERT_EQ(r.status, 0) << r.err;
-}
+void with_profile(const TempFolder& f) { e2e::tool({"profile", "PROFILE1.DAT"}, f.path()); }
 
 ProcessResult run_textkit(const TempFolder& f, const std::string& keys) { return run_process({textkit}, keys, f.path()); }
 
