@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,16 +63,14 @@ bool make_files(const std::string& folder) {
   return mkdir((folder + "/out").c_str(), 0755) == 0;
 }
 
-// How the program under test is started for a command: fileutil's one-chore argument and the
-// keys of its windows, or the interpreter's test driver with the command tail.
+// How fileutil is started for a command: its one-chore argument and the keys of its windows.
 struct Start {
   std::vector<std::string> argv;
   std::string keys;
 };
 
-Start start_of(const std::string& program, bool fileutil, bool dir) {
-  if (fileutil) return dir ? Start{{program, "F"}, "big\r\r "} : Start{{program, "C"}, "one.dat\rout\r\r "};
-  return dir ? Start{{program, "/cdir/w big"}, "q"} : Start{{program, "/ccopy one.dat out"}, "q"};
+Start start_of(const std::string& program, bool dir) {
+  return dir ? Start{{program, "F"}, "big\r\r "} : Start{{program, "C"}, "one.dat\rout\r\r "};
 }
 
 constexpr long long one_gb = 1LL << 30;
@@ -108,14 +107,13 @@ void report(const char* what, const char* peer, const Best& ours, const Best& th
 
 int main(int argc, char** argv) {
   if (bench::measure_mode(argc, argv)) return 0;
-  if (argc < 3) {
-    fprintf(stderr, "usage: command_bench PROGRAM fileutil|driver [RUNS]\n");
+  if (argc < 2) {
+    fprintf(stderr, "usage: command_bench FILEUTIL [RUNS]\n");
     return 2;
   }
   char resolved[4096];
   std::string program = realpath(argv[1], resolved) ? resolved : argv[1];
-  bool fileutil = strcmp(argv[2], "fileutil") == 0;
-  int runs = argc > 3 ? std::max(1, atoi(argv[3])) : 9;
+  int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 9;
   const char* tmp = getenv("TMPDIR");
   std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/command-bench-XXXXXX";
   if (!mkdtemp(tmpl.data())) return 1;
@@ -125,7 +123,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string screen = folder + "/SCREEN.TXT", listing = folder + "/LS.TXT", copy = folder + "/out/one.dat";
-  Start d = start_of(program, fileutil, true), c = start_of(program, fileutil, false);
+  Start d = start_of(program, true), c = start_of(program, false);
   if (!shows_what_it_did(d, c, folder, screen, copy)) return 1;
   Best dir, ls, copy_ours, cp;
   for (int i = 0; i < runs; ++i) {
@@ -140,10 +138,11 @@ int main(int argc, char** argv) {
     take(cp, r, r.status == 0 && size_of(copy) == one_gb, "");
     unlink(copy.c_str());
   }
-  printf("%s headless, best of %d runs, each pair in turn\n", fileutil ? "fileutil" : "the interpreter's driver", runs);
+  printf("fileutil headless, best of %d runs, each pair in turn\n", runs);
   report("DIR /W, 10,000 files", "ls -x", dir, ls, 1.5);
   report("COPY, 1 GB", "cp --reflink=never", copy_ours, cp, 1.2);
-  std::string clean = "rm -rf '" + folder + "'";
-  if (system(clean.c_str()) != 0) fprintf(stderr, "command_bench: %s left behind\n", folder.c_str());
+  std::error_code gone;
+  std::filesystem::remove_all(folder, gone);
+  if (gone) fprintf(stderr, "command_bench: %s left behind: %s\n", folder.c_str(), gone.message().c_str());
   return dir.ok && ls.ok && copy_ours.ok && cp.ok ? 0 : 1;
 }

@@ -7,11 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-9}
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_BENCH=ON -DTESSALY_TESTS=OFF >/dev/null
-if ninja -C build-bench -t targets all 2>/dev/null | grep -q '^fileutil:'; then
-  ninja -C build-bench fileutil command_bench >/dev/null
-  exec build-bench/bench/command_bench build-bench/fileutil/fileutil fileutil "$runs"
-fi
-# Until fileutil is part of the tree, the interpreter's test driver starts the same command lines.
-cmake -S . -B build-bench -DTESSALY_TESTS=ON >/dev/null
-ninja -C build-bench pc_command_fixture command_bench >/dev/null
-exec build-bench/bench/command_bench build-bench/tests/pc_command_fixture driver "$runs"
+ninja -C build-bench fileutil command_bench >/dev/null
+exec build-bench/bench/command_bench build-bench/fileutil/fileutil "$runs"

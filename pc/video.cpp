@@ -63,7 +63,6 @@ void video_blank(uint8_t page, int top, int left, int bottom, int right, uint8_t
   }
 }
 
-Adapter video_adapter() { return video.adapter; }
 
 uint16_t video_segment_of_mode() { return video.mode == 7 ? 0xB000 : 0xB800; }
 

@@ -13,7 +13,6 @@ constexpr int screen_cols = 80;
 constexpr int screen_rows = 25;
 constexpr int page_bytes = 4096;
 
-Adapter video_adapter();
 uint16_t video_segment_of_mode();   // 0xB000 in mode 7, else 0xB800
 uint8_t* video_page(uint8_t page);  // start of the page's cells (char, attr pairs, 160 bytes a row)
 

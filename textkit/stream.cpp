@@ -49,8 +49,3 @@ bool out_stream::flush() {
   return !failed;
 }
 
-op_result copy_result(const in_stream& in, out_stream& out) {
-  bool written = out.flush();
-  if (in.failed) return op_result::read_error;
-  return written ? op_result::done : op_result::write_error;
-}

@@ -49,6 +49,3 @@ struct out_stream {
 constexpr uint32_t out_buf_size = 256 * 1024;
 extern uint8_t out_buf[out_buf_size];
 
-// How a copy ended: a read error first (the copy stopped there), then a write error, after
-// the output's buffer is written out.
-op_result copy_result(const in_stream& in, out_stream& out);

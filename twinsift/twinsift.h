@@ -10,10 +10,11 @@ int twinsift_main(int argc, char** argv);
 // Sets the program's own state (options, pass state, output switches) back to start values.
 void twinsift_reset();
 
-// Start-up steps 1 to 4: profile, video, selection, banner (when show_banner), mail_open.
+// Start-up: the profile, the video set-up, the selection, the banner (when show_banner), then
+// mail_open.
 // Returns mail_open's result (0, or -1 after its warning).
 int twinsift_start(bool show_banner);
 
-// Steps 6 and 7 of the main flow: counters and pass state to their start values, then the
+// One pass: counters and pass state to their start values, then the
 // zip-key pass for dup_field K, else the field pass (both close the files at the end).
 void twinsift_pass();
