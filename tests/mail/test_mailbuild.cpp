@@ -207,6 +207,42 @@ TEST(MailBuild, ZipKeyBringsOneHouseholdTogether) {
   EXPECT_EQ(ky.substr(16 + 2, 14), keys[0].key);
 }
 
+TEST(MailBuild, SoundexHearsNamesThatSoundAlike) {
+  struct Case {
+    const char* name;
+    const char* code;
+  } cases[] = {
+      {"Robert", "R163"},   {"Rupert", "R163"}, {"Rubin", "R150"},    {"Ashcraft", "A261"},  // H parts nothing
+      {"Tymczak", "T522"},  {"Pfister", "P236"}, {"Honeyman", "H555"},  // a vowel parts two of one digit
+      {"SMITH", "S530"},    {"smyth", "S530"},  {"Smithe", "S530"},   {"Lee", "L000"},
+      {"O'Brien", "O165"},  {"Smith-Jones", "S532"}, {" van Dyke", "V532"},
+      {"M\x81ller", "M460"}, {"Muller", "M460"}, {"\x99zt\x81rk", "O236"},  // PC accents folded
+      {"", "    "},         {"123 '-", "    "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mailbuild::soundex(c.name), c.code) << c.name;
+}
+
+// The zip key that hears names: one ZIP, one Soundex code, one initial, whatever the address;
+// first names and ZIPs still part people.
+TEST(MailBuild, ZipsoundKeyJoinsNamesThatSoundAlikeAtOneZip) {
+  auto key = [](const char* last, const char* first, const char* address, const char* zip) {
+    Entry e;
+    e.last = last;
+    e.first = first;
+    e.address1 = address;
+    e.zip = zip;
+    uint8_t r[256];
+    mailbuild::pack_record(e, r);
+    return mailbuild::key_text(r, KeyOn::zipsound);
+  };
+  std::string john = key("Smith", "John", "12 Oak Ave", "10027-1234");
+  EXPECT_EQ(john, "10027S530J    ");
+  EXPECT_EQ(key("SMYTH", "J", "9 Elm St", "10027").substr(0, 12), john.substr(0, 12));
+  EXPECT_NE(key("Smith", "Mary", "12 Oak Ave", "10027").substr(0, 12), john.substr(0, 12));
+  EXPECT_NE(key("Smith", "John", "12 Oak Ave", "10028").substr(0, 12), john.substr(0, 12));
+  EXPECT_EQ(key("", "", "", ""), std::string(14, ' '));
+}
+
 // Five fields of 34 characters, then a City that claims 34 more and would run to byte 210.
 std::string past_200() {
   std::string area;

@@ -134,6 +134,13 @@ TEST(Mailtool, InitMakesAReadyFolderWithTheChosenSelection) {
   std::string zip_key = f.read("data/MAIL.KYZ");
   ASSERT_EQ(zip_key.size(), 3u * 16 + 128);
   EXPECT_EQ(zip_key.substr(18, 12), "10027SMI12 O");
+  // The zip key that hears names, from init and from key alike; the other key files as before.
+  r = mailtool(f, "init list.csv sound --zip-key sound");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(f.read("sound/MAIL.KYZ").substr(18, 14), "10027S530J    ");
+  EXPECT_EQ(f.read("sound/MAIL.KYL"), f.read("data/MAIL.KYL"));
+  ASSERT_EQ(mailtool(f, "key data/MAIL.DAT SOUND.KYZ --on zipsound").status, 0);
+  EXPECT_EQ(f.read("SOUND.KYZ").substr(0, 32), f.read("sound/MAIL.KYZ").substr(0, 32));
   struct Case {
     const char* args;
     std::string selected;
@@ -192,8 +199,9 @@ TEST(Mailtool, HelpPerCommandVersionAndWrongCommandLines) {
       {"import a.csv M.DAT --zip-style", "option --zip-style needs a value"},
       {"import a.csv M.DAT --zip-style=mars", "--zip-style=mars: unknown value (accepted: us or foreign)"},
       {"export M.DAT o.csv --encoding latin9", "--encoding=latin9: unknown value (accepted: utf8 or cp437)"},
-      {"key M.DAT M.KYL --on shoe", "--on=shoe: unknown value (accepted: last, company, address or zip)"},
-      {"key M.DAT M.KYL", "--on last|company|address|zip is needed"},
+      {"key M.DAT M.KYL --on shoe", "--on=shoe: unknown value (accepted: last, company, address, zip or zipsound)"},
+      {"key M.DAT M.KYL", "--on last|company|address|zip|zipsound is needed"},
+      {"init a.csv d --zip-key soundex", "--zip-key=soundex: unknown value (accepted: address or sound)"},
       {"profile P.DAT --margin 300", "--margin=300: unknown value (accepted: 0 to 255"},
       {"profile P.DAT --terminal Q", "--terminal=Q: unknown value (accepted: I, H, A or W)"},
       {"init a.csv d --select phone", "--select=phone: unknown value"},

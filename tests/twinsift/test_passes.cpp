@@ -170,6 +170,43 @@ TEST(FieldPass, KeyOrderBringsDuplicatesTogether) {
   EXPECT_EQ(m.row_text(2).substr(7, 5), "SMITH");
 }
 
+// Key files order the records of one key text by the fields the exact levels compare beyond
+// it, so a namesake at another address, or a firm's contact elsewhere, never parts a pair that
+// agrees on them (in record order they would sort between).
+TEST(FieldPass, KeyFilesBringExactDuplicatesTogether) {
+  std::vector<Entry> people = {person("SMITH", "John", "12 Oak Ave"), person("SMITH", "John", "99 Elm St"),
+                               person("SMITH", "John", "12 Oak Ave"), person("SMITH", "John", "12 Oak Ave", "10028")};
+  std::vector<Entry> firm = {person("SMITH", "Ann", "5 Elm St", "10027", "ACME"),
+                             person("JONES", "Bob", "88 Pine Rd", "10027", "ACME"),
+                             person("BROWN", "Cy", "5 Elm St", "10027", "ACME"),
+                             person("SMITH", "Dan", "5 Elm St", "10027", "ACME")};
+  struct Case {
+    const char* name;
+    const std::vector<Entry>& list;
+    const char* key_name;
+    KeyOn on;
+    char field;
+    int level;
+    std::vector<int> listed;
+  } cases[] = {
+      {"last name, level 3", people, "MAIL.KYL", KeyOn::last, 'L', 3, {1, 3}},
+      {"company, level 2", firm, "MAIL.KYC", KeyOn::company, 'C', 2, {3, 1, 4}},
+      {"company, level 3", firm, "MAIL.KYC", KeyOn::company, 'C', 3, {1, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwinsiftMachine m;
+    auto f = write_list(m, c.list, c.key_name, c.on);
+    ASSERT_EQ(run_pass(m, {c.field, c.level, false}), 0);
+    EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), c.listed);
+    // Auto Delete keeps the first of the exact duplicates (all five deciding fields agree).
+    TwinsiftMachine again;
+    f = write_list(again, c.list, c.key_name, c.on);
+    ASSERT_EQ(run_pass(again, {c.field, c.level, true}), 0);
+    EXPECT_EQ(again.read_file("MAIL.DAT"), with_deleted(f.mail, std::vector<int>(c.listed.begin() + 1, c.listed.end())));
+  }
+}
+
 TEST(FieldPass, DeletedRecordsAreSkipped) {
   TwinsiftMachine m;
   Entry gone = person("SMITH");
@@ -218,6 +255,20 @@ TEST(KeyPass, KeepsTheFirstOfEachGroupInKeyOrder) {
   EXPECT_NE(m.row_text(2).find("3      THREE"), std::string::npos);
   EXPECT_NE(m.row_text(4).find("5      FIVE"), std::string::npos);
   EXPECT_EQ(m.row_text(5), "");
+}
+
+// The zip key that hears names: John SMITH and John SMYTH of one ZIP are one group wherever
+// they live; Mary Smith there, and John Smith at another ZIP, are not.
+TEST(KeyPass, ZipsoundKeyJoinsNamesThatSoundAlike) {
+  TwinsiftMachine m;
+  auto f = write_list(m,
+                      {person("SMITH", "John", "12 Oak Ave"), person("Smith", "Mary", "12 Oak Ave"),
+                       person("SMYTH", "J.", "9 Elm St"), person("SMITH", "John", "12 Oak Ave", "10028"),
+                       person("SMITHE", "Johnny", "12 Oak Avenue")},
+                      "MAIL.KYZ", KeyOn::zipsound);
+  ASSERT_EQ(run_pass(m, {'K', 0, true}), 0);
+  EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{1, 3, 5}));
+  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {3, 5}));
 }
 
 TEST(KeyPass, ListModeAndAlreadyDeletedRecords) {

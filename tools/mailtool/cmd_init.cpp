@@ -53,6 +53,11 @@ int run_init(const Args& a) {
     return bad_value(a, "name", "1 to 8 letters, digits, - or _");
   std::string selection = selected_name(a.has("select") ? *a.get("select") : "last", stem);
   if (selection.empty()) return bad_value(a, "select", "last, company, address, zip or file");
+  mailbuild::KeyOn zip_on = mailbuild::KeyOn::zip;
+  if (const std::string* z = a.get("zip-key")) {
+    if (*z == "sound") zip_on = mailbuild::KeyOn::zipsound;
+    else if (*z != "address") return bad_value(a, "zip-key", "address or sound");
+  }
   std::string mail;
   size_t count = 0;
   if (int status = read_list(a, a.words[0], mail, count)) return status;
@@ -60,7 +65,8 @@ int run_init(const Args& a) {
   profile.date = today();
   mailbuild::Files files;
   for (const KeyKind& k : key_kinds)
-    files.push_back({stem + ".KY" + k.letter, mailbuild::ky_image(mail, stem + ".DAT", k.on)});
+    files.push_back({stem + ".KY" + k.letter,
+                     mailbuild::ky_image(mail, stem + ".DAT", k.letter == 'Z' ? zip_on : k.on)});
   files.push_back({stem + ".DAT", std::move(mail)});
   files.push_back({"PROFILE1.DAT", mailbuild::profile_image(profile)});
   files.push_back({"TSMAIL.DAT", mailbuild::selection_image(selection)});
@@ -79,7 +85,9 @@ int run_init(const Args& a) {
 }  // namespace
 
 const Command cmd_init = {
-    "init", "CSV FOLDER [--select last|company|address|zip|file] [--name STEM] [--force] [import options]",
+    "init",
+    "CSV FOLDER [--select last|company|address|zip|file] [--zip-key address|sound] [--name STEM] [--force] "
+    "[import options]",
     "a ready data folder from a CSV file",
     "Makes FOLDER (it must be missing or empty unless --force) with everything twinsift\n"
     "needs: the mail file STEM.DAT (default MAIL.DAT) imported from CSV as import does,\n"
@@ -93,8 +101,14 @@ const Command cmd_init = {
     "addresses, company for one firm, address for one house, zip for the same person at\n"
     "one address and ZIP. Switch later with: mailtool select MAIL.KYC --dir FOLDER\n"
     "\n"
+    "--zip-key sound makes STEM.KYZ the zip key that hears names (mailtool key --on\n"
+    "zipsound): ZIP, the Soundex code of the last name and the first initial, so that\n"
+    "the Zip code key pass joins SMITH and SMYTH, John, at one ZIP. The default,\n"
+    "--zip-key address, is ZIP, last name and address key: the same name at the same\n"
+    "address.\n"
+    "\n"
     "Import options: --zip-style, --date, --encoding, --skip-bad-rows (mailtool import\n"
     "--help). CSV may be - for standard input.\n",
-    "select= name= force zip-style= date= encoding= skip-bad-rows", 2, 2, run_init};
+    "select= zip-key= name= force zip-style= date= encoding= skip-bad-rows", 2, 2, run_init};
 
 }  // namespace mailtool

@@ -20,8 +20,9 @@ std::string dos_name(const std::string& path) {
 int run_key_file(const Args& a, bool kx) {
   mailbuild::KeyOn on;
   const std::string* order = a.get("on");
-  if (!order) return usage(a, "--on last|company|address|zip is needed");
-  if (!mailbuild::key_on_from_name(*order, on)) return bad_value(a, "on", "last, company, address or zip");
+  if (!order) return usage(a, "--on last|company|address|zip|zipsound is needed");
+  if (!mailbuild::key_on_from_name(*order, on))
+    return bad_value(a, "on", "last, company, address, zip or zipsound");
   mailbuild::Header h;
   if (!date_option(a, h.last_update)) return bad_value(a, "date", "a day number, YYYY-MM-DD or 15 JAN 88");
   long entry_len = 16;
@@ -46,18 +47,24 @@ int run_kx(const Args& a) { return run_key_file(a, true); }
 }  // namespace
 
 const Command cmd_key = {
-    "key", "MAILFILE KEYFILE --on last|company|address|zip [--date DATE] [--force]",
+    "key", "MAILFILE KEYFILE --on last|company|address|zip|zipsound [--date DATE] [--force]",
     "a KY key file of a mail file",
     "16-byte key records: the record number and 14 bytes of key text, sorted on the\n"
-    "text, then on the record number; the last record names the mail file. Key texts,\n"
-    "upper case, blank-padded:\n"
-    "  last     Last Name (10), First Name (4)\n"
-    "  company  Company (14)\n"
+    "text, then (last and company) as said below, then on the record number; the last\n"
+    "record names the mail file. Key texts, upper case, blank-padded:\n"
+    "  last     Last Name (10), First Name (4); one name sorts by ZIP and address\n"
+    "           key, so Last name level 3 meets an exact duplicate next to it\n"
+    "  company  Company (14); one firm sorts by address key, ZIP and Last Name,\n"
+    "           so Company levels 2 and 3 meet its contacts at one address together\n"
     "  address  address key (4), ZIP (5), Last Name (5)\n"
     "  zip      the KYZ zip key, compared on 12 bytes by twinsift: ZIP (5), Last\n"
     "           Name (3), address key (4), then First Name (1), blank. Records of\n"
     "           one ZIP code with the same last name and address have equal keys\n"
     "           and sort together. Name it with the extension KYZ.\n"
+    "  zipsound a KYZ zip key that hears names: ZIP (5), the Soundex code of Last\n"
+    "           Name (4: SMITH and SMYTH are S530), First Name (1), blanks. The Zip\n"
+    "           code key pass then joins SMITH and SMYTH, John, at one ZIP whatever\n"
+    "           their addresses; Mary Smith there stays apart. Extension KYZ.\n"
     "The address key is the first up to three digits of the house number, blank-filled,\n"
     "and the first letter of the next word of Address1 (1234 Main St: 123M).\n"
     "  --force  replace an existing KEYFILE\n",

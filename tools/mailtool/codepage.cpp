@@ -2,6 +2,7 @@
 // today are mostly UTF-8. The table itself is the PC's (pc/host/cp437).
 #include <cstdint>
 
+#include "pc/bytes.h"
 #include "pc/host/cp437.h"
 #include "tools/mailtool/mailbuild.h"
 
@@ -71,6 +72,15 @@ std::string windows1252_to_cp437(const std::string& text, bool* lossy) {
     out += cp ? cp437_of(cp, lossy) : cp437_of(0xFFFD, lossy);
   }
   return out;
+}
+
+char cp437_base_letter(uint8_t byte) {
+  // The accented letters of the PC set, 128 (Ç) to 165 (Ñ), by their base letter; the signs
+  // among them (¢ £ ¥ ₧ ƒ, 155 to 159) are none. ß (225) is an S.
+  static const char accented[] = "CUEAAAACEEEIIIAAEAAOOOUUYOU.....AIOUNN";
+  if (pc::ascii_is_letter(byte)) return static_cast<char>(pc::ascii_upper(byte));
+  if (byte >= 128 && byte <= 165 && accented[byte - 128] != '.') return accented[byte - 128];
+  return byte == 225 ? 'S' : 0;
 }
 
 std::string cp437_to_utf8(const std::string& text) {

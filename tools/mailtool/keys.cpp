@@ -42,15 +42,36 @@ bool key_on_from_name(const std::string& name, KeyOn& on) {
   else if (n == "COMPANY") on = KeyOn::company;
   else if (n == "ADDRESS") on = KeyOn::address;
   else if (n == "ZIP") on = KeyOn::zip;
+  else if (n == "ZIPSOUND") on = KeyOn::zipsound;
   else return false;
   return true;
 }
 
-std::string key_text(const uint8_t rec[256], KeyOn on) {
-  Entry e = unpack_record(rec);
+namespace {
+
+// The first five bytes of the ZIP field as twinsift compares them, control bytes as blanks.
+std::string zip5_of(const uint8_t rec[256]) {
   std::string zip5(reinterpret_cast<const char*>(rec + 202), 5);
   for (char& c : zip5)
     if (static_cast<uint8_t>(c) < 32) c = ' ';
+  return zip5;
+}
+
+// What orders the records of one key text: the fields that twinsift's levels 2 and 3 compare
+// beyond the key text, so that records equal on them are neighbours in the key file.
+std::string tie_text(const uint8_t rec[256], KeyOn on) {
+  if (on != KeyOn::last && on != KeyOn::company) return "";
+  Entry e = unpack_record(rec);
+  std::string zip5 = column(zip5_of(rec), 5);
+  if (on == KeyOn::last) return zip5 + address_key(e.address1);
+  return address_key(e.address1) + zip5 + column(e.last, 6);
+}
+
+}  // namespace
+
+std::string key_text(const uint8_t rec[256], KeyOn on) {
+  Entry e = unpack_record(rec);
+  std::string zip5 = zip5_of(rec);
   switch (on) {
     case KeyOn::last:
       return column(e.last, 10) + column(e.first, 4);
@@ -62,11 +83,18 @@ std::string key_text(const uint8_t rec[256], KeyOn on) {
       // Compared on its first 12 bytes: ZIP, last name, address key.
       return column(zip5, 5) + column(e.last, 3) + address_key(e.address1) +
              column(e.first, 1) + " ";
+    case KeyOn::zipsound:
+      return column(zip5, 5) + soundex(e.last) + column(e.first, 1) + "    ";
   }
   return std::string(14, ' ');
 }
 
 std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on) {
+  struct Sorted {
+    KeyEntry entry;
+    std::string tie;
+  };
+  std::vector<Sorted> sorted;
   std::vector<KeyEntry> keys;
   if (mail_image.size() < 13) return keys;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
@@ -76,10 +104,14 @@ std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on) {
     if (at + 256 > mail_image.size()) break;
     const uint8_t* rec = p + at;
     if (std::all_of(rec, rec + 5, [](uint8_t b) { return b == 0x1A; })) break;
-    keys.push_back({static_cast<uint16_t>(n), key_text(rec, on)});
+    sorted.push_back({{static_cast<uint16_t>(n), key_text(rec, on)}, tie_text(rec, on)});
   }
-  std::stable_sort(keys.begin(), keys.end(),
-                   [](const KeyEntry& a, const KeyEntry& b) { return a.key < b.key; });
+  // Stable: records equal on key and tie keep the order of their record numbers.
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+    return a.entry.key != b.entry.key ? a.entry.key < b.entry.key : a.tie < b.tie;
+  });
+  keys.reserve(sorted.size());
+  for (Sorted& s : sorted) keys.push_back(std::move(s.entry));
   return keys;
 }
 

@@ -62,7 +62,7 @@ std::string mail_file_from_records(const std::vector<std::string>& records, uint
                                    const Header& h = {});
 
 // Key orders for KY and KX key files.
-enum class KeyOn { last, company, address, zip };
+enum class KeyOn { last, company, address, zip, zipsound };
 bool key_on_from_name(const std::string& name, KeyOn& on);
 // The 14-byte key text of a record for an order.
 //  last:    Last Name (10, upper case, blank-padded), First Name (4)
@@ -72,13 +72,18 @@ bool key_on_from_name(const std::string& name, KeyOn& on);
 //  zip:     the KYZ zip key, compared on its first 12 bytes: ZIP (5), Last Name (3), address
 //           key (4); then First Name (1) and a blank. Records of one ZIP code with the same
 //           last name and address therefore have equal 12-byte keys and sort together.
+//  zipsound: a KYZ zip key that hears names, compared on its first 12 bytes: ZIP (5), the
+//           Soundex code of Last Name (4), First Name (1), two blanks; then two blanks. SMITH
+//           and SMYTH, John, of one ZIP code have equal 12-byte keys.
 // Letters are upper case; missing characters are blanks.
 std::string key_text(const uint8_t rec[256], KeyOn on);
 // The address key of an address text (4 characters).
 std::string address_key(const std::string& address);
 
 // A KY key file over a mail file image: record size 16, records 1..n the key records of the
-// mail file's data records (deleted ones included) sorted on key text then record number,
+// mail file's data records (deleted ones included) sorted on key text, then (last name: ZIP
+// and address key; company: address key, ZIP and Last Name 6) so that the exact duplicates
+// that twinsift's levels 2 and 3 compare on these fields are neighbours, then record number;
 // the last record the mail file's name. The mail file name is stored as given.
 std::string ky_image(const std::string& mail_image, const std::string& mail_name, KeyOn on,
                      const Header& h = {});
@@ -136,6 +141,13 @@ bool is_utf8(const std::string& text);
 std::string utf8_to_cp437(const std::string& text, bool* lossy = nullptr);
 std::string windows1252_to_cp437(const std::string& text, bool* lossy = nullptr);
 std::string cp437_to_utf8(const std::string& text);
+// The base letter of a PC character, upper case: A-Z and a-z, and the accented letters of the
+// PC set (Ö and ö give O, ñ N, ß S); 0 for anything else.
+char cp437_base_letter(uint8_t byte);
+// The Soundex code of a name (PC characters): its first letter and three digits for the
+// consonants that follow (ROBERT and RUPERT R163, SMITH and SMYTH S530, ASHCRAFT A261),
+// accents folded, anything but letters passed over; four blanks for a name without a letter.
+std::string soundex(const std::string& name);
 
 // How a CSV's bytes are read: each row as UTF-8 when it is valid UTF-8 and as Windows-1252
 // when it is not (automatic), or every row as PC characters as they are, or as Windows-1252.
