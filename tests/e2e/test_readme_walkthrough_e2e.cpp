@@ -1,6 +1,6 @@
 // The README's walk-through, followed as it stands: its CSV becomes a data folder with its
 // own init command, its twinsift command lines find the planted duplicates in the order the
-// README gives, its Auto Delete marks the records it names, and its export gives back the
+// README gives, its safe Auto Delete marks the records it names, and its export gives back the
 // list without them. Every build/, scripts/ and docs/ path the README names exists.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -111,19 +111,22 @@ TEST(ReadmeWalkthrough, FromYourOwnCsvToACleanList) {
   EXPECT_NE(text.find("`build/tools/mailtool/mailtool select MAIL.KYC --dir club`"), std::string::npos);
   ASSERT_EQ(shell("build/tools/mailtool/mailtool select MAIL.KYL --dir club", clone.path()).status, 0);
 
-  // Step 5: Auto Delete marks records 1 and 6 and lists them.
+  // Step 5: the zip key's pass with Auto Delete marks records 4 and 6 and lists both groups.
   std::string before = clone.read("club/MAIL.DAT");
-  std::string remove = command_with(text, "printf 'L\\r\\x1b[C\\r");
+  std::string select = command_with(text, "mailtool select MAIL.KYZ");
+  ASSERT_EQ(select, "../build/tools/mailtool/mailtool select MAIL.KYZ");
+  ASSERT_EQ(shell(select, club).status, 0);
+  std::string remove = command_with(text, "printf 'Z\\x1b[C\\r");
   ASSERT_FALSE(remove.empty());
   r = shell(remove, club);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   std::string after = clone.read("club/MAIL.DAT");
   ASSERT_EQ(after.size(), before.size());
   for (int record = 1; record <= 6; ++record) {
-    bool deleted = record == 1 || record == 6;
+    bool deleted = record == 4 || record == 6;
     EXPECT_EQ(after.substr(record * 256 + 237, 4) == "####", deleted) << "record " << record;
   }
-  EXPECT_EQ(listed(clone.read("club/DUPELIST.TXT")), (std::vector<int>{1, 4, 6, 3}));
+  EXPECT_EQ(listed(clone.read("club/DUPELIST.TXT")), (std::vector<int>{1, 4, 3, 6}));
   EXPECT_TRUE(exists(club + "/MAIL.UND"));
 
   // Step 6: the export without the deleted records.
@@ -137,8 +140,8 @@ TEST(ReadmeWalkthrough, FromYourOwnCsvToACleanList) {
   std::string row;
   std::getline(rows, row);  // the header
   while (std::getline(rows, row)) names.push_back(first_four(row));
-  EXPECT_EQ(names, (std::vector<std::string>{"Young,Paul,Young Tools,5 Elm St", "Clark,Tom,,7 Birch Ln",
-                                             "Baker,Anna,,12 Oak Avenue", "Martin,Lucy,Young Tools,88 Pine Rd"}))
+  EXPECT_EQ(names, (std::vector<std::string>{"Baker,Anna,,12 Oak Ave", "Young,Paul,Young Tools,5 Elm St",
+                                             "Clark,Tom,,7 Birch Ln", "Martin,Lucy,Young Tools,88 Pine Rd"}))
       << back;
 }
 
