@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "lib/core/dates.h"
 #include "lib/core/profile.h"
@@ -32,12 +33,37 @@ bool write_line(const char* text, int len) {
   return false;
 }
 
+// The journal's DOS name: the mail file's name as the host has it (DEMO.DAT, whatever case the
+// selection used), in the selection's folder, with UND for its extension.
+bool journal_name_for_mail(char* out, size_t size) {
+  const char* selected = mail_ctx.sel[0];
+  std::string host = pc::dos_handle_path(mail_ctx.mail_file.fd);
+  size_t slash = host.rfind('/');
+  if (host.empty() || slash + 1 >= host.size()) return undo_journal_name(selected, out, size);
+  size_t folder = 0;
+  for (size_t i = 0; selected[i]; ++i)
+    if (selected[i] == '\\' || selected[i] == '/' || selected[i] == ':') folder = i + 1;
+  std::string mail = std::string(selected, folder) + host.substr(slash + 1);
+  return undo_journal_name(mail.c_str(), out, size);
+}
+
+// A pass line starts a line of its own: after a line cut short (a full disk, a kill) the
+// journal gets its missing line end first.
+bool end_cut_line() {
+  int32_t length = pc::dos_seek(journal_fd, 0, pc::seek_end);
+  if (length <= 0) return length == 0;
+  uint8_t last = 0;
+  if (pc::dos_seek(journal_fd, length - 1, pc::seek_set) < 0 || pc::dos_read(journal_fd, &last, 1) != 1) return false;
+  if (!undo_needs_line_break(last)) return true;
+  return pc::dos_write(journal_fd, "\r\n", 2) == 2;
+}
+
 // Opens the journal at its end (created when missing) for this program alone: no other file
-// the program has open, under any name, can take its lines. Then the pass's header line.
+// the program has open, under any name, can take its lines. Then the pass's line.
 bool open_journal() {
   char* name = journal_name;
   char message[sizeof journal_name + 32];
-  if (!undo_journal_name(mail_ctx.sel[0], name, sizeof journal_name)) {
+  if (!journal_name_for_mail(name, sizeof journal_name)) {
     report("Can't create undo file");
     return false;
   }
@@ -49,18 +75,20 @@ bool open_journal() {
       fd = pc::dos_open(name, pc::open_read_write | pc::open_deny_all);
     }
   }
-  if (fd < 0 || pc::dos_seek(fd, 0, pc::seek_end) < 0) {
+  if (fd >= 0) journal_fd = fd;
+  if (fd < 0 || !end_cut_line()) {
     if (fd >= 0) pc::dos_close(fd);
+    journal_fd = -1;
     std::snprintf(message, sizeof message, "Can't create undo file %s ", name);
     report(message);
     return false;
   }
-  journal_fd = fd;
   char date[20];
-  char header[sel_size + 40];
-  int len = std::snprintf(header, sizeof header, "%s%s %s\r\n", undo_pass_tag, dt_format(prof_system_date(), date),
-                          mail_ctx.sel[0]);
-  return write_line(header, len);
+  char line[sel_size + 60];
+  int len = undo_pass_line(line, sizeof line, dt_format(prof_system_date(), date), mail_ctx.sel[0]);
+  if (len > 0) return write_line(line, len);
+  report("Disk write error. ");
+  return false;
 }
 
 }  // namespace
@@ -68,7 +96,7 @@ bool open_journal() {
 bool journal_note(uint16_t n, const uint8_t* rec) {
   if (journal_failed) return false;
   if (journal_fd < 0 && !open_journal()) return false;
-  char line[40];
+  char line[48];
   int len = undo_entry_line(line, sizeof line, n, rec + mo_select, undo_fingerprint(rec));
   return write_line(line, len);
 }

@@ -1,13 +1,16 @@
 // The undo journal of Auto Delete: a plain text file beside the mail file (DEMO.UND for
-// DEMO.DAT), CR LF line ends. Each pass that deletes appends a header line, then one line per
+// DEMO.DAT), CR LF line ends. Each pass that deletes appends a pass line, then one line per
 // deletion, written to the disk before the record itself:
 //
-//   TWINSIFT PASS 15 JAN 88 DEMO.DAT
-//   17 41423132 8c0e33a1
+//   TWINSIFT PASS 15 JAN 88 DEMO.DAT 1a2b3c4d
+//   17 41423132 8c0e33a1 5d3a0b1c
 //
 // the record number, its four Selection Code bytes before the deletion (hex) and a CRC-32 of
 // the record with those four bytes zeroed (hex), so that an undo never touches a record that
-// has changed since, or a list that has been replaced. Header-only: twinsift writes the
+// has changed since, or a list that has been replaced. Every line ends in its seal: a blank
+// and the CRC-32 of all the text before that blank (8 lowercase hex digits), so that a line
+// cut or damaged anywhere is known. Journals written before the seal have lines without it.
+// Lines are made only by the functions here. Header-only: twinsift and mailtool write the
 // journal, mailtool reads it.
 #pragma once
 #include <cstdint>
@@ -16,7 +19,7 @@
 
 #include "lib/core/crc32.h"
 
-constexpr char undo_pass_tag[] = "TWINSIFT PASS ";
+constexpr char undo_pass_tag[] = "TWINSIFT PASS ";  // starts every pass line
 constexpr int undo_select_at = 237;  // the Selection Code's four bytes in a mail record
 constexpr int undo_record_size = 256;
 
@@ -43,11 +46,61 @@ inline uint32_t undo_fingerprint(const uint8_t* rec) {
   return crc32_update(crc, rec + undo_select_at + 4, undo_record_size - undo_select_at - 4);
 }
 
-// One deletion as a journal line (CR LF ended) into out (at least 32 bytes); its length.
+// ---- writing ----
+
+// The seal of a line's text: the CRC-32 of its len bytes.
+inline uint32_t undo_seal(const char* text, size_t len) {
+  return crc32_update(0, reinterpret_cast<const uint8_t*>(text), len);
+}
+
+// The text (no line end) with its seal and CR LF into out (size bytes); its length, or 0 (out
+// emptied) when it does not fit.
+inline int undo_sealed_line(char* out, size_t size, const char* text) {
+  size_t len = std::strlen(text);
+  if (size == 0 || len + 12 > size) {
+    if (size > 0) out[0] = '\0';
+    return 0;
+  }
+  std::memmove(out, text, len);
+  std::snprintf(out + len, size - len, " %08x\r\n", static_cast<unsigned>(undo_seal(out, len)));
+  return static_cast<int>(len + 11);
+}
+
+// A pass's first line: "TWINSIFT PASS <date> <mail file name> <seal>" and CR LF, into out
+// (at least 100 bytes for any date and name the suite uses); its length, 0 when it does not fit.
+inline int undo_pass_line(char* out, size_t size, const char* date, const char* mail_name) {
+  char text[160];
+  int n = std::snprintf(text, sizeof text, "%s%s %s", undo_pass_tag, date, mail_name);
+  if (n >= 0 && static_cast<size_t>(n) < sizeof text) return undo_sealed_line(out, size, text);
+  if (size > 0) out[0] = '\0';
+  return 0;
+}
+
+// One deletion as a sealed journal line (CR LF ended) into out (at least 40 bytes); its length.
 inline int undo_entry_line(char* out, size_t size, uint16_t record, const uint8_t original_select[4],
                            uint32_t fingerprint) {
-  return std::snprintf(out, size, "%u %02x%02x%02x%02x %08x\r\n", static_cast<unsigned>(record), original_select[0],
-                       original_select[1], original_select[2], original_select[3], static_cast<unsigned>(fingerprint));
+  char text[32];
+  std::snprintf(text, sizeof text, "%u %02x%02x%02x%02x %08x", static_cast<unsigned>(record), original_select[0],
+                original_select[1], original_select[2], original_select[3], static_cast<unsigned>(fingerprint));
+  return undo_sealed_line(out, size, text);
+}
+
+// Whether a pass line appended to a journal whose last byte is last_byte (-1: the journal is
+// empty) must be preceded by CR LF: a line cut short by a full disk or a kill ends without its
+// line feed, and the next pass must never be glued to it.
+inline bool undo_needs_line_break(int last_byte) { return last_byte >= 0 && last_byte != '\n'; }
+
+// Whether the line (len bytes, no line end) ends in a seal that matches the text before it.
+inline bool undo_seal_matches(const char* line, size_t len) {
+  if (len < 10 || line[len - 9] != ' ') return false;
+  uint32_t seal = 0;
+  for (size_t i = len - 8; i < len; ++i) {
+    char c = line[i];
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return false;
+    seal = seal << 4 | static_cast<uint32_t>(d);
+  }
+  return undo_seal(line, len - 9) == seal;
 }
 
 struct undo_entry {

@@ -225,8 +225,8 @@ TEST(Undo, RefusesWhatItCannotTrust) {
 TEST(Undo, ADamagedLineIsPassedOverNotPutBack) {
   std::string original = list_of(3);
   std::string image = original;
-  std::string line = delete_in(image, 1);  // "1 CODES FINGERPRINT\r\n"
-  std::string body = line.substr(0, line.size() - 2);
+  std::string line = delete_in(image, 1);  // "1 CODES FINGERPRINT SEAL\r\n"
+  std::string body = line.substr(0, line.size() - 11);  // as a journal without seals has it
   const std::string codes = body.substr(2, 8), print = body.substr(11, 8);
   const std::string damaged[] = {
       "1 " + codes.substr(0, 7) + " " + print,         // a digit of the codes lost
@@ -314,6 +314,28 @@ TEST(Undo, RefusedWhileAPassHoldsTheJournal) {
   r = mailtool(f, {"undo", "MAIL.DAT"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(f.read("MAIL.DAT").substr(256) == original.substr(256));
+}
+
+
+// Journal lines end in the CRC-32 of their text (the standard check value for "123456789"),
+// and a line that does not fit is not written at all rather than cut.
+TEST(JournalLines, SealedLinesAndTheirBounds) {
+  char out[64];
+  ASSERT_EQ(undo_sealed_line(out, sizeof out, "123456789"), 20);
+  EXPECT_STREQ(out, "123456789 cbf43926\r\n");
+  EXPECT_TRUE(undo_seal_matches(out, 18));
+  out[3] = 'x';
+  EXPECT_FALSE(undo_seal_matches(out, 18));
+  EXPECT_EQ(undo_sealed_line(out, 20, "123456789"), 0);  // no room for the NUL
+  EXPECT_STREQ(out, "");
+  ASSERT_GT(undo_pass_line(out, sizeof out, "15 JAN 88", "DEMO.DAT"), 0);
+  std::string pass(out);
+  EXPECT_EQ(pass.substr(0, 33), "TWINSIFT PASS 15 JAN 88 DEMO.DAT ");
+  EXPECT_TRUE(undo_seal_matches(out, pass.size() - 2));
+  EXPECT_EQ(undo_pass_line(out, sizeof out, "15 JAN 88", std::string(200, 'A').c_str()), 0);
+  EXPECT_TRUE(undo_needs_line_break('4'));
+  EXPECT_FALSE(undo_needs_line_break('\n'));
+  EXPECT_FALSE(undo_needs_line_break(-1));
 }
 
 }  // namespace

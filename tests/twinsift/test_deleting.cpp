@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,20 +71,26 @@ std::vector<int> listed(const std::string& dupelist) {
   return out;
 }
 
-// The record numbers of the journal's deletion lines, and its pass lines.
+// A journal line without its seal; "" when the seal is missing or does not match.
+std::string unsealed(const std::string& line) {
+  return undo_seal_matches(line.data(), line.size()) ? line.substr(0, line.size() - 9) : "";
+}
+
+// The record numbers of the journal's deletion lines, its pass lines, and the lines that
+// are neither (a cut line, a broken seal).
 struct journal_view {
   std::vector<int> records;
   int passes = 0;
+  int damaged = 0;
 };
 journal_view read_journal(const std::string& text) {
   journal_view j;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : crlf_lines(text)) {
+    std::string body = unsealed(line);
     undo_entry e;
-    if (line.rfind(undo_pass_tag, 0) == 0) ++j.passes;
-    else if (undo_parse_entry(line.c_str(), e)) j.records.push_back(e.record);
+    if (body.rfind(undo_pass_tag, 0) == 0) ++j.passes;
+    else if (undo_parse_entry(body.c_str(), e)) j.records.push_back(e.record);
+    else ++j.damaged;
   }
   return j;
 }
@@ -129,31 +136,48 @@ TEST(Deleting, ListingThenJournalThenRecordReachTheHost) {
   EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + expect.size()), expect);
 }
 
-TEST(Deleting, JournalHoldsAPassLineAndTheOriginalSelectionCodes) {
+TEST(Deleting, JournalHoldsASealedPassLineAndTheOriginalSelectionCodes) {
   TwinsiftMachine m;
   auto entries = pairs(2);
   entries[0].select = "AB12";
   write_list(m, entries);
-  m.write_file("MAIL.UND", "TWINSIFT PASS 1 JAN 88 MAIL.DAT\r\n9 41414141 00000000\r\n");  // an earlier pass
+  // An earlier pass whose last line a full disk cut short, without its line end.
+  m.write_file("MAIL.UND", "TWINSIFT PASS 1 JAN 88 MAIL.DAT\r\n9 41414141 0000");
   std::string before = m.read_file("MAIL.DAT");
   run_program(m);
   std::string journal = m.read_file("MAIL.UND");
   auto lines = crlf_lines(journal);
   ASSERT_EQ(lines.size(), 5u) << journal;
-  EXPECT_EQ(lines[2].rfind("TWINSIFT PASS ", 0), 0u);
-  EXPECT_NE(lines[2].find(" MAIL.DAT"), std::string::npos);
+  EXPECT_EQ(lines[1], "9 41414141 0000");  // the cut line ends there; the pass starts anew
+  std::string pass = unsealed(lines[2]);
+  EXPECT_EQ(pass.rfind("TWINSIFT PASS ", 0), 0u) << lines[2];
+  EXPECT_NE(pass.find(" MAIL.DAT"), std::string::npos);
   undo_entry e;
-  ASSERT_TRUE(undo_parse_entry(lines[3].c_str(), e));
+  ASSERT_TRUE(undo_parse_entry(unsealed(lines[3]).c_str(), e)) << lines[3];
   EXPECT_EQ(e.record, 1);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(e.select), 4), "AB12");
   EXPECT_EQ(e.fingerprint, undo_fingerprint(reinterpret_cast<const uint8_t*>(before.data()) + 256));
-  ASSERT_TRUE(undo_parse_entry(lines[4].c_str(), e));
+  ASSERT_TRUE(undo_parse_entry(unsealed(lines[4]).c_str(), e)) << lines[4];
   EXPECT_EQ(e.record, 3);
   // List alone writes no journal.
   TwinsiftMachine list;
   write_list(list, pairs(2));
   run_program(list, false);
   EXPECT_FALSE(list.file_exists("MAIL.UND"));
+}
+
+// The journal is named after the mail file as the host has it, whatever case the selection
+// gives: mailtool undo looks for DEMO.UND beside DEMO.DAT.
+TEST(Deleting, JournalFollowsTheHostNameOfTheMailFile) {
+  TwinsiftMachine m;
+  write_list(m, pairs(2));
+  m.write_file("TSMAIL.DAT", mailbuild::selection_image("mail.dat"));
+  run_program(m);
+  EXPECT_EQ(read_journal(m.read_file("MAIL.UND")).records, (std::vector<int>{1, 3}));
+  std::vector<std::string> names;
+  for (const auto& f : fs::directory_iterator(m.folder())) names.push_back(f.path().filename().string());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "MAIL.UND"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "mail.UND"), 0);
 }
 
 // A host failure at each file and place of a pass, as a full disk and as an I/O error: it is

@@ -80,6 +80,7 @@ std::vector<UndoPass> read_journal(const std::string& text, int& unreadable) {
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
+    if (undo_seal_matches(line.data(), line.size())) line.resize(line.size() - 9);
     undo_entry e;
     if (line.rfind(undo_pass_tag, 0) == 0) {
       passes.push_back(UndoPass{line.substr(std::strlen(undo_pass_tag)), {}});
