@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -96,6 +97,15 @@ bool dos_is_regular_file(const char* name);
 // the name's spelling: case, "." parts, links). False when the name does not exist, is a DOS
 // device, or the handle is not an open file.
 bool dos_same_file(int handle, const char* name);
+// 4Eh/4Fh, all at once: the plain files (no folder, FIFO or device, no dot-file) matching a
+// pattern such as "C:\TMP\PART.*" (wildcards '*' and '?', case ignored, the name split at
+// its last '.'), sorted by name, each with its size. Empty for a folder that is missing or
+// cannot be read.
+struct FoundFile {
+  std::string name;  // the host name, without the folder
+  uint64_t size = 0;
+};
+std::vector<FoundFile> dos_find_files(const char* pattern);
 
 // ---- memory (48h, 49h, 4Ah), in 16-byte paragraphs ----
 // Results are 0 or a negated DosError, as for files: -err_no_memory (largest free run, or for a

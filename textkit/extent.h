@@ -29,6 +29,9 @@ std::string split_file_name(const split_names& names, uint32_t number);
 // output's folder named base, '.', digits would be too. src_fd is the open source, so that a
 // source named another way (case, ".", links) is recognised.
 const char* split_refusal(const char* src_name, const char* out_name, int src_fd);
+// The first split file (lowest number) in the output's folder that holds bytes, named as the
+// folder was typed, or "": what a SPLIT would empty besides the output itself.
+std::string split_file_with_bytes(const split_names& names);
 
 // Copies src_fd to its end into out_fd and the split files after it, lines_per_file lines
 // each (1 for 0 or 1), each next one created as soon as the LF ending the last line of the one

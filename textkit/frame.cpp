@@ -113,7 +113,21 @@ int src_open(const char* name, int& handle, const char* label) {
   return 0;
 }
 
-int io_form(const char* title, const char* (*refuse)()) {
+std::string output_with_bytes() {
+  if (!pc::dos_is_regular_file(out_name)) return "";
+  int fd = pc::dos_open(out_name, pc::open_read);
+  if (fd < 0) return "";
+  const int64_t size = pc::dos_seek64(fd, 0, pc::seek_end);
+  pc::dos_close(fd);
+  return size > 0 ? out_name : "";
+}
+
+bool replace_agreed(const std::string& name) {
+  const std::string question = name + " exists. Replace it?";
+  return ask_yes_no(question.c_str()) == 1;
+}
+
+int io_form(const char* title, const char* (*refuse)(), std::string (*replaced)()) {
   io_lines[0].text = title;
   // A longer name kept from the TEST or VIEW form is cut to what the fields show and use.
   src_name[io_name_width] = '\0';
@@ -124,6 +138,10 @@ int io_form(const char* title, const char* (*refuse)()) {
     if (const char* why = refusal(refuse)) {
       close_source();
       msg_box_cancel(why);
+      continue;
+    }
+    if (const std::string full = replaced ? replaced() : output_with_bytes(); !full.empty() && !replace_agreed(full)) {
+      close_source();
       continue;
     }
     out_fd = pc::dos_create(out_name);
@@ -142,7 +160,7 @@ int view_file_prompt() { return file_prompt("View-Print Text file", "Enter name 
 
 void run_in_frame(const frame_op& op) {
   scr_clear_header();
-  if (io_form(op.title, op.refuse) != 0) return;
+  if (io_form(op.title, op.refuse, op.replaced) != 0) return;
   vid_puts_at(1, 1, op.heading, *op.heading_attr);
   op_result result = op.body();
   const std::string source = pc::dos_handle_path(src_fd), output = pc::dos_handle_path(out_fd);

@@ -12,6 +12,10 @@
 //   bar and waits for a key; after op_result::cancelled it goes straight back to the menu.
 // - refuse, when given, is asked after the source opened and before the output is created;
 //   a message it returns is shown in the cancellable message box and the form comes back.
+// - Before a file that holds bytes is emptied, the message bar asks "NAME exists. Replace it?
+//   (y/n)" once; any answer but y brings the form back with nothing created. replaced, when
+//   given, names the first such file of the operation (SPLIT: of its whole series); else it
+//   is the output file.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -42,6 +46,7 @@ struct frame_op {
   const uint8_t* heading_attr;  // &attr_header or &attr_header_info
   op_result (*body)();
   const char* (*refuse)();      // nullptr, or a check of the names before the output is made
+  std::string (*replaced)();    // nullptr, or the first file holding bytes it would empty ("": none)
 };
 
 // The message bar text for how an operation ended: "Done. ", "Disk read error. " or "Disk
@@ -61,8 +66,14 @@ int src_open(const char* name, int& handle, const char* label);
 // The source-and-output form under title until the source opens and the output is created:
 // 0 with src_fd and out_fd open; -1 after Esc in the form, or after "Can't create output
 // file" (the source closed again). An output that is the source file, or a pair refuse
-// objects to, is refused in the form before anything is created.
-int io_form(const char* title, const char* (*refuse)() = nullptr);
+// objects to, is refused in the form before anything is created; so is a file holding bytes
+// (replaced's, or the output) that the user does not agree to replace.
+int io_form(const char* title, const char* (*refuse)() = nullptr, std::string (*replaced)() = nullptr);
+
+// The output name when it is a plain file that holds bytes, else "".
+std::string output_with_bytes();
+// Asks "NAME exists. Replace it? (y/n)" on the message bar: true for y.
+bool replace_agreed(const std::string& name);
 
 // The TEST and VIEW file prompts: the file form until src_name opens into src_fd (0) or Esc
 // (-1).

@@ -2,6 +2,7 @@
 // output file (REPORT.TXT, REPORT.1, REPORT.2 ...), the numbers going on past 999.
 #include <strings.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -106,6 +107,22 @@ const char* split_refusal(const char* src_name, const char* out_name, int src_fd
   return nullptr;
 }
 
+std::string split_file_with_bytes(const split_names& names) {
+  const std::string pattern = names.folder + names.base + ".*";
+  uint64_t lowest = UINT64_MAX;
+  std::string first;
+  for (const pc::FoundFile& f : pc::dos_find_files(pattern.c_str())) {
+    if (f.size == 0 || !is_split_name_of(f.name.c_str(), names.base)) continue;
+    const char* digits = f.name.c_str() + names.base.size() + 1;
+    const uint64_t number = std::strlen(digits) > 19 ? UINT64_MAX - 1 : std::strtoull(digits, nullptr, 10);
+    if (number < lowest) {
+      lowest = number;
+      first = names.folder + f.name;
+    }
+  }
+  return first;
+}
+
 op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names, uint32_t& number) {
   const uint32_t per_file = lines_per_file > 1 ? static_cast<uint32_t>(lines_per_file) : 1;
   uint32_t lines_left = per_file;  // LFs still to write into the current split file
@@ -147,6 +164,11 @@ namespace {
 
 const char* split_pair_refusal() { return split_refusal(src_name, out_name, src_fd); }
 
+std::string split_series_with_bytes() {
+  if (std::string output = output_with_bytes(); !output.empty()) return output;
+  return split_file_with_bytes(split_names_of(out_name));
+}
+
 // "How many lines per file: " until the count typed is not negative; false after Esc.
 bool ask_lines_per_file(int32_t& count) {
   constexpr int width = 10;
@@ -173,7 +195,7 @@ op_result split_body() {
 }
 
 const frame_op split_op = {"Split ASCII text file", "Split ASCII text file into smaller files", &attr_header,
-                           split_body, split_pair_refusal};
+                           split_body, split_pair_refusal, split_series_with_bytes};
 
 }  // namespace
 

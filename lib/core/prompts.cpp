@@ -15,7 +15,9 @@
 #include "pc/machine.h"
 
 int ask_yes_no(const char* question) {
-  char text[50];
+  // Room for a question that names a file (up to 60 characters), the answer's echo and the
+  // bar's margin on the 80 columns.
+  char text[72];
   std::snprintf(text, sizeof text, "%s (y/n) - ", question);
   msg_bar(text);
   vid_cursor_on();

@@ -49,8 +49,8 @@ TEST(TextkitHeadless, CopiesFromTheMenuByteForByte) {
     TempFolder f;
     make_profile(f);
     f.write("IN.TXT", c.source);
-    f.write("OUT.TXT", "an older file, emptied first");
-    ProcessResult r = run_keys(f, c.keys + "IN.TXT\rOUT.TXT\r ");
+    f.write("OUT.TXT", "an older file, replaced after y");
+    ProcessResult r = run_keys(f, c.keys + "IN.TXT\rOUT.TXT\ry ");
     EXPECT_EQ(r.status, 0) << r.out << r.err;  // Esc at the menu after "Done. " ended it
     EXPECT_TRUE(has(r.out, " Done. Hit any key to continue")) << r.out;
     EXPECT_EQ(f.read("OUT.TXT"), c.output) << c.keys;
@@ -108,15 +108,20 @@ TEST(TextkitHeadless, BadSources) {
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 37));
   std::string one_line(10 << 20, 'w');
+  // Each run writes OUT.TXT anew (none there, so no question whether to replace it).
+  auto fresh_output = [&](const std::string& keys) {
+    unlink((f.path() + "/OUT.TXT").c_str());
+    return run_keys(f, keys);
+  };
   for (const std::string& source : {binary, std::string(), one_line}) {
     f.write("IN.TXT", source);
-    ProcessResult caps = run_keys(f, "AIN.TXT\rOUT.TXT\r ");
+    ProcessResult caps = fresh_output("AIN.TXT\rOUT.TXT\r ");
     EXPECT_EQ(caps.status, 0);
     std::string upper = source;
     for (char& c : upper)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     EXPECT_EQ(f.read("OUT.TXT"), upper);
-    ProcessResult clean = run_keys(f, "CIN.TXT\rOUT.TXT\r ");
+    ProcessResult clean = fresh_output("CIN.TXT\rOUT.TXT\r ");
     EXPECT_EQ(clean.status, 0);
     std::string cleaned = f.read("OUT.TXT");
     for (size_t i = 0; i < cleaned.size(); ++i) {
@@ -126,7 +131,7 @@ TEST(TextkitHeadless, BadSources) {
         ASSERT_TRUE(i > 0 && cleaned[i - 1] == '\r') << i;
       }
     }
-    ProcessResult words = run_keys(f, down3 + "\rIN.TXT\rOUT.TXT\r ");
+    ProcessResult words = fresh_output(down3 + "\rIN.TXT\rOUT.TXT\r ");
     EXPECT_EQ(words.status, 0);
     EXPECT_TRUE(has(words.out, "Done. ")) << words.out.substr(0, 300);
     EXPECT_EQ(f.read("IN.TXT"), source);
@@ -141,6 +146,7 @@ TEST(TextkitHeadless, FullDisk) {
   make_profile(f);
   f.write("IN.TXT", std::string(1 << 20, 'a'));
   for (const std::string& op : std::vector<std::string>{"A", "C", down3 + "\r"}) {
+    unlink((f.path() + "/OUT.TXT").c_str());  // the last op's short output: no question
     std::string keys = op + "IN.TXT\rOUT.TXT\r " + esc;
     ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 100; exec \"$0\"", textkit}, keys, f.path());
     EXPECT_EQ(r.status, 1) << r.err;

@@ -76,6 +76,28 @@ TEST(TextkitExtentHeadless, SplitThenRecombineGivesTheSourceBack) {
   EXPECT_EQ(f.read("IN.TXT"), text);
 }
 
+// The forms keep the names typed last, so Enter, Enter after a SPLIT names one of its files
+// as BLOCK's output: it is emptied only after y to the question, n leaves it and the form
+// comes back (Esc there and at the menu end the run).
+TEST(TextkitExtentHeadless, AFileWithBytesIsReplacedOnlyAfterYes) {
+  const std::string text = numbered_lines(30);
+  struct { std::string answer; bool replaced; int status; } cases[] = {
+      {"n" + esc + esc, false, 0},
+      {"y5\r " + esc, true, 0},
+  };
+  for (auto& c : cases) {
+    TempFolder f;
+    with_profile(f);
+    f.write("IN.TXT", text);
+    f.write("OUT.TXT", "kept");
+    const std::string screens = f.path() + "/screens.txt";
+    ProcessResult r = run_process({textkit}, "B" "IN.TXT\rOUT.TXT\r" + c.answer, f.path(), {{"TESSALY_SCREENLOG", screens}});
+    EXPECT_EQ(r.status, c.status) << r.out;
+    EXPECT_NE(f.read("screens.txt").find(" OUT.TXT exists. Replace it? (y/n) -\n"), std::string::npos) << c.answer;
+    EXPECT_EQ(f.read("OUT.TXT"), c.replaced ? text.substr(5) : "kept") << c.answer;
+  }
+}
+
 // Empty and binary files through each operation: exactly the bytes defined, the source as
 // it was.
 TEST(TextkitExtentHeadless, EmptyAndBinaryFiles) {
@@ -253,6 +275,60 @@ TEST_F(TextkitExtentTmux, SplitStripAndRecombineFromTheMenu) {
   EXPECT_EQ(f.read("OUT.2"), text.substr(at25));
   EXPECT_EQ(f.read("TAIL.TXT"), text.substr(at25 + 9));
   EXPECT_EQ(f.read("ALL.TXT"), text);
+}
+
+// After a SPLIT, BLOCK's form offers the split's own names: Enter, Enter would name OUT.TXT,
+// which holds the first split file. The message bar asks first; n keeps it and shows the
+// form again, y replaces it.
+TEST_F(TextkitExtentTmux, ASplitFileIsNotReplacedUnasked) {
+  TempFolder f;
+  with_profile(f);
+  const std::string text = numbered_lines(30);
+  f.write("IN.TXT", text);
+  TmuxSession s({textkit}, f.path());
+  ASSERT_TRUE(s.started());
+  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  s.send_text("S");
+  ASSERT_TRUE(s.wait_for_text("Enter Input and Output Filenames")) << s.screen_text();
+  s.send_text("IN.TXT");
+  s.send_key("Enter");
+  s.send_text("OUT.TXT");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("How many lines per file:")) << s.screen_text();
+  s.send_text("12");
+  s.send_key("Enter");
+  ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
+  s.send_text(" ");
+  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  const std::string first_split = f.read("OUT.TXT");
+
+  for (const char* answer : {"n", "y"}) {
+    s.send_text("B");
+    ASSERT_TRUE(s.wait_for_text("Enter Input and Output Filenames")) << s.screen_text();
+    s.send_key("Enter");
+    s.send_key("Enter");
+    ASSERT_TRUE(s.wait_for_text("OUT.TXT exists. Replace it? (y/n) -")) << s.screen_text();
+    s.send_text(answer);
+    if (std::string(answer) == "n") {
+      ASSERT_TRUE(s.wait_for_text("OUT.TXT exists. Replace it? (y/n) - n")) << s.screen_text();
+      EXPECT_TRUE(s.wait_for_text("Name for Output File:  OUT.TXT")) << s.screen_text();
+      EXPECT_EQ(f.read("OUT.TXT"), first_split);
+      s.send_key("Escape");  // the form, back to the menu
+      ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+      continue;
+    }
+    ASSERT_TRUE(s.wait_for_text("How many characters to strip:")) << s.screen_text();
+    s.send_text("9");
+    s.send_key("Enter");
+    ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
+    s.send_text(" ");
+    ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  }
+  s.send_key("Escape");
+  int status = -1;
+  ASSERT_TRUE(s.wait_exit(status, 10000));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(f.read("OUT.TXT"), text.substr(9));
 }
 
 }  // namespace

@@ -72,6 +72,45 @@ TEST(IoForm, EscReturnsToTheMenuAndChangesNothing) {
   EXPECT_EQ(m.read_file("OUT.TXT"), "kept");
 }
 
+// An output that holds bytes is emptied only after y to "NAME exists. Replace it? (y/n)"; any
+// other answer brings the form back with the names as typed and the file as it was. An empty
+// file, or none, is written without the question.
+TEST(IoForm, AnOutputHoldingBytesIsReplacedOnlyAfterYes) {
+  struct { std::string existing, answer; bool replaced; } cases[] = {
+      {"old text", "y", true},   {"old text", "Y", true},     {"old text", "n", false},
+      {"old text", "\x1b", false}, {"old text", "\r", false}, {"", "", true},
+  };
+  for (auto& c : cases) {
+    machine m;
+    m.write_file("IN.TXT", source_text);
+    m.write_file("out.txt", c.existing);
+    m.type("A" + io_names("IN.TXT", "OUT.TXT") + c.answer);
+    EXPECT_EQ(m.run_textkit(), 3);
+    EXPECT_EQ(m.read_file("out.txt"), c.replaced ? "MAIN ST.\r\n" : c.existing) << c.answer;
+    EXPECT_EQ(m.screen_has("Done."), c.replaced) << c.answer;
+    if (!c.replaced) {
+      EXPECT_TRUE(m.screen_has("Name for Output File:  OUT.TXT")) << c.answer;
+    }
+  }
+}
+
+TEST(IoForm, TheReplaceQuestionNamesTheFileOnTheMessageBar) {
+  machine m;
+  m.write_file("IN.TXT", source_text);
+  m.write_file("OUT.TXT", "old text");
+  m.type("A" + io_names("IN.TXT", "OUT.TXT"));
+  EXPECT_EQ(m.run_textkit(), 3);
+  EXPECT_EQ(m.row_text(23), " OUT.TXT exists. Replace it? (y/n) -");
+  machine longest;  // the longest name the field takes: the question is longer than 40, and whole
+  const std::string name = "ABCDEFGHIJKLMNOPQR.TXT";
+  longest.write_file("IN.TXT", source_text);
+  longest.write_file(name, "old text");
+  // The field's last cell typed moves to the first field: Enter there and in the output field.
+  longest.type("AIN.TXT\r" + name + "\r\r");
+  EXPECT_EQ(longest.run_textkit(), 3);
+  EXPECT_EQ(longest.row_text(23), " " + name + " exists. Replace it? (y/n) -");
+}
+
 TEST(IoForm, OutputThatCannotBeCreatedReturnsToTheMenu) {
   machine m;
   m.write_file("IN.TXT", source_text);
@@ -86,12 +125,13 @@ TEST(IoForm, OutputThatCannotBeCreatedReturnsToTheMenu) {
   EXPECT_TRUE(boxed.screen_has("Can't create output file"));
 }
 
-// An existing output file is emptied and written anew; the frame ends with "Done. ".
+// An existing output file is emptied and written anew once the user agrees; the frame ends
+// with "Done. ".
 TEST(Frame, DoneAfterTheCopyAndTheHeadingShown) {
   machine m;
   m.write_file("IN.TXT", source_text);
   m.write_file("OUT.TXT", std::string(100000, 'x'));
-  m.type("A" + io_names("IN.TXT", "OUT.TXT"));
+  m.type("A" + io_names("IN.TXT", "OUT.TXT") + "y");
   EXPECT_EQ(m.run_textkit(), 3);
   EXPECT_EQ(m.read_file("OUT.TXT"), "MAIN ST.\r\n");
   EXPECT_EQ(m.row_text(0), "Convert caps & lower to all caps");

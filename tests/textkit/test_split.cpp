@@ -328,3 +328,44 @@ TEST(SplitMenu, AFailingWriteSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// SPLIT asks once for its whole series, naming the first file that holds bytes: the output, or
+// else the lowest-numbered split file in its folder (any case); y lets it replace them all, any
+// other answer leaves every file as it was and brings the form back.
+TEST(SplitMenu, AskedOnceBeforeASeriesWithBytesIsReplaced) {
+  struct {
+    std::vector<std::pair<std::string, std::string>> existing;
+    std::string asked;  // "" when no question comes
+  } cases[] = {
+      {{{"OUT.TXT", "old"}, {"OUT.2", "old"}}, "OUT.TXT"},
+      {{{"OUT.TXT", ""}, {"out.10", "old"}, {"OUT.2", "old"}, {"OUT.1", ""}}, "OUT.2"},
+      {{{"OUT.X1", "old"}, {"OUTER.1", "old"}, {"OUT.1", ""}}, ""},
+  };
+  for (auto& c : cases) {
+    for (const char* answer : {"n", "y"}) {
+      machine m;
+      m.write_file("IN.TXT", numbered_lines(5));
+      for (auto& [name, text] : c.existing) m.write_file(name, text);
+      m.type("S" + io_names("IN.TXT", "OUT.TXT") + (c.asked.empty() ? "" : answer) + "2\r");
+      EXPECT_EQ(m.run_textkit(), 3);
+      const bool split = c.asked.empty() || std::string(answer) == "y";
+      if (!split) {  // the question stays on the message bar under the form
+        EXPECT_TRUE(m.screen_has(c.asked + " exists. Replace it? (y/n) - n")) << c.asked;
+      }
+      EXPECT_EQ(m.screen_has("Done."), split) << c.asked << answer;
+      for (auto& [name, text] : c.existing) {
+        const bool in_series = name == "OUT.TXT" || name == "OUT.1" || name == "OUT.2";
+        if (!split || !in_series) {
+          EXPECT_EQ(m.read_file(name), text) << name << answer;
+        }
+      }
+      if (split) {
+        EXPECT_EQ(split_counts(m, "OUT", "OUT.TXT"), (std::vector<size_t>{2, 2, 1})) << c.asked;
+      }
+    }
+  }
+}
+
+}  // namespace
