@@ -563,3 +563,34 @@ TEST(DosFiles, SeekPastTwoGigabytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Find first / next: plain files only, matched without regard to case, sorted, with sizes;
+// a folder in the pattern is looked up like any DOS name; a missing one finds nothing.
+TEST(DosFind, PlainFilesMatchingThePatternWithTheirSizes) {
+  pc::TestMachine m;
+  m.write_file("part.2", "two");
+  m.write_file("PART.1", "1");
+  m.write_file("PART.TXT", "");
+  m.write_file("OTHER.1", "x");
+  m.write_file(".PART.3", "hidden");
+  std::filesystem::create_directories(m.folder() + "/PART.9");
+  ASSERT_EQ(mkfifo((m.folder() + "/PART.5").c_str(), 0644), 0);
+  std::filesystem::create_directories(m.folder() + "/Sub");
+  m.write_file("Sub/PART.7", "seven");
+  struct { const char* pattern; std::vector<std::pair<std::string, uint64_t>> found; } cases[] = {
+      {"PART.*", {{"PART.1", 1}, {"part.2", 3}, {"PART.TXT", 0}}},
+      {"part.?", {{"PART.1", 1}, {"part.2", 3}}},
+      {"SUB\\PART.*", {{"PART.7", 5}}},
+      {"MISSING\\PART.*", {}},
+      {"*.1", {{"OTHER.1", 1}, {"PART.1", 1}}},
+  };
+  for (auto& c : cases) {
+    std::vector<std::pair<std::string, uint64_t>> found;
+    for (const pc::FoundFile& f : pc::dos_find_files(c.pattern)) found.push_back({f.name, f.size});
+    EXPECT_EQ(found, c.found) << c.pattern;
+  }
+}
+
+}  // namespace
