@@ -31,7 +31,9 @@ void fu_run(const char* program, const char* command) {
   (void)kbd_give_memory_to_dos();
   if (pc::dos_exec(program, command) != 0) report_failed_start();
   if (fu_save_screen) {
-    ask_any_key();
+    // A shell command in a terminal has had its own "Press any key to return to the program":
+    // a second wait would take the next menu letter.
+    if (!pc::dos_child_took_key()) ask_any_key();
     fu_restore();
   }
 }

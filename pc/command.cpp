@@ -57,7 +57,14 @@ bool command_names_interpreter(const char* program) {
   return path.size() == 11 && strncasecmp(path.data(), "command.com", 11) == 0;
 }
 
+namespace {
+bool shell_took_key = false;
+}  // namespace
+
+bool command_took_key() { return shell_took_key; }
+
 int command_run(const char* program, const char* tail) {
+  shell_took_key = false;
   if (program && program[0] && program[1] == ':') {
     const char root[] = {program[0], ':', '\\', '\0'};
     if (int error = dos_map_name(root).error) return -error;
@@ -73,6 +80,7 @@ int command_run(const char* program, const char* tail) {
   }
   size_t start = line.find_first_not_of(" \t");
   int code = backend().run_shell(std::string(line.substr(start)));
+  shell_took_key = backend().shell_waits_for_key();
   return code < 0 ? 1 : code;
 }
 

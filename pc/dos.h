@@ -130,6 +130,10 @@ uint32_t dos_free_paragraphs();  // the largest free run, for tests and diagnost
 // executable. Nothing is shown either way.
 int dos_exec(const char* program, const char* tail);
 uint16_t dos_return_code();  // 4Dh: the last child's exit code
+// Whether the last exec's child ended with a key already taken from the user: a command line
+// given to the host shell in a terminal, which waits with "Press any key to return to the
+// program . . .". A program that would wait for a key after the child need not wait again.
+bool dos_child_took_key();
 
 struct Exit {
   int status;

@@ -19,6 +19,7 @@ namespace pc {
 namespace {
 
 uint16_t return_code = 0;
+bool child_took_key = false;
 
 // Whether the last part of a DOS program name is name (case ignored).
 bool is_named(const char* program, const char* name) {
@@ -70,12 +71,17 @@ int run_host_program(const std::string& path, const char* tail) {
 
 }  // namespace
 
-void exec_reset() { return_code = 0; }
+void exec_reset() {
+  return_code = 0;
+  child_took_key = false;
+}
 
 int dos_exec(const char* program, const char* tail) {
+  child_took_key = false;
   if (!program || !*program) return -err_file_not_found;
   if (command_names_interpreter(program)) {
     int code = command_run(program, tail);
+    child_took_key = command_took_key();
     if (code < 0) return code;
     return_code = static_cast<uint16_t>(code & 0xFF);
     return 0;
@@ -98,6 +104,8 @@ int dos_exec(const char* program, const char* tail) {
 }
 
 uint16_t dos_return_code() { return return_code; }
+
+bool dos_child_took_key() { return child_took_key; }
 
 [[noreturn]] void dos_terminate(uint8_t status) {
   dos_close_all();

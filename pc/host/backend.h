@@ -30,6 +30,9 @@ class Backend {
   // Runs a command line with /bin/sh -c for the stand-in COMMAND.COM (what it has no built-in
   // for). Returns the shell's exit code, or -1 when it could not start or was killed.
   virtual int run_shell(const std::string& line) { return run_child({"/bin/sh", "-c", line}); }
+  // Whether run_shell ends with a key wait of its own (a terminal, whose screen the command
+  // wrote on, waits before the PC's screen comes back).
+  virtual bool shell_waits_for_key() const { return false; }
   // A DOS write to a host file is about to happen (asked once per dos_write call with bytes);
   // true makes it fail as a full disk: nothing of it is written and DOS reports a count of 0.
   virtual bool fail_write() { return false; }

@@ -41,6 +41,7 @@ class TestBackend : public Backend {
   std::string printer_log;                // every printed byte
   std::vector<std::vector<std::string>> exec_log;  // each child's argv
   int child_result = 0;                   // what a child program returns
+  bool shell_key_wait = false;            // a shell command ends with its own key wait (a terminal)
   int status_of_printer = -1;             // INT 17h answer (AH) to report; -1: selected, not busy
   bool printer_to_log = true;             // false: printed bytes are logged and also reach the printer target
   int writes_until_failure = -1;          // host writes that still succeed; 0: every write fails
@@ -57,6 +58,7 @@ class TestBackend : public Backend {
   bool printer_byte(uint8_t b) override;
   int printer_status() override { return status_of_printer; }
   int run_child(const std::vector<std::string>& argv) override;
+  bool shell_waits_for_key() const override { return shell_key_wait; }
   bool fail_write() override;
   int host_call(HostCall call, const std::string& path, int64_t offset, size_t count) override;
   void finish(int status) override { finished_status = status; }

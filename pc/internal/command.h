@@ -15,5 +15,7 @@ bool command_names_interpreter(const char* program);
 // exit code the DOS exec reports, or -err_invalid_drive when the program path's drive is not
 // mapped. A tail without "/c" does nothing (there is no interactive interpreter).
 int command_run(const char* program, const char* tail);
+// Whether the last command_run handed its line to a host shell that waited for a key itself.
+bool command_took_key();
 
 }  // namespace pc

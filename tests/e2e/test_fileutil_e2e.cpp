@@ -280,7 +280,8 @@ TEST_F(FileutilTmux, CopyDirectoryAndRunCarriedOutByCommandCom) {
   EXPECT_NE(s.screen_text().find("[SUB]"), std::string::npos) << s.screen_text();
   back_to_menu(s, menu);
 
-  // The run chore hands the terminal to the command, then the program's screen comes back.
+  // The run chore hands the terminal to the command; one key after it brings the menu back,
+  // and the next letter is the menu's.
   s.send_text("p");
   ASSERT_TRUE(s.wait_for_text("Program to run:")) << s.screen_text();
   s.send_text("echo shown");
@@ -288,10 +289,15 @@ TEST_F(FileutilTmux, CopyDirectoryAndRunCarriedOutByCommandCom) {
   ASSERT_TRUE(s.wait_for_text("CANCEL")) << s.screen_text();
   s.send_key("Enter");
   ASSERT_TRUE(s.wait_for_text("shown\n")) << s.screen_text();
-  ASSERT_TRUE(s.wait_for_text("Press any key to return")) << s.screen_text();
-  s.send_text("k");
-  ASSERT_TRUE(s.wait_for_text("Hit any key to continue")) << s.screen_text();
+  ASSERT_TRUE(s.wait_for_text("Press any key to return to the program . . .")) << s.screen_text();
   back_to_menu(s, menu);
+  s.send_text("d");
+  ASSERT_TRUE(s.wait_for_text("Enter drive:")) << s.screen_text();
+  s.send_key("Escape");
+  ASSERT_TRUE(s.wait_for_text("CANCEL")) << s.screen_text();
+  s.send_key("Escape");
+  for (int i = 0; i < 100 && s.screen() != menu; ++i) usleep(20000);
+  EXPECT_EQ(s.screen(), menu);
 
   s.send_key("Escape");
   int status = -1;

@@ -31,5 +31,30 @@ TEST_F(RunTest, AFailedStartIsReported) {
   }
 }
 
+// After a command the chore waits once: its own "Hit any key to continue " unless the command
+// went to a host shell in a terminal, which waited already ("Press any key to return to the
+// program . . ."); a second wait would eat the next menu key.
+TEST_F(RunTest, OneKeyWaitAfterTheCommand) {
+  struct { const char* command; bool terminal; bool own_wait; } cases[] = {
+      {"/cecho shown", true, false},
+      {"/cecho shown", false, true},  // headless: the output is on the PC's screen
+      {"/cdir", true, true},          // a built-in writes on the PC's screen
+  };
+  for (auto& c : cases) {
+    m.backend.keys.clear();
+    m.backend.teletype_log.clear();
+    m.backend.shell_key_wait = c.terminal;
+    m.type("x");
+    EXPECT_EQ(m.run([&] {
+                fu_save_screen = 1;
+                fu_run("\\COMMAND.COM", c.command);
+              }),
+              0);
+    const bool waited = m.backend.teletype_log.find("Hit any key to continue ") != std::string::npos;
+    EXPECT_EQ(waited, c.own_wait) << c.command << c.terminal;
+    EXPECT_EQ(m.backend.keys.empty(), c.own_wait) << "the key stays for the menu: " << c.command;
+  }
+}
+
 }  // namespace
 }  // namespace fileutil_test
