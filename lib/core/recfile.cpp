@@ -81,11 +81,26 @@ void rf_header_unpack(const uint8_t in[rf_header_size], recfile& rf) {
   rf.aux_word = pc::get_word(in + 11);
 }
 
-bool rf_is_empty(const uint8_t* record, uint16_t size) {
-  if (size < 5) return false;
-  for (int i = 0; i < 5; ++i)
-    if (record[i] != rf_ctrl_z) return false;
-  return true;
+bool rf_is_empty(const uint8_t* record, uint16_t size) { return rf_record_empty(record, size); }
+
+uint16_t rf_empty_records(recfile& rf, uint16_t* first) {
+  *first = 0;
+  if (rf.fd < 0 || rf.record_size == 0) return 0;
+  static uint8_t chunk[32768];
+  const uint16_t per_chunk = static_cast<uint16_t>(sizeof chunk / rf.record_size);
+  uint16_t empties = 0;
+  for (uint32_t n = 1; n < rf.record_count; n += per_chunk) {
+    uint32_t records = std::min<uint32_t>(per_chunk, rf.record_count - n);
+    int32_t offset = record_offset(rf, static_cast<uint16_t>(n));
+    if (pc::dos_seek(rf.fd, offset, pc::seek_set) != offset) break;
+    int32_t got = pc::dos_read(rf.fd, chunk, records * rf.record_size);
+    if (got < 0) break;
+    for (uint32_t i = 0; i < records && (i + 1) * rf.record_size <= static_cast<uint32_t>(got); ++i) {
+      if (!rf_record_empty(chunk + i * rf.record_size, rf.record_size)) continue;
+      if (empties++ == 0) *first = static_cast<uint16_t>(n + i);
+    }
+  }
+  return empties;
 }
 
 int rf_open(const char* name, recfile& rf, rf_refusal* why) {

@@ -5,6 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// True when a record's first five bytes are all Ctrl-Z: it reads as empty, and a reader in
+// record order ends the list there. Inside the counted records that is damage, not the end.
+inline bool rf_record_empty(const uint8_t* record, uint16_t size) {
+  if (size < 5) return false;
+  for (int i = 0; i < 5; ++i)
+    if (record[i] != 0x1A) return false;
+  return true;
+}
+
 // A file just created is a 384-byte image: its record 0, then Ctrl-Z to byte 383.
 constexpr size_t rf_start_image = 384;
 // Bytes after the last counted record that a sound file may hold: one end block, or the rest

@@ -134,6 +134,20 @@ uint16_t header_record_size(const char* name) {
   return read ? pc::get_word(head + 1) : 0;
 }
 
+// An empty record inside the list would end every pass there, the records after it never
+// seen: the file is refused as damaged, the first such record named on standard error.
+int refuse_empty_records(const char* name, recfile& mf) {
+  uint16_t first = 0;
+  uint16_t empties = rf_empty_records(mf, &first);
+  if (empties == 0) return 0;
+  drop_recfile(mf);
+  char detail[sel_size + 120];
+  std::snprintf(detail, sizeof detail, "%s: record %u of %u is empty (Ctrl-Z) inside the list; %u such record%s in all",
+                name, first, mf.record_count - 1u, empties, empties == 1 ? "" : "s");
+  pc::note_failure(detail);  // first: the program may end at the warning's key wait
+  return warn("Damaged mail file %s", name);
+}
+
 int open_mail_file() {
   const char* name = mail_ctx.sel[0];
   recfile& mf = mail_ctx.mail_file;
@@ -148,6 +162,7 @@ int open_mail_file() {
     drop_recfile(mf);
     return warn("Invalid record size for mail file");
   }
+  if (refuse_empty_records(name, mf) < 0) return -1;
   return read_zip_style();
 }
 

@@ -2,6 +2,7 @@
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/host_files.h"
 #include "tools/mailtool/mailbuild.h"
+#include "tools/mailtool/recovery.h"
 
 namespace mailtool {
 namespace {
@@ -14,7 +15,7 @@ int run_export(const Args& a) {
   if (!mailbuild::csv_from_mail(image, csv, err, !e || *e == "utf8", !a.has("no-deleted")))
     return fail(a.words[0] + ": " + err);
   if (!mailbuild::write_output(a.words[1], csv, a.has("force"), err)) return fail(err);
-  return done;
+  return warn_empty_records(a.words[0], image);
 }
 
 }  // namespace
@@ -23,7 +24,9 @@ const Command cmd_export = {
     "export", "MAILFILE CSV [--no-deleted] [--encoding utf8|cp437] [--force]",
     "a mail file back to CSV",
     "Writes a header line and one row per record, in the columns import reads. Deleted\n"
-    "records carry D in the Deleted column (their Selection Code is ####).\n"
+    "records carry D in the Deleted column (their Selection Code is ####). An empty\n"
+    "record inside the list (its first bytes Ctrl-Z) is passed over with a warning and\n"
+    "the exit status is 1: mailtool repair mends the list.\n"
     "\n"
     "  --no-deleted            leave the deleted records out\n"
     "  --encoding utf8|cp437   utf8 (default), or the PC's own bytes\n"

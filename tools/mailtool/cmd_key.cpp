@@ -38,7 +38,7 @@ int run_key_file(const Args& a, bool kx) {
   std::string key = kx ? mailbuild::kx_image(keys, name, h.last_update, static_cast<uint16_t>(entry_len))
                        : mailbuild::ky_image_from(keys, name, h);
   if (!mailbuild::write_output(a.words[1], key, a.has("force"), err)) return fail(err);
-  return done;
+  return warn_empty_records(a.words[0], image);
 }
 
 int run_key(const Args& a) { return run_key_file(a, false); }

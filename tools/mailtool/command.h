@@ -79,6 +79,11 @@ int read_list(const Args& a, const std::string& csv_path, std::string& image, si
 // standard error.
 void set_journal_aside(const std::string& mail_path);
 
+// After a command read a mail file past empty records inside its list (export, key): says
+// "PATH: record N is empty (Ctrl-Z) inside the list and was passed over" on standard error
+// with the repair that mends it. failed when it said so, done when the list had none.
+int warn_empty_records(const std::string& path, const std::string& image);
+
 extern const Command cmd_import, cmd_export, cmd_init, cmd_key, cmd_kx, cmd_select, cmd_profile,
     cmd_check, cmd_repair, cmd_undo, cmd_demo, cmd_big;
 

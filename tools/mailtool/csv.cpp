@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lib/core/recfile_check.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/csv_reader.h"
 #include "tools/mailtool/recovery.h"
@@ -55,7 +56,7 @@ bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string&
   for (uint32_t n = 1; n < count; ++n) {
     size_t at = static_cast<size_t>(n) * 256;
     if (at + 256 > mail_image.size()) break;
-    if (std::all_of(p + at, p + at + 5, [](uint8_t b) { return b == 0x1A; })) break;
+    if (rf_record_empty(p + at, 256)) continue;  // damage, named by the command
     Entry e = unpack_record(p + at, foreign);
     if (e.deleted && !deleted) continue;
     std::vector<std::string> fields = entry_fields(e);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "lib/core/recfile_check.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/recovery.h"
@@ -166,8 +167,9 @@ std::vector<std::string> check_mail(const std::string& image) {
     if (at + 256 > image.size()) break;
     const uint8_t* rec = p + at;
     std::string where = "record " + std::to_string(n);
-    if (std::all_of(rec, rec + 5, [](uint8_t b) { return b == 0x1A; })) {
-      out.push_back(where + " is empty: readers stop there");
+    if (rf_record_empty(rec, 256)) {
+      out.push_back(where + " is empty (its first bytes are Ctrl-Z) inside the list: the suite refuses the file, and "
+                            "readers would stop there (mailtool repair marks it deleted)");
       continue;
     }
     check_text_area(rec, where, out);

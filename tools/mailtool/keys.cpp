@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lib/core/recfile_check.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
@@ -103,7 +104,7 @@ std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on) {
     size_t at = static_cast<size_t>(n) * 256;
     if (at + 256 > mail_image.size()) break;
     const uint8_t* rec = p + at;
-    if (std::all_of(rec, rec + 5, [](uint8_t b) { return b == 0x1A; })) break;
+    if (rf_record_empty(rec, 256)) continue;  // damage, named by the command
     sorted.push_back({{static_cast<uint16_t>(n), key_text(rec, on)}, tie_text(rec, on)});
   }
   // Stable: records equal on key and tie keep the order of their record numbers.

@@ -25,12 +25,6 @@ uint16_t record_size_of(const std::string& image) {
   return size >= 13 && size <= 384 ? size : 0;
 }
 
-bool all_ctrl_z(const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] != 0x1A) return false;
-  return true;
-}
-
 }  // namespace
 
 bool is_mail_image(const std::string& image) {
@@ -60,7 +54,7 @@ bool repair_image(const std::string& image, std::string& out, std::string& err) 
   }
   size_t records = image.size() / size;
   // Trailing empty records are the end block (or a cut end block), not data.
-  while (records > 1 && all_ctrl_z(bytes_of(image) + (records - 1) * size, std::min<size_t>(size, 5))) --records;
+  while (records > 1 && rf_record_empty(bytes_of(image) + (records - 1) * size, size)) --records;
   // A header counts 65535 at most (itself included): a count cut to that would drop the rest.
   if (records > 65535) {
     err = "holds " + std::to_string(records - 1) + " records, more than a header can count (65534); nothing repaired";
@@ -70,6 +64,35 @@ bool repair_image(const std::string& image, std::string& out, std::string& err) 
   out.append(128, '\x1a');
   pc::put_word(reinterpret_cast<uint8_t*>(out.data()) + 3, static_cast<uint16_t>(records));
   return true;
+}
+
+std::vector<uint16_t> empty_records(const std::string& image) {
+  std::vector<uint16_t> out;
+  uint16_t size = record_size_of(image);
+  if (size == 0) return out;
+  uint16_t count = pc::get_word(bytes_of(image) + 3);
+  for (uint32_t n = 1; n < count && static_cast<size_t>(n + 1) * size <= image.size(); ++n)
+    if (rf_record_empty(bytes_of(image) + static_cast<size_t>(n) * size, size)) out.push_back(static_cast<uint16_t>(n));
+  return out;
+}
+
+std::string empty_records_text(const std::vector<uint16_t>& records) {
+  if (records.size() == 1) return "record " + std::to_string(records[0]);
+  std::string text = std::to_string(records.size()) + " records (";
+  const size_t shown = 5;
+  for (size_t i = 0; i < records.size() && i < shown; ++i) text += (i ? ", " : "") + std::to_string(records[i]);
+  return text + (records.size() > shown ? ", ...)" : ")");
+}
+
+void blank_records(std::string& image, const std::vector<uint16_t>& records) {
+  Entry blank;
+  blank.deleted = true;
+  uint8_t rec[256];
+  pack_record(blank, rec);
+  for (uint16_t n : records) {
+    size_t at = static_cast<size_t>(n) * 256;
+    if (at + 256 <= image.size()) image.replace(at, 256, reinterpret_cast<const char*>(rec), 256);
+  }
 }
 
 std::vector<UndoPass> read_journal(const std::string& text, int& unreadable) {

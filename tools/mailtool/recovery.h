@@ -21,6 +21,18 @@ std::string length_fault(const std::string& image);
 // kept. False with err when the image has no usable header.
 bool repair_image(const std::string& image, std::string& out, std::string& err);
 
+// The records inside the counted list (1 to count - 1, whole in the image) whose first bytes
+// are Ctrl-Z: every reader in record order would end the list at the first of them.
+std::vector<uint16_t> empty_records(const std::string& image);
+
+// "record 1000", "3 records (1000, 1500, 2000)": the empty records named for a message, the
+// first few of a long run.
+std::string empty_records_text(const std::vector<uint16_t>& records);
+
+// Makes each of the records a blank mail record marked deleted (Selection Code "####"), so
+// that the list reads whole again and every record keeps its number (key files point at them).
+void blank_records(std::string& image, const std::vector<uint16_t>& records);
+
 // One Auto Delete pass of a journal: its header line's text and its deletion lines.
 struct UndoPass {
   std::string title;  // the header line after "TWINSIFT PASS "
