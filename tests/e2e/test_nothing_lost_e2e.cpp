@@ -292,17 +292,27 @@ TEST(NothingLost, SigtermInATerminalLeavesWhatCtrlCLeaves) {
 // SIGKILL at random moments of an Auto Delete pass in key order on a full list. After each
 // kill: the list opens (its header agrees with its length), only Selection Codes changed,
 // every record marked deleted is in DUPELIST.TXT, and mailtool undo gives back the original
-// list byte for byte (but for the header's count_at_open, which a finished close sets).
+// list byte for byte (but for the header's count_at_open, which a finished close sets). The
+// sanitizer build, where every run is several times slower, kills a pass on a shorter list
+// fewer times: the same checks, on fewer moments.
 TEST(NothingLost, KillsDuringAFullPass) {
+  struct Plan {
+    const char* records;
+    int rounds, enough_kills, enough_mid_pass;  // the loop ends at enough of both (or rounds)
+    int min_kills, min_mid_pass;                // what the test needs to have seen
+  };
+#ifdef TESSALY_SANITIZED
+  const Plan plan = {"32000", 48, 16, 8, 10, 5};
+#else
+  const Plan plan = {"65534", 120, 36, 20, 20, 10};
+#endif
   TempFolder f;
-  tool({"big", "65534", f.path() + "/big"}, f.path());
+  tool({"big", plan.records, f.path() + "/big"}, f.path());
   std::string dir = f.path() + "/big";
   tool({"select", "BIG.KYL", "--dir", dir}, dir);
-  std::string original;
-  {
-    std::ifstream in(dir + "/BIG.DAT", std::ios::binary);
-    original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  // Read whole (never byte by byte: a 16 MB file read so is slow in the sanitizer build).
+  auto read = [&](const std::string& name) { return f.read("big/" + name); };
+  const std::string original = read("BIG.DAT");
   auto reset = [&] {
     std::ofstream(dir + "/BIG.DAT", std::ios::binary | std::ios::trunc).write(original.data(), original.size());
     fs::remove(dir + "/DUPELIST.TXT");
@@ -312,10 +322,6 @@ TEST(NothingLost, KillsDuringAFullPass) {
     int n = 0;
     for (size_t at = 256 + 237; at + 4 <= image.size(); at += 256) n += image.compare(at, 4, "####") == 0;
     return n;
-  };
-  auto read = [&](const std::string& name) {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   // A whole run first: its time sets the window of the kills, its deletions the full count.
   reset();
@@ -331,7 +337,9 @@ TEST(NothingLost, KillsDuringAFullPass) {
 
   std::mt19937 random(20270103);
   int kills = 0, mid_pass = 0, faults = 0;
-  for (int round = 0; round < 120 && (kills < 36 || (mid_pass < 20 && kills < 120)); ++round) {
+  for (int round = 0; round < plan.rounds &&
+                     (kills < plan.enough_kills || (mid_pass < plan.enough_mid_pass && kills < plan.rounds));
+       ++round) {
     reset();
     LiveProcess p({twinsift, "x"}, dir);
     p.send(level1_keys + " ");
@@ -369,8 +377,8 @@ TEST(NothingLost, KillsDuringAFullPass) {
   }
   std::printf("kill test: %d kills, %d mid-pass, %d inconsistent (%d deletions in a whole pass of %.0f ms)\n", kills,
               mid_pass, faults, full, run_ms);
-  EXPECT_GE(kills, 20);
-  EXPECT_GE(mid_pass, 10);
+  EXPECT_GE(kills, plan.min_kills);
+  EXPECT_GE(mid_pass, plan.min_mid_pass);
   EXPECT_EQ(faults, 0);
 }
 
