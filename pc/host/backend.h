@@ -42,8 +42,12 @@ class Backend {
     (void)call, (void)path, (void)offset, (void)count;
     return 0;
   }
-  // The program has ended (any path): give the terminal back, show the last screen.
-  virtual void finish(int status) { (void)status; }
+  // The program has ended (any path): give the terminal back, show the last screen. Returns 0,
+  // or the errno of a last screen that could not be written whole (a full disk).
+  virtual int finish(int status) {
+    (void)status;
+    return 0;
+  }
 };
 
 }  // namespace pc

@@ -110,19 +110,22 @@ size_t screen_utf8(char* out) {
   return n;
 }
 
-void write_fully(int fd, const char* data, size_t size) {
+// 0, or the errno of the write that failed.
+int write_fully(int fd, const char* data, size_t size) {
   size_t done = 0;
   while (done < size) {
     ssize_t n = write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n == 0) return EIO;
+    if (n < 0) return errno;
     done += static_cast<size_t>(n);
   }
+  return 0;
 }
 
-void write_screen(int fd) {
+int write_screen(int fd) {
   char text[screen_text_room];
-  write_fully(fd, text, screen_utf8(text));
+  return write_fully(fd, text, screen_utf8(text));
 }
 
 int screen_fd_on_signal = -1;
@@ -152,9 +155,9 @@ void HeadlessBackend::show_screen_on_termination() {
   }
 }
 
-void HeadlessBackend::finish(int status) {
+int HeadlessBackend::finish(int status) {
   (void)status;
-  write_screen(out_fd_);
+  return write_screen(out_fd_);
 }
 
 std::string screen_text_utf8() {

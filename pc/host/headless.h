@@ -28,8 +28,9 @@ class HeadlessBackend : public Backend {
   int run_child(const std::vector<std::string>& argv) override;
   // Runs the shell with /dev/null as its input and its output and errors on the PC's screen.
   int run_shell(const std::string& line) override;
-  // Writes the last screen to out_fd: screen_text_utf8().
-  void finish(int status) override;
+  // Writes the last screen to out_fd: screen_text_utf8(). Returns 0, or the errno of a write
+  // that failed (a full disk, a closed pipe).
+  int finish(int status) override;
   // From now on SIGTERM, SIGHUP, SIGINT and SIGQUIT leave the files as a close would and write
   // the last screen to out_fd before they end the program (the harness's headless backend;
   // signals ignored at start stay ignored).

@@ -15,6 +15,7 @@
 #include "pc/host/internal/screen_record.h"
 #include "pc/host/headless.h"
 #include "pc/host/internal/signals.h"
+#include "pc/host/standard_streams.h"
 #include "pc/host/internal/terminal.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
@@ -76,8 +77,9 @@ int run_named(const char* name, int argc, char** argv, int (*main)(int, char**))
   }, closing_error);
   std::string record_error;
   screen_record_finish(status, record_error);
-  backend_in_charge->finish(status);
+  int screen_error = backend_in_charge->finish(status);
   term_restore();
+  if (screen_error) note_failure(std::string("standard output: ") + strerror(screen_error));
   if (error.empty()) error = closing_error;
   if (!record_error.empty()) note_failure(record_error);
   for (const std::string& failure : noted_failures()) fprintf(stderr, "%s: %s\n", name, failure.c_str());
@@ -92,12 +94,14 @@ int run_named(const char* name, int argc, char** argv, int (*main)(int, char**))
 }  // namespace
 
 int run(int argc, char** argv, const ProgramInfo& program) {
+  if (!standard_streams_open()) return 1;
   int status = 0;
   if (about_answer(argc, argv, program, status)) return status;
   return run_named(program.name, argc, argv, program.main);
 }
 
 int run(int argc, char** argv, int (*program)(int, char**)) {
+  if (!standard_streams_open()) return 1;
   const char* name = argc > 0 && argv[0] ? argv[0] : "program";
   if (const char* slash = strrchr(name, '/')) name = slash + 1;
   return run_named(name, argc, argv, program);

@@ -330,12 +330,13 @@ void TerminalBackend::wait_any_byte() {
   }
 }
 
-void TerminalBackend::finish(int status) {
+int TerminalBackend::finish(int status) {
   (void)status;
   show_what_fits_ = true;
   draw();
   finished_ = true;
   term_restore();
+  return 0;
 }
 
 }  // namespace pc

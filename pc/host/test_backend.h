@@ -61,7 +61,10 @@ class TestBackend : public Backend {
   bool shell_waits_for_key() const override { return shell_key_wait; }
   bool fail_write() override;
   int host_call(HostCall call, const std::string& path, int64_t offset, size_t count) override;
-  void finish(int status) override { finished_status = status; }
+  int finish(int status) override {
+    finished_status = status;
+    return 0;
+  }
 };
 
 

@@ -1,7 +1,10 @@
 // mailtool: the mail-list builder's command line. The first word names a command of the table;
 // `mailtool CMD --help` gives that command's help, `mailtool --help` the list of commands.
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "pc/host/standard_streams.h"
 #include "tools/mailtool/command.h"
 
 #ifndef TESSALY_VERSION
@@ -32,6 +35,17 @@ int print(FILE* f, const std::string& text) {
     return failed;
   }
   return done;
+}
+
+// What a command wrote to standard output must have reached it: a full disk (/dev/full) or a
+// pipe that broke fails the run, whatever the command itself reported.
+int output_checked(int status) {
+  errno = 0;
+  bool flushed = std::fflush(stdout) == 0;
+  int error = errno;
+  if (flushed && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "mailtool: standard output: %s\n", std::strerror(error ? error : EIO));
+  return status == done ? failed : status;
 }
 
 std::string overview() {
@@ -65,6 +79,7 @@ bool asks_for_help(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace mailtool;
+  if (!pc::standard_streams_open()) return failed;
   if (argc < 2) {
     print(stderr, fit_help(overview()));
     return wrong_usage;
@@ -84,5 +99,5 @@ int main(int argc, char** argv) {
   Args a;
   std::string err;
   if (!parse_args(*c, argc, argv, 2, a, err)) return usage(a, err);
-  return c->run(a);
+  return output_checked(c->run(a));
 }

@@ -35,7 +35,7 @@ class TerminalBackend : public Backend {
   // key, then the PC's screen is drawn again in full.
   int run_shell(const std::string& line) override;
   bool shell_waits_for_key() const override { return true; }  // "Press any key to return ..."
-  void finish(int status) override;        // the last screen drawn, the terminal given back
+  int finish(int status) override;        // the last screen drawn, the terminal given back
 
  private:
   using Clock = std::chrono::steady_clock;

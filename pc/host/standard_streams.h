@@ -1,0 +1,27 @@
+// The three standard descriptors, made sure of before a program opens anything: one that was
+// closed at start (`prog <&-`) is opened on /dev/null, so that no file the program opens later
+// can take descriptor 0, 1 or 2 and be read as keys or written over with a screen.
+#pragma once
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pc {
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed. False when one stays closed
+// (no /dev/null): the program must not go on then.
+inline bool standard_streams_open() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is taken, and every one below fd is open by now.
+    int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened != fd) {
+      if (opened >= 0) close(opened);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace pc
