@@ -149,3 +149,55 @@ inline bool undo_parse_entry(const char* line, undo_entry& e) {
   e.fingerprint = fingerprint;
   return true;
 }
+
+// ---- reading, and undo's own notes ----
+
+// Starts the note that mailtool undo appends once it has put a pass back:
+// "TWINSIFT UNDONE LINE <the pass line's number> <the pass's title> <seal>".
+constexpr char undo_undone_tag[] = "TWINSIFT UNDONE LINE ";
+
+// The note that the pass whose pass line is line pass_line of the journal, titled title (its
+// text after "TWINSIFT PASS "), was undone: sealed, CR LF ended, into out; its length, or 0
+// when it does not fit.
+inline int undo_undone_line(char* out, size_t size, int pass_line, const char* title) {
+  char text[200];
+  int n = std::snprintf(text, sizeof text, "%s%d %s", undo_undone_tag, pass_line, title);
+  if (n >= 0 && static_cast<size_t>(n) < sizeof text) return undo_sealed_line(out, size, text);
+  if (size > 0) out[0] = '\0';
+  return 0;
+}
+
+// Reads a note's text (its seal already checked and taken off): the pass line's number and
+// where the title starts. False when it is no such note.
+inline bool undo_parse_undone(const char* text, int& pass_line, const char*& title) {
+  size_t tag = std::strlen(undo_undone_tag);
+  if (std::strncmp(text, undo_undone_tag, tag) != 0) return false;
+  const char* p = text + tag;
+  long n = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits) n = n * 10 + (*p - '0');
+  if (digits == 0 || n < 1 || *p != ' ') return false;
+  pass_line = static_cast<int>(n);
+  title = p + 1;
+  return true;
+}
+
+// Whether a line (no line end) is the beginning of a sealed deletion line cut short: 1 to 5
+// digits, then up to three blank-led runs of up to 8 hex digits, the last one incomplete or
+// missing (a line whole but for its seal counts as cut too). A line damaged in any other way
+// (a wrong character, a whole line whose seal does not match) is not.
+inline bool undo_cut_entry(const char* line) {
+  const char* p = line;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) ++digits;
+  if (digits == 0 || digits > 5) return false;
+  for (int run = 0; run < 3; ++run) {
+    if (*p == '\0') return true;
+    if (*p++ != ' ') return false;
+    int hex = 0;
+    for (; hex < 8 && undo_detail::hex_digit(*p) >= 0; ++p) ++hex;
+    if (*p == '\0') return hex < 8 || run < 2;
+    if (hex < 8) return false;
+  }
+  return false;
+}

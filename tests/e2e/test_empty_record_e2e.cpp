@@ -149,6 +149,9 @@ TEST(EmptyRecord, MailtoolNamesCarriesOnAndRepairsUnderTheSameNumbers) {
   EXPECT_EQ(undo.status, 0) << undo.err;
   // (The header's count_at_open is the pass's; undo puts back records, not the header.)
   EXPECT_TRUE(f.read("MAIL.DAT").substr(256) == repaired.substr(256));
+  undo = mailtool(f, {"undo", "MAIL.DAT"});  // the journal remembers
+  EXPECT_EQ(undo.status, 0) << undo.err;
+  EXPECT_NE(undo.out.find("MAIL.DAT: nothing to undo"), std::string::npos) << undo.out;
 }
 
 // A list damaged after a pass: undo puts back exactly the pass's deletions and touches neither

@@ -263,6 +263,9 @@ TEST(Mailtool, NothingExistingIsReplacedWithoutForce) {
   ASSERT_EQ(mailtool(f, "import in.csv MAIL.DAT --force").status, 0);
   EXPECT_EQ(f.read("MAIL.UND.old"), "passes");
   EXPECT_FALSE(exists(f.path() + "/MAIL.UND"));
+  f.write("mail.und", "lower-case passes");  // the journal as the host may name it
+  ASSERT_EQ(mailtool(f, "import in.csv MAIL.DAT --force").status, 0);
+  EXPECT_EQ(f.read("mail.und.old"), "lower-case passes");
   // A hard link is written through, so both names keep the new list.
   ASSERT_EQ(link((f.path() + "/MAIL.DAT").c_str(), (f.path() + "/LINKED.DAT").c_str()), 0);
   ASSERT_EQ(mailtool(f, "import in.csv LINKED.DAT --force --date 1990-01-01").status, 0);

@@ -59,6 +59,13 @@ std::string delete_in(std::string& image, uint16_t n) {
   return line;
 }
 
+// A sealed pass line as twinsift writes it.
+std::string pass_line(const char* date, const char* name = "MAIL.DAT") {
+  char line[128];
+  undo_pass_line(line, sizeof line, date, name);
+  return line;
+}
+
 TEST(Repair, CountFromTheLengthForEveryKindOfDisagreement) {
   std::string sound = list_of(5);  // 6 records and the end block
   struct Case {
@@ -142,13 +149,13 @@ TEST(Repair, CommandWritesABackupFirstAndNeverOverAnOlderOne) {
   EXPECT_NE(stat((f.path() + "/GOOD.BAK").c_str(), &st), 0);
 }
 
-TEST(Undo, NewestPassFirstOnlyOnRecordsAsThePassLeftThem) {
+TEST(Undo, NewestPassFirstOnlyOnRecordsAsThePassLeftThemAndEachPassOnce) {
   TempFolder f;
   std::string original = list_of(8);
   std::string image = original;
-  std::string journal = "TWINSIFT PASS 1 JAN 88 MAIL.DAT\r\n";
+  std::string journal = pass_line("1 JAN 88");
   journal += delete_in(image, 2) + delete_in(image, 3) + delete_in(image, 4);
-  journal += "TWINSIFT PASS 2 JAN 88 MAIL.DAT\r\n";
+  journal += pass_line("2 JAN 88");
   journal += delete_in(image, 6) + delete_in(image, 7);
   journal += "12";  // a line cut short by a kill
   // Since the passes: record 3 was changed by hand, record 4 put back by hand.
@@ -162,22 +169,69 @@ TEST(Undo, NewestPassFirstOnlyOnRecordsAsThePassLeftThem) {
   std::string after = f.read("MAIL.DAT");
   EXPECT_EQ(after.substr(6 * 256), original.substr(6 * 256));
   EXPECT_EQ(after.substr(0, 6 * 256), image.substr(0, 6 * 256));
+  EXPECT_NE(r.out.find("pass 1 (line 5): 2 JAN 88 MAIL.DAT, 2 deletions\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("MAIL.UND line 8: cut short at the end of its pass"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("2 Selection Codes put back"), std::string::npos) << r.out;
 
-  r = mailtool(f, {"undo", "MAIL.DAT"});  // every pass
+  r = mailtool(f, {"undo", "MAIL.DAT"});  // every pass: the newest was undone before
   ASSERT_EQ(r.status, 0) << r.err;
   after = f.read("MAIL.DAT");
   EXPECT_EQ(after.substr(2 * 256, 256), original.substr(2 * 256, 256));
   EXPECT_EQ(after.substr(3 * 256 + 237, 4), "####");  // changed since: left alone
-  EXPECT_NE(r.out.find("record 3: changed since the pass"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("record 4: not marked deleted"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("record 6: not marked deleted"), std::string::npos) << r.out;  // undone before
-  EXPECT_NE(r.out.find("1 unreadable journal line passed over"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pass 1 (line 5): 2 JAN 88 MAIL.DAT, 2 deletions, undone before"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("left alone: record 3: changed since the pass"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("left alone: record 4: not marked deleted"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("record 6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 Selection Code put back, 2 records left alone"), std::string::npos) << r.out;
   // Only Selection Code bytes were ever written.
   for (size_t i = 0; i < after.size(); ++i)
     if (i % 256 < 237 || i % 256 >= 241) {
       ASSERT_EQ(after[i], image[i]) << i;
     }
+
+  // The journal remembers both undos: a third finds nothing to do, and writes nothing.
+  std::string noted = f.read("MAIL.UND");
+  r = mailtool(f, {"undo", "MAIL.DAT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("MAIL.DAT: nothing to undo (every pass was undone before)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("left alone"), std::string::npos) << r.out;
+  r = mailtool(f, {"undo", "MAIL.DAT", "--pass", "2"});
+  EXPECT_NE(r.out.find("nothing to undo (that pass was undone before)"), std::string::npos) << r.out;
+  EXPECT_TRUE(f.read("MAIL.DAT") == after);
+  EXPECT_EQ(f.read("MAIL.UND"), noted);
+  // The notes start lines of their own (after the cut line) and carry seals.
+  EXPECT_EQ(noted.substr(0, journal.size()), journal);
+  mailbuild::Journal j = mailbuild::read_journal(noted);
+  ASSERT_EQ(j.passes.size(), 2u);
+  EXPECT_TRUE(j.passes[0].undone && j.passes[1].undone);
+  ASSERT_EQ(j.damaged.size(), 1u);  // the cut line alone
+  EXPECT_EQ(j.damaged[0].line, 8);
+}
+
+// Past a screen's worth, the records left alone are counted by reason; --verbose names each.
+TEST(Undo, LongListingsAreSummedUpUnlessVerbose) {
+  TempFolder f;
+  std::string image = list_of(30);
+  std::string journal = pass_line("1 JAN 88");
+  for (uint16_t n = 1; n <= 30; ++n) journal += delete_in(image, n);
+  std::string kept = image;
+  for (uint16_t n = 1; n <= 25; ++n) image.replace(n * 256 + 237, 4, "S0xy");  // put back by hand
+  for (const char* args : {"", "--verbose"}) {
+    SCOPED_TRACE(args);
+    TempFolder t;
+    t.write("MAIL.DAT", image);
+    t.write("MAIL.UND", journal);
+    std::vector<std::string> argv = {"undo", "MAIL.DAT"};
+    if (*args) argv.push_back(args);
+    ProcessResult r = mailtool(t, argv);
+    EXPECT_EQ(r.status, 0) << r.err;
+    bool verbose = *args != '\0';
+    EXPECT_EQ(r.out.find("left alone: record 17: not marked deleted") != std::string::npos, verbose) << r.out;
+    EXPECT_EQ(r.out.find("left alone: 25 records not marked deleted (--verbose lists them)") != std::string::npos,
+              !verbose)
+        << r.out;
+    EXPECT_NE(r.out.find("5 Selection Codes put back, 25 records left alone"), std::string::npos) << r.out;
+  }
 }
 
 TEST(Undo, RefusesWhatItCannotTrust) {
@@ -219,44 +273,155 @@ TEST(Undo, RefusesWhatItCannotTrust) {
   EXPECT_NE(r.out.find("record 1: changed since the pass"), std::string::npos) << r.out;
 }
 
-// A journal line damaged by hand or by the disk is passed over as unreadable: its four bytes
-// are not covered by the fingerprint, so a line read loosely (a digit lost, a sign, "0x", a
-// fingerprint cut short) would put wrong Selection Codes back. Upper-case hex is still a line.
-TEST(Undo, ADamagedLineIsPassedOverNotPutBack) {
+// A journal line damaged by hand or by the disk is refused, named by its number and why, and
+// nothing is put back for it; the run then ends with 1. Its four bytes are not covered by the
+// fingerprint, so a line read loosely (a digit lost, a sign, "0x") would put wrong Selection
+// Codes back; with seals, so would a line with one wrong hex digit. A line cut short as the
+// last of its pass is no failure: the pass ended before that deletion was made.
+TEST(Undo, ADamagedLineIsRefusedNamedAndNotPutBack) {
   std::string original = list_of(3);
   std::string image = original;
   std::string line = delete_in(image, 1);  // "1 CODES FINGERPRINT SEAL\r\n"
   std::string body = line.substr(0, line.size() - 11);  // as a journal without seals has it
-  const std::string codes = body.substr(2, 8), print = body.substr(11, 8);
-  const std::string damaged[] = {
-      "1 " + codes.substr(0, 7) + " " + print,         // a digit of the codes lost
-      "1 " + codes + "0 " + print,                     // one too many
-      "1 +" + codes.substr(1) + " " + print,           // a sign
-      "1 0x" + codes.substr(2) + " " + print,          // a C prefix
-      "1 " + codes.substr(0, 2) + " " + codes.substr(2) + " " + print,  // a blank inside
-      "1 " + codes + " " + print.substr(0, 6),         // the fingerprint cut short
-      "1  " + codes + " " + print,                     // two blanks
-      "+1 " + codes + " " + print,                     // a signed record number
-      "000001 " + codes + " " + print,                 // six digits
+  const std::string codes = body.substr(2, 8), print = body.substr(11, 8), seal = line.substr(20, 8);
+  std::string wrong_digit = line;
+  wrong_digit[4] = wrong_digit[4] == '0' ? '1' : '0';
+  const std::string old_pass = "TWINSIFT PASS x\r\n", new_pass = pass_line("1 JAN 88");
+  struct Case {
+    const char* what;
+    std::string journal;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"a digit of the codes lost", old_pass + "1 " + codes.substr(0, 7) + " " + print, 1, "line 2: not a deletion line"},
+      {"one digit too many", old_pass + "1 " + codes + "0 " + print, 1, "line 2: not a deletion line"},
+      {"a sign", old_pass + "1 +" + codes.substr(1) + " " + print, 1, "line 2: not a deletion line"},
+      {"a C prefix", old_pass + "1 0x" + codes.substr(2) + " " + print, 1, "line 2: not a deletion line"},
+      {"a blank inside", old_pass + "1 " + codes.substr(0, 2) + " " + codes.substr(2) + " " + print, 1, "line 2: not a deletion line"},
+      {"two blanks", old_pass + "1  " + codes + " " + print, 1, "line 2: not a deletion line"},
+      {"a signed record number", old_pass + "+1 " + codes + " " + print, 1, "line 2: not a deletion line"},
+      {"six digits", old_pass + "000001 " + codes + " " + print, 1, "line 2: not a deletion line"},
+      {"one wrong hex digit, sealed", new_pass + wrong_digit, 1, "line 2: its check does not match"},
+      {"no seal in a sealed pass", new_pass + body + "\r\n" + wrong_digit, 1,
+       "line 2: without its check, in a pass whose lines have one"},
+      {"cut short inside its pass", new_pass + line.substr(0, 9) + "\r\n" + line.substr(0, 9) + "\r\n", 1,
+       "line 2: cut short; nothing put back"},
+      {"the seal cut short, last of its pass", new_pass + line.substr(0, 25), 0, "line 2: cut short at the end of its pass"},
+      {"the fingerprint cut short, old journal", old_pass + "1 " + codes + " " + print.substr(0, 6), 0,
+       "line 2: cut short at the end of its pass"},
+      {"a damaged pass line before the entries", new_pass + old_pass.substr(0, 4) + "X" + old_pass.substr(5) + line, 1,
+       "line 3: follows damaged line 2, which may have started a pass"},
   };
-  for (const std::string& bad : damaged) {
-    SCOPED_TRACE(bad);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TempFolder t;
     t.write("MAIL.DAT", image);
-    t.write("MAIL.UND", "TWINSIFT PASS x\r\n" + bad + "\r\n");
+    t.write("MAIL.UND", c.journal);
     ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(t.read("MAIL.DAT"), image);
-    EXPECT_NE(r.out.find("1 unreadable journal line passed over"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_TRUE(t.read("MAIL.DAT") == image);
+    EXPECT_NE(r.out.find(std::string("MAIL.UND ") + c.said), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find(" refused; nothing put back") != std::string::npos, c.status == 1) << r.err;
   }
+  // The sound lines of the same journal still go back, in either case of hex digit.
   std::string upper = body;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const std::string& journal : {old_pass + upper + "\r\n", new_pass + wrong_digit + line}) {
+    TempFolder t;
+    t.write("MAIL.DAT", image);
+    t.write("MAIL.UND", journal);
+    ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
+    EXPECT_EQ(t.read("MAIL.DAT").substr(256, 256), original.substr(256, 256)) << journal;
+  }
+}
+
+// Pass lines and undo's notes are trusted only whole: a sealed pass line whose check fails
+// still starts its pass (its deletion lines are sealed each) but its title is not shown; a
+// note is honoured only when sealed and naming a pass at its line by its title.
+TEST(Undo, PassLinesAndNotesAreTrustedOnlyWhole) {
+  std::string image = list_of(3);
+  std::string second = pass_line("2 JAN 88");
+  second[16] = 'X';  // "2 XAN 88"
+  char note[128], wrong[128];
+  undo_undone_line(note, sizeof note, 1, "1 JAN 88 MAIL.DAT");
+  undo_undone_line(wrong, sizeof wrong, 3, "2 JAN 88 MAIL.DAT");
+  std::string flipped = note;
+  flipped[22] = '7';
+  std::string journal = pass_line("1 JAN 88") + delete_in(image, 1) + second + delete_in(image, 2) + note + wrong + flipped;
+  mailbuild::Journal j = mailbuild::read_journal(journal);
+  ASSERT_EQ(j.passes.size(), 2u);
+  EXPECT_TRUE(j.passes[0].undone);
+  EXPECT_FALSE(j.passes[1].undone);
+  EXPECT_EQ(j.passes[1].title, "(its pass line is damaged)");
+  EXPECT_EQ(j.passes[1].deletions.size(), 1u);
+  std::vector<std::pair<int, std::string>> damaged;
+  for (const mailbuild::JournalDamage& d : j.damaged) damaged.push_back({d.line, d.why});
+  EXPECT_EQ(damaged, (std::vector<std::pair<int, std::string>>{{3, "a pass line whose check does not match"},
+                                                               {6, "notes the undo of a pass that is not at line 3"},
+                                                               {7, "its check does not match"}}));
+}
+
+// A full disk cut a journal line: written before pass lines began a line of their own, the next
+// pass's line was glued to it; now it follows on a line of its own. Either way --pass 1 puts
+// back exactly the newest pass, and the older stays as it is.
+TEST(Undo, APassAfterACutLinePutsBackThatPassAlone) {
+  std::string original = list_of(6);
+  for (bool glued : {true, false}) {
+    SCOPED_TRACE(glued ? "glued" : "on a line of its own");
+    std::string image = original;
+    std::string journal = pass_line("1 JAN 88") + delete_in(image, 1) + delete_in(image, 2);
+    std::string cut = delete_in(image, 3).substr(0, 7);
+    image.replace(3 * 256 + 237, 4, original, 3 * 256 + 237, 4);  // its deletion was never made
+    journal += cut + (glued ? "" : "\r\n") + pass_line("2 JAN 88") + delete_in(image, 4) + delete_in(image, 5);
+    TempFolder t;
+    t.write("MAIL.DAT", image);
+    t.write("MAIL.UND", journal);
+    ProcessResult r = mailtool(t, {"undo", "MAIL.DAT", "--pass", "1"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    std::string after = t.read("MAIL.DAT");
+    EXPECT_EQ(after.substr(0, 4 * 256), image.substr(0, 4 * 256));  // the older pass's deletions stay
+    EXPECT_EQ(after.substr(4 * 256), original.substr(4 * 256));
+    EXPECT_NE(r.out.find("2 Selection Codes put back, 0 records left alone"), std::string::npos) << r.out;
+    r = mailtool(t, {"undo", "MAIL.DAT", "--pass", "2"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(t.read("MAIL.DAT"), original);
+    EXPECT_NE(r.out.find("MAIL.UND line 4: cut short at the end of its pass"), std::string::npos) << r.out;
+  }
+}
+
+// The journal follows the mail file's name as the host has it, and undo finds it whatever the
+// case of either name: the selection's case once decided the journal's (demo.UND).
+TEST(Undo, FindsTheJournalWhateverTheCaseOfTheNames) {
+  std::string original = list_of(2);
+  std::string image = original;
+  std::string journal = pass_line("1 JAN 88") + delete_in(image, 1);
+  struct Case {
+    const char *mail, *journal, *given;
+  } cases[] = {
+      {"demo.dat", "demo.UND", "demo.dat"}, {"demo.dat", "demo.und", "demo.dat"}, {"DEMO.DAT", "DEMO.UND", "demo.dat"},
+      {"demo.dat", "DEMO.UND", "DEMO.DAT"}, {"Demo.Dat", "demo.und", "sub/DEMO.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mail) + " " + c.journal + " given " + c.given);
+    TempFolder t;
+    std::string lead = std::string(c.given).find('/') == std::string::npos ? "" : "sub/";
+    if (!lead.empty()) std::filesystem::create_directory(t.path() + "/sub");
+    t.write(lead + c.mail, image);
+    t.write(lead + c.journal, journal);
+    ProcessResult r = mailtool(t, {"undo", c.given});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(t.read(lead + c.mail), original);
+    EXPECT_NE(t.read(lead + c.journal), journal);  // the undo noted there
+  }
+  // Two journals whose names differ only in case: which one is meant is not known.
   TempFolder t;
-  t.write("MAIL.DAT", image);
-  t.write("MAIL.UND", "TWINSIFT PASS x\r\n" + upper + "\r\n");
-  ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(t.read("MAIL.DAT").substr(256, 256), original.substr(256, 256));
+  t.write("demo.dat", image);
+  t.write("demo.UND", journal);
+  t.write("DEMO.UND", journal);
+  ProcessResult r = mailtool(t, {"undo", "demo.dat"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("names that differ only in case"), std::string::npos) << r.err;
+  EXPECT_EQ(t.read("demo.dat"), image);
 }
 
 // A FIFO (no writer), a device or a folder where a mail file or the journal is named is refused

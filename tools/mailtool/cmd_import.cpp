@@ -48,11 +48,9 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-void set_journal_aside(const std::string& mail_path) {
-  std::vector<char> name(mail_path.size() + 8);
-  if (!undo_journal_name(mail_path.c_str(), name.data(), name.size())) return;
-  std::string journal = name.data();
-  if (!exists(journal)) return;
+namespace {
+
+void set_aside(const std::string& journal) {
   for (int n = 1; n < 100; ++n) {
     std::string aside = journal + ".old" + (n > 1 ? std::to_string(n) : "");
     if (::renameat2(AT_FDCWD, journal.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
@@ -62,6 +60,15 @@ void set_journal_aside(const std::string& mail_path) {
     if (errno != EEXIST) break;
   }
   warn(mailbuild::system_error(journal, errno) + " (the undo journal of the list replaced is left as it is)");
+}
+
+}  // namespace
+
+void set_journal_aside(const std::string& mail_path) {
+  std::vector<char> name(mail_path.size() + 8);
+  if (!undo_journal_name(mail_path.c_str(), name.data(), name.size())) return;
+  // Under whatever case the host has it (undo finds it so).
+  for (const std::string& journal : mailbuild::case_variants(name.data())) set_aside(journal);
 }
 
 namespace {

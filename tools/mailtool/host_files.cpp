@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pc/bytes.h"
+
 namespace mailbuild {
 namespace {
 
@@ -45,6 +47,38 @@ mode_t file_mode() {
 
 std::string system_error(const std::string& path, int errnum) {
   return path + ": " + std::strerror(errnum);
+}
+
+std::vector<std::string> case_variants(const std::string& path) {
+  std::vector<std::string> out;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) out.push_back(path);
+  std::string folder = folder_of(path), name = pc::ascii_upper_text(name_of(path));
+  std::string lead = path.find('/') == std::string::npos ? "" : folder == "/" ? "/" : folder + "/";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return out;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string entry = e->d_name;
+    if (pc::ascii_upper_text(entry) == name && entry != name_of(path)) out.push_back(lead + entry);
+  }
+  ::closedir(dir);
+  return out;
+}
+
+bool append_durably(const std::string& path, const std::string& bytes, std::string& err) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+  bool ok = fd >= 0 && write_all(fd, bytes) && ::fdatasync(fd) == 0;
+  return finish_writes(fd, ok, path, err);
+}
+
+bool finish_writes(int fd, bool ok, const std::string& path, std::string& err) {
+  int error = errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) err = system_error(path, error);
+  return ok;
 }
 
 int open_input(const std::string& path, std::string& err) {

@@ -53,6 +53,19 @@ bool write_output(const std::string& path, const std::string& bytes, bool force,
 // unless force, which replaces files of the same names. False with err "PATH: reason".
 bool write_folder(const std::string& folder, const Files& files, bool force, std::string& err);
 
+// The entries of path's folder whose names equal its last part but for ASCII letter case
+// (DOS names have none: DEMO.UND, demo.und and demo.UND name one file there), path's folder
+// kept in front of each; path itself first when it exists.
+std::vector<std::string> case_variants(const std::string& path);
+
+// Appends bytes to the file at path (never creating it) and flushes them to the disk. False
+// with err "PATH: reason".
+bool append_durably(const std::string& path, const std::string& bytes, std::string& err);
+
+// Closes fd (when open) after writes that went ok or not (errno telling why not); false with
+// err "PATH: reason" when they failed or the close did.
+bool finish_writes(int fd, bool ok, const std::string& path, std::string& err);
+
 // "PATH: the system's text for errno".
 std::string system_error(const std::string& path, int errnum);
 

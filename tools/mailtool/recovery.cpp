@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 
 #include "lib/core/recfile_check.h"
 #include "lib/mail/undo_journal.h"
@@ -95,47 +94,149 @@ void blank_records(std::string& image, const std::vector<uint16_t>& records) {
   }
 }
 
-std::vector<UndoPass> read_journal(const std::string& text, int& unreadable) {
-  std::vector<UndoPass> passes;
-  unreadable = 0;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty()) continue;
-    if (undo_seal_matches(line.data(), line.size())) line.resize(line.size() - 9);
-    undo_entry e;
-    if (line.rfind(undo_pass_tag, 0) == 0) {
-      passes.push_back(UndoPass{line.substr(std::strlen(undo_pass_tag)), {}});
-    } else if (!passes.empty() && line.find('\0') == std::string::npos && undo_parse_entry(line.c_str(), e)) {
-      UndoPass::Deletion d{e.record, {}, e.fingerprint};
-      std::memcpy(d.select, e.select, 4);
-      passes.back().deletions.push_back(d);
-    } else {
-      ++unreadable;
-    }
-  }
-  return passes;
+namespace {
+
+// The journal read line by line into passes and damage.
+class JournalReader {
+ public:
+  void take(int number, std::string line);
+  Journal finish();
+
+ private:
+  void damage(int number, const std::string& why, bool entry_shaped);
+  void take_pass(int number, const std::string& line, const std::string& text, bool sealed);
+  void take_note(int number, const std::string& text, bool sealed);
+  void take_entry(int number, const std::string& line, const std::string& text, bool sealed);
+  Journal j_;
+  std::vector<int> last_line_;  // of each pass: the number of its last deletion or damaged line
+  int unplaced_after_ = 0;      // a damaged line that may have been a pass line
+};
+
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Whether a line ends in what looks like a seal: a blank and 8 lowercase hex digits.
+bool seal_shaped(const std::string& line) {
+  if (line.size() < 10 || line[line.size() - 9] != ' ') return false;
+  for (size_t i = line.size() - 8; i < line.size(); ++i)
+    if (!(pc::ascii_is_digit(line[i]) || (line[i] >= 'a' && line[i] <= 'f'))) return false;
+  return true;
 }
 
-UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes, int only) {
+void JournalReader::damage(int number, const std::string& why, bool entry_shaped) {
+  int pass = static_cast<int>(j_.passes.size()) - 1;
+  j_.damaged.push_back({number, why, pass, false});
+  if (pass >= 0) last_line_[pass] = number;
+  // Not shaped as a deletion line: it may have been a pass line, so the deletion lines after
+  // it, up to the next pass line, may belong to a pass the journal no longer shows.
+  if (!entry_shaped) unplaced_after_ = number;
+}
+
+void JournalReader::take(int number, std::string line) {
+  if (line.find('\0') != std::string::npos) return damage(number, "holds a NUL byte", false);
+  // A pass line or a note glued to a line cut short before it: the cut line, then the rest.
+  size_t glued = line.find("TWINSIFT ", 1);
+  if (glued != std::string::npos) {
+    damage(number, "cut short, the next line glued to it", pc::ascii_is_digit(line[0]));
+    j_.damaged.back().cut = true;
+    line.erase(0, glued);
+  }
+  bool sealed = undo_seal_matches(line.data(), line.size());
+  std::string text = sealed ? line.substr(0, line.size() - 9) : line;
+  if (starts_with(text, undo_pass_tag)) return take_pass(number, line, text, sealed);
+  if (starts_with(text, "TWINSIFT ")) return take_note(number, text, sealed);
+  take_entry(number, line, text, sealed);
+}
+
+void JournalReader::take_pass(int number, const std::string& line, const std::string& text, bool sealed) {
+  j_.passes.push_back(UndoPass{text.substr(std::strlen(undo_pass_tag)), number, sealed, false, {}});
+  last_line_.push_back(number);
+  unplaced_after_ = 0;
+  // A pass line written with a seal that no longer matches: its title is not to be trusted,
+  // its deletion lines (each sealed) still are.
+  if (!sealed && seal_shaped(line)) {
+    j_.passes.back().sealed = true;
+    j_.passes.back().title = "(its pass line is damaged)";
+    j_.damaged.push_back({number, "a pass line whose check does not match", static_cast<int>(j_.passes.size()) - 1});
+  }
+}
+
+void JournalReader::take_note(int number, const std::string& text, bool sealed) {
+  int pass_line = 0;
+  const char* title = nullptr;
+  if (!sealed) return damage(number, "its check does not match", false);
+  if (!undo_parse_undone(text.c_str(), pass_line, title)) return damage(number, "not a line of this journal", false);
+  for (UndoPass& p : j_.passes)
+    if (p.line == pass_line && p.title == title) {
+      p.undone = true;
+      return;
+    }
+  damage(number, "notes the undo of a pass that is not at line " + std::to_string(pass_line), false);
+}
+
+void JournalReader::take_entry(int number, const std::string& line, const std::string& text, bool sealed) {
+  bool shaped = pc::ascii_is_digit(line[0]);
+  if (j_.passes.empty()) return damage(number, "a deletion line before any pass line", shaped);
+  if (unplaced_after_ != 0)
+    return damage(number, "follows damaged line " + std::to_string(unplaced_after_) + ", which may have started a pass",
+                  shaped);
+  UndoPass& pass = j_.passes.back();
+  undo_entry e;
+  bool parsed = undo_parse_entry(text.c_str(), e);
+  if (!parsed || (!sealed && pass.sealed)) {
+    bool cut = undo_cut_entry(line.c_str());
+    const char* why = parsed                                  ? "without its check, in a pass whose lines have one"
+                      : cut                                   ? "cut short"
+                      : !sealed && pass.sealed && seal_shaped(line) ? "its check does not match"
+                                                              : "not a deletion line";
+    damage(number, why, shaped);
+    j_.damaged.back().cut = cut;
+    return;
+  }
+  UndoPass::Deletion d{e.record, {}, e.fingerprint};
+  std::memcpy(d.select, e.select, 4);
+  pass.deletions.push_back(d);
+  last_line_.back() = number;
+}
+
+Journal JournalReader::finish() {
+  // A cut line is harmless only as the last line of its pass: the pass ended there.
+  for (JournalDamage& d : j_.damaged)
+    d.cut = d.cut && d.pass >= 0 && last_line_[static_cast<size_t>(d.pass)] == d.line;
+  return std::move(j_);
+}
+
+}  // namespace
+
+Journal read_journal(const std::string& text) {
+  JournalReader reader;
+  int number = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) reader.take(number, line);
+  }
+  return reader.finish();
+}
+
+UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes, const std::vector<size_t>& chosen) {
   UndoReport report;
   uint16_t count = image.size() >= 5 ? pc::get_word(bytes_of(image) + 3) : 0;
-  for (size_t i = passes.size(); i-- > 0;) {
-    int age = static_cast<int>(passes.size() - i);  // 1: the newest
-    if (only != 0 && age != only) continue;
+  for (size_t i : chosen) {
     for (const UndoPass::Deletion& d : passes[i].deletions) {
-      std::string where = "record " + std::to_string(d.record) + ": ";
       size_t at = static_cast<size_t>(d.record) * undo_record_size;
       if (d.record >= count || at + undo_record_size > image.size()) {
-        report.left_alone.push_back(where + "not in the mail file");
+        report.left_alone.push_back({d.record, "not in the mail file"});
         continue;
       }
       uint8_t* rec = reinterpret_cast<uint8_t*>(image.data()) + at;
       if (std::memcmp(rec + undo_select_at, "####", 4) != 0) {
-        report.left_alone.push_back(where + "not marked deleted");
+        report.left_alone.push_back({d.record, "not marked deleted"});
       } else if (undo_fingerprint(rec) != d.fingerprint) {
-        report.left_alone.push_back(where + "changed since the pass");
+        report.left_alone.push_back({d.record, "changed since the pass"});
       } else {
         std::memcpy(rec + undo_select_at, d.select, 4);
         ++report.restored;
@@ -171,13 +272,7 @@ bool write_in_place(const std::string& path, const std::vector<Patch>& patches, 
   }
   if (ok && length >= 0) ok = ::ftruncate(fd, length) == 0;
   if (ok) ok = ::fsync(fd) == 0;
-  int error = errno;
-  if (fd >= 0 && ::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) err = system_error(path, error);
-  return ok;
+  return finish_writes(fd, ok, path, err);
 }
 
 }  // namespace mailbuild

@@ -33,9 +33,12 @@ std::string empty_records_text(const std::vector<uint16_t>& records);
 // that the list reads whole again and every record keeps its number (key files point at them).
 void blank_records(std::string& image, const std::vector<uint16_t>& records);
 
-// One Auto Delete pass of a journal: its header line's text and its deletion lines.
+// One Auto Delete pass of a journal: its pass line and its deletion lines.
 struct UndoPass {
-  std::string title;  // the header line after "TWINSIFT PASS "
+  std::string title;     // the pass line's text after "TWINSIFT PASS ", without its seal
+  int line = 0;          // the pass line's number in the journal, from 1
+  bool sealed = false;   // its lines carry seals: a deletion line without one is damage
+  bool undone = false;   // a note of undo's says that it was put back
   struct Deletion {
     uint16_t record;
     uint8_t select[4];
@@ -44,20 +47,39 @@ struct UndoPass {
   std::vector<Deletion> deletions;
 };
 
-// The passes of a journal's text, oldest first. Lines that are neither a pass line nor a
-// deletion line (a line cut short by a kill) are counted in `unreadable`.
-std::vector<UndoPass> read_journal(const std::string& text, int& unreadable);
+// A journal line that undo does not trust, and so never acts on.
+struct JournalDamage {
+  int line;         // its number in the journal, from 1
+  std::string why;  // "its check does not match", ...
+  int pass;         // the index of the pass it lies in, -1 when it belongs to no pass
+  bool cut = false; // a deletion line cut short as the last line of its pass: the pass ended
+                    // before that deletion was made (the line reaches the disk first)
+};
+
+struct Journal {
+  std::vector<UndoPass> passes;  // oldest first
+  std::vector<JournalDamage> damaged;
+};
+
+// The passes of a journal's text and its damaged lines. Sealed lines must match their seal;
+// journals written before the seal are read as they are, but after a sealed pass line every
+// deletion line must be sealed. A pass line glued to a line cut before it starts its pass.
+Journal read_journal(const std::string& text);
 
 // What an undo did.
 struct UndoReport {
   int restored = 0;
-  std::vector<std::string> left_alone;  // "record N: why"
+  struct LeftAlone {
+    uint16_t record;
+    const char* why;  // "not marked deleted", ...
+  };
+  std::vector<LeftAlone> left_alone;
 };
 
-// Puts back, newest pass first, the Selection Codes of the records of the passes chosen
-// (only = 0: every pass; only = n: the n-th newest) that still carry "####" and whose
-// fingerprint is the journal's. Only Selection Code bytes of image change.
-UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes, int only);
+// Puts back, newest first, the Selection Codes of the deletions of the chosen passes (indexes
+// into passes) on the records that still carry "####" and whose fingerprint is the journal's.
+// Only Selection Code bytes of image change.
+UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes, const std::vector<size_t>& chosen);
 
 // Changes of a file in place: bytes at an offset each, then (length >= 0) the file cut or
 // grown to length. The file keeps its identity (links, owner, permissions), and only these
