@@ -34,4 +34,5 @@ void fu_testlp() {
   }
   (void)pc::dos_close(handle);
   prn_putc(form_feed);
+  prn_job_end();
 }

@@ -98,5 +98,6 @@ void fu_list() {
   // The last page comes out of the printer, after Esc too, and the next listing starts on a
   // page of its own.
   prn_page_end();
+  prn_job_end();
   fu_restore();
 }

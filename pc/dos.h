@@ -79,8 +79,9 @@ int64_t dos_seek64(int handle, int64_t offset, uint8_t from, int64_t limit = INT
 // 68h: hands what the handle holds for the host to it now. 0, or -err_disk_full /
 // -err_write_fault for a failure since the last commit (then not reported again at close).
 int dos_commit(int handle);
-// Hands every handle's bytes still held for the host to it, with nothing but pwrite, so that a
-// signal handler may call it: a program ended by a signal leaves its files as a close would.
+// Hands every handle's bytes still held for the host to it, and the print job's to the
+// printer file, with nothing but system calls, so that a signal handler may call it: a
+// program ended by a signal leaves its files as a close would.
 void dos_flush_for_signal();
 int dos_delete(const char* name);                           // 41h: 0 or -error
 int dos_rename(const char* from, const char* to);           // 56h: 0 or -error

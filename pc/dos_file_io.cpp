@@ -322,6 +322,7 @@ int dos_commit(int handle) {
 }
 
 void dos_flush_for_signal() {
+  printer_flush_for_signal();
   for (Handle& f : handles) {
     if (f.kind != HandleKind::file || f.dirty_lo >= f.dirty_hi) continue;
     const uint8_t* p = f.buf.get() + f.dirty_lo;

@@ -43,6 +43,20 @@ HandleKind device_of(const char* name) {
   return HandleKind::closed;
 }
 
+// Every host file opened since power-on, by device and inode. Room for more than any run of
+// the suite opens; past it, the first ones are kept.
+struct UsedFile {
+  uint64_t device, inode;
+};
+constexpr size_t used_room = 4096;
+UsedFile used_files[used_room];
+size_t used_count = 0;
+
+void note_used(uint64_t device, uint64_t inode) {
+  if (file_was_used(device, inode) || used_count == used_room) return;
+  used_files[used_count++] = {device, inode};
+}
+
 int free_handle() {
   for (int h = first_file_handle; h < handle_count; ++h) {
     if (handles[h].kind == HandleKind::closed) return h;
@@ -66,6 +80,7 @@ int install(HandleKind kind, int fd, uint8_t mode, const struct stat* st = nullp
     f.device = st->st_dev;
     f.inode = st->st_ino;
     f.host_path = std::move(path);
+    note_used(f.device, f.inode);
     file_share_check(h);
   }
   return h;
@@ -177,6 +192,7 @@ int dos_close(int handle) {
     if (close(f->fd) != 0 && f->error == 0) f->error = err_write_fault;
     result = f->error ? -f->error : 0;
   }
+  if (f->kind == HandleKind::prn) printer_flush();  // a printout written to PRN ends with its handle
   Handle closed_one = std::move(*f);
   *f = Handle{};
   if (closed_one.kind == HandleKind::file) {
@@ -260,8 +276,16 @@ void dos_close_all() {
   printer_flush();
 }
 
+bool file_was_used(uint64_t device, uint64_t inode) {
+  for (size_t i = 0; i < used_count; ++i) {
+    if (used_files[i].device == device && used_files[i].inode == inode) return true;
+  }
+  return false;
+}
+
 void files_reset() {
   dos_close_all();
+  used_count = 0;
   console_line_reset();
 }
 

@@ -13,14 +13,17 @@ class Backend;
 // Machine settings, read from the environment by run() (defaults work with nothing set; an
 // empty value is the default):
 //   TESSALY_ADAPTER    ega (default) | cga | mono | bw
-//   TESSALY_PRINTER    file to append printed bytes to (default PRN.TXT in the start folder; a
-//                      relative name is taken from the start folder), or "|command" to pipe
-//                      them to a command (run by /bin/sh)
+//   TESSALY_PRINTER    file to append each print job's bytes to when the job ends (default
+//                      PRN.TXT in the start folder; a relative name is taken from the start
+//                      folder), or "|command" to pipe them to a command (run by /bin/sh, once
+//                      for each job)
 //   TESSALY_DRIVES     drive map, e.g. "D=/srv/data;E=/mnt/usb" (C: is always the host's /)
 //   TESSALY_HELP       the help program F1 runs when the current folder has no HELP.EXE
 //                      (default tessaly-help beside the running program)
 //   TESSALY_SVG        a file the last screen is written to as an SVG picture at the end
-//   TESSALY_SCREENLOG  a file that gets every screen at each key wait, and the last one
+//   TESSALY_SCREENLOG  a file that gets every screen at each key wait, and the last one (put
+//                      in place at the end)
+// The three files never are a FIFO, socket, device or folder (refused at start).
 struct Settings {
   uint8_t adapter = 0;   // 0 ega, 1 cga, 2 mono, 3 bw (see Adapter)
   std::string printer;   // empty: PRN.TXT in the start folder

@@ -1,28 +1,34 @@
 // INT 17h status and DOS printer output on the host: printed bytes go to the backend when it
-// takes them, else to the printer target, a file appended to (PRN.TXT in the start folder by
-// default) or a command they are piped to ("|command"), opened on the first byte.
+// takes them, else they are kept until the print job ends and then handed to the printer
+// target, a file appended to (PRN.TXT in the start folder by default) or a command they are
+// piped to ("|command", one run of it for each job).
 #include "pc/printer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "pc/dos.h"
 #include "pc/host/backend.h"
-#include "pc/internal/dos_handle.h"
+#include "pc/internal/host_write.h"
+#include "pc/internal/output_guard.h"
 #include "pc/machine.h"
 
 namespace pc {
 namespace {
 
-FILE* target = nullptr;
-bool target_is_pipe = false;
-bool target_failed = false;  // an open that failed is not retried for every byte
-constexpr const char* lost_printout = "printer output could not be written";
+// The job's bytes not yet handed on. Past this much they are handed on at once, so that a
+// printout of any length needs no more memory than this.
+std::string pending;
+constexpr size_t pending_room = 16u << 20;
+// The target file's path as a C string, kept for a signal handler (which may not allocate).
+char signal_target[4096];
 
 bool is_pipe(const std::string& name) { return !name.empty() && name[0] == '|'; }
 
@@ -35,41 +41,76 @@ std::string target_file() {
   return start_folder() + "/" + name;
 }
 
-// A printer target file must be a plain file that the program does not have open: printed
-// bytes must never land in the mail list or another file in use, nor wait on a FIFO.
-bool usable_target(const struct stat& st) { return S_ISREG(st.st_mode) && !file_is_open(st.st_dev, st.st_ino); }
+// Says once that printed bytes did not reach the file, and why: the run fails, so that a
+// printout that went nowhere is not taken for printed.
+void say_lost(const std::string& reason) {
+  std::string text = target_file() + ": printer output could not be written (" + reason + ")";
+  for (const std::string& noted : noted_failures()) {
+    if (noted == text) return;
+  }
+  note_failure(text);
+}
 
-FILE* open_target_file() {
+// Appends the bytes to the target file, after the checks every output of the machine passes:
+// a file the program reads or writes (the mail list, its journal, under any name), a FIFO or
+// a device never takes them. Opening never blocks.
+void append_to_file(const std::string& bytes) {
   int fd = open(target_file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return say_lost(strerror(errno));
   struct stat st;
-  FILE* file = fstat(fd, &st) == 0 && usable_target(st) ? fdopen(fd, "ab") : nullptr;
-  if (!file) close(fd);
-  return file;
+  const char* refused = fstat(fd, &st) != 0 ? strerror(errno) : output_refusal(st);
+  if (refused) {
+    close(fd);
+    return say_lost(refused);
+  }
+  int error = host_write_all(fd, bytes.data(), bytes.size());
+  if (close(fd) != 0 && !error) error = errno;
+  if (error) say_lost(strerror(error));  // a full disk: the printout is short
 }
 
-void open_target() {
-  const std::string& name = machine_settings().printer;
-  target_is_pipe = is_pipe(name);
-  // A command that stops reading must not kill the program: its bytes are then dropped, as a
-  // printer that was switched off would drop them.
-  if (target_is_pipe) signal(SIGPIPE, SIG_IGN);
-  target = target_is_pipe ? popen(name.c_str() + 1, "w") : open_target_file();
-  target_failed = target == nullptr;
-  // No program checks the printer before every byte (VIEW never does): a printout that went
-  // nowhere fails the run, so that it is not taken for printed.
-  if (target_failed && !target_is_pipe) note_failure(target_file() + ": " + lost_printout);
+// Runs the target command with the bytes on its input. A command that stops reading must not
+// kill the program: its bytes are then dropped, as a printer that was switched off drops them.
+void pipe_to_command(const std::string& bytes) {
+  signal(SIGPIPE, SIG_IGN);
+  FILE* command = popen(machine_settings().printer.c_str() + 1, "w");
+  if (!command) return say_lost(strerror(errno));
+  fwrite(bytes.data(), 1, bytes.size(), command);
+  pclose(command);
 }
 
-// Whether the target could take bytes now: an open target, a command, or a file that can be
-// appended to or created. Nothing is created by asking.
+void hand_on() {
+  if (pending.empty()) return;
+  std::string bytes;
+  bytes.swap(pending);
+  if (is_pipe(machine_settings().printer)) {
+    pipe_to_command(bytes);
+  } else {
+    append_to_file(bytes);
+  }
+}
+
+// Whether the target could take bytes now: a command, or a file that can be appended to or
+// created and that passes the checks. Nothing is created by asking. A file refused by the
+// checks is said on standard error too: no output there will ever be written.
 bool target_reachable() {
-  if (target) return true;
   if (is_pipe(machine_settings().printer)) return true;
   std::string file = target_file();
-  if (struct stat st; stat(file.c_str(), &st) == 0) return usable_target(st) && access(file.c_str(), W_OK) == 0;
+  if (struct stat st; stat(file.c_str(), &st) == 0) {
+    if (const char* refused = output_refusal(st)) {
+      say_lost(refused);
+      return false;
+    }
+    return access(file.c_str(), W_OK) == 0;
+  }
   std::string folder = file.substr(0, file.find_last_of('/') + 1);
   return access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+// The first byte of a job: where a signal handler would put the job.
+void note_signal_target() {
+  std::string file = target_file();
+  signal_target[0] = '\0';
+  if (file.size() < sizeof signal_target) std::memcpy(signal_target, file.c_str(), file.size() + 1);
 }
 
 }  // namespace
@@ -83,27 +124,27 @@ uint8_t bios_printer_status(uint16_t port) {
 
 void printer_write(uint8_t byte) {
   if (backend().printer_byte(byte)) return;
-  if (!target && !target_failed) open_target();
-  if (target) std::fputc(byte, target);
+  if (pending.empty()) note_signal_target();
+  pending.push_back(static_cast<char>(byte));
+  if (pending.size() >= pending_room) hand_on();
 }
 
-void printer_flush() {
-  if (!target) {
-    target_failed = false;
-    return;
-  }
-  if (target_is_pipe) {
-    pclose(target);  // a command that stopped reading dropped its bytes, as meant
-  } else {
-    bool lost = std::ferror(target) != 0;
-    if (std::fclose(target) != 0) lost = true;
-    if (lost) note_failure(target_file() + ": " + lost_printout);  // a full disk: the printout is short
-  }
-  target = nullptr;
-  target_failed = false;
+void printer_flush() { hand_on(); }
+
+void printer_flush_for_signal() {
+  if (pending.empty() || is_pipe(machine_settings().printer) || !signal_target[0]) return;
+  int fd = open(signal_target, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && !output_refusal(st)) host_write_all(fd, pending.data(), pending.size());
+  close(fd);
+  pending.clear();  // keeps its memory: nothing is freed in a signal handler
 }
 
-void printer_reset() { printer_flush(); }
+void printer_reset() {
+  printer_flush();
+  pending.clear();
+}
 
 void dos_print(uint8_t ch) { printer_write(ch); }
 

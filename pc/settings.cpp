@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pc/bytes.h"
+#include "pc/internal/output_guard.h"
 #include "pc/machine.h"
 #include "pc/video.h"
 
@@ -31,6 +32,11 @@ std::string folder_of(const std::string& file) {
 // the name must not be a folder. "" when it can be written, else the reason.
 std::string writable_file_problem(const std::string& file) {
   if (file.back() == '/' || is_folder(file)) return "is a folder";
+  // A FIFO would hang the program at its first write, a device take what no file should.
+  struct stat st;
+  if (stat(file.c_str(), &st) == 0) {
+    if (const char* refused = output_kind_refusal(st.st_mode)) return refused;
+  }
   std::string folder = folder_of(file);
   if (!is_folder(folder)) return "no folder " + folder;
   if (access(file.c_str(), F_OK) == 0) return access(file.c_str(), W_OK) == 0 ? "" : strerror(EACCES);

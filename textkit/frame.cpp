@@ -182,6 +182,7 @@ void view_char(int c) {
 }
 
 void view_route_to_printer(bool on) {
+  if (view_to_printer && !on) prn_job_end();
   view_to_printer = on;
   // Only while printing does the console's text output need the detour; the screen's own
   // path is the faster one.

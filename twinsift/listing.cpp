@@ -247,7 +247,10 @@ void list_close(list_pass pass) {
     msg_bar(text);
     ask_any_key();
   }
-  if (list_printer) prn_page_end();
+  if (list_printer) {
+    prn_page_end();
+    prn_job_end();
+  }
   rf_close(mail_ctx.mail_file);
   journal_close();
   if (list_disk && list_disk_fd >= 0) {

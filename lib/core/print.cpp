@@ -124,4 +124,6 @@ int prn_status() {
   return -1;
 }
 
+void prn_job_end() { pc::printer_flush(); }
+
 void prn_reset() { line_no = 1; }

@@ -21,6 +21,9 @@ void prn_margin();
 void prn_page_end();
 // A rule between two line feeds: LF, count times "=", LF.
 void prn_rule(int count);
+// The print job is over (a listing, a view, a test page): its bytes reach the printer now,
+// not only when the program ends.
+void prn_job_end();
 
 // Printer status check, retrying form: up to five readings of the BIOS status; each problem is
 // shown with msg_box_cancel. Returns 0 when the printer is ready, -1 when the operator pressed

@@ -75,13 +75,11 @@ int run_named(const char* name, int argc, char** argv, int (*main)(int, char**))
     printer_flush();
     return 0;
   }, closing_error);
-  std::string record_error;
-  screen_record_finish(status, record_error);
+  screen_record_finish(status);
   int screen_error = backend_in_charge->finish(status);
   term_restore();
   if (screen_error) note_failure(std::string("standard output: ") + strerror(screen_error));
   if (error.empty()) error = closing_error;
-  if (!record_error.empty()) note_failure(record_error);
   for (const std::string& failure : noted_failures()) fprintf(stderr, "%s: %s\n", name, failure.c_str());
   if (!noted_failures().empty() && (status == 0 || status == 3)) status = 1;
   if (!error.empty()) {

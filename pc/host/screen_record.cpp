@@ -2,92 +2,152 @@
 //   --- screen 3: key wait ---
 //   25 lines as the headless dump prints them
 // and a last entry "--- screen N: end, status S ---" holding the screen the program ended on.
+// Both are written aside and put in place of their files when the program ends, after the
+// checks every output of the machine passes; a file that is there already must be an earlier
+// picture or log, so that a setting that names a data file never replaces it.
 #include "pc/host/internal/screen_record.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "pc/host/headless.h"
+#include "pc/host/internal/aside_file.h"
 #include "pc/host/screen_svg.h"
+#include "pc/internal/output_guard.h"
 #include "pc/machine.h"
 
 namespace pc {
 namespace {
 
-FILE* log_file = nullptr;
+AsideFile log_file;
 int log_entries = 0;
 int log_error = 0;  // the first errno of a failed write, reported at the end
 
+struct Output {
+  const char* setting;
+  const std::string& file;
+  const char* const* beginnings;  // what a file of this kind starts with
+  const char* other_content;      // the refusal of a file that starts otherwise
+};
+
+const char* const picture_beginnings[] = {"<?xml", "<svg", nullptr};
+const char* const log_beginnings[] = {"--- screen ", nullptr};
+
+Output picture() { return {"TESSALY_SVG", machine_settings().svg, picture_beginnings, "is not a picture of a screen"}; }
+Output screen_log() {
+  return {"TESSALY_SCREENLOG", machine_settings().screen_log, log_beginnings, "is not a screen log"};
+}
+
+std::string failure(const Output& out, const std::string& reason) {
+  return std::string(out.setting) + "=" + out.file + ": " + reason;
+}
+
+// Whether the file is missing, empty, or begins as a file of this kind does (blanks first
+// allowed). Only the first bytes are read.
+bool holds_own_kind(const Output& out) {
+  int fd = open(out.file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;
+  char head[64] = {};
+  ssize_t n = read(fd, head, sizeof head - 1);
+  close(fd);
+  if (n <= 0) return n == 0;
+  const char* p = head;
+  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
+  if (*p == '\0' && p - head == n) return true;
+  for (const char* const* b = out.beginnings; *b; ++b) {
+    if (std::strncmp(p, *b, std::strlen(*b)) == 0) return true;
+  }
+  return false;
+}
+
+// Why the file may not be replaced now, or "" when it may.
+std::string refusal(const Output& out) {
+  if (const char* refused = output_path_refusal(out.file.c_str())) return refused;
+  if (!holds_own_kind(out)) return std::string(out.other_content) + "; left as it is";
+  return "";
+}
+
 void log_entry(const char* what) {
-  if (!log_file || log_error) return;
-  std::string text = screen_text_utf8();
-  if (fprintf(log_file, "--- screen %d: %s ---\n", ++log_entries, what) < 0 ||
-      fwrite(text.data(), 1, text.size(), log_file) != text.size() || fflush(log_file) != 0)
-    log_error = errno ? errno : EIO;
+  if (log_file.fd < 0 || log_error) return;
+  char head[64];
+  int len = snprintf(head, sizeof head, "--- screen %d: %s ---\n", ++log_entries, what);
+  std::string entry = std::string(head, static_cast<size_t>(len)) + screen_text_utf8();
+  log_error = aside_write(log_file, entry.data(), entry.size());
 }
 
-std::string failure(const char* name, const std::string& file, int err) {
-  return std::string(name) + "=" + file + ": " + strerror(err);
+// Puts the log in place; false (noted) when it was refused or could not be written.
+bool finish_log(int status) {
+  Output out = screen_log();
+  char what[32];
+  snprintf(what, sizeof what, "end, status %d", status);
+  log_entry(what);
+  std::string refused = refusal(out);
+  if (!refused.empty() || log_error) {
+    aside_drop(log_file);
+    note_failure(failure(out, refused.empty() ? strerror(log_error) : refused));
+    return false;
+  }
+  if (int error = aside_place(log_file)) {
+    note_failure(failure(out, strerror(error)));
+    return false;
+  }
+  return true;
 }
 
-int write_to(const std::string& file, const std::string& bytes) {
-  FILE* f = fopen(file.c_str(), "wb");
-  if (!f) return errno;
-  bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int err = written ? 0 : (errno ? errno : EIO);
-  if (fclose(f) != 0 && !err) err = errno;
-  return err;
-}
-
-// Writes bytes to file through a temporary name beside it, so a reader never sees half a
-// file. A link, device or pipe is written through instead, never replaced.
-int write_replacing(const std::string& file, const std::string& bytes) {
-  struct stat st;
-  if (lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return write_to(file, bytes);
-  std::string temporary = file + ".tmp-" + std::to_string(getpid());
-  FILE* f = fopen(temporary.c_str(), "wb");
-  if (!f) return errno;
-  bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  int err = written ? 0 : (errno ? errno : EIO);
-  if (fclose(f) != 0 && !err) err = errno;
-  if (!err && rename(temporary.c_str(), file.c_str()) != 0) err = errno;
-  if (err) unlink(temporary.c_str());
-  return err;
+bool write_picture() {
+  Output out = picture();
+  std::string refused = refusal(out);
+  if (!refused.empty()) {
+    note_failure(failure(out, refused));
+    return false;
+  }
+  AsideFile file;
+  int error = aside_open(file, out.file);
+  if (!error) {
+    std::string svg = screen_svg();
+    error = aside_write(file, svg.data(), svg.size());
+    if (error) {
+      aside_drop(file);
+    } else {
+      error = aside_place(file);
+    }
+  }
+  if (error) note_failure(failure(out, strerror(error)));
+  return error == 0;
 }
 
 }  // namespace
 
 bool screen_record_start(std::string& error) {
-  const std::string& file = machine_settings().screen_log;
   log_entries = 0;
   log_error = 0;
-  if (file.empty()) return true;
-  log_file = fopen(file.c_str(), "w");
-  if (!log_file) error = failure("TESSALY_SCREENLOG", file, errno);
-  return log_file != nullptr;
+  aside_drop(log_file);
+  for (const Output& out : {picture(), screen_log()}) {
+    if (out.file.empty()) continue;
+    std::string refused = refusal(out);
+    if (!refused.empty()) {
+      error = failure(out, refused);
+      return false;
+    }
+  }
+  if (screen_log().file.empty()) return true;
+  if (int failed = aside_open(log_file, screen_log().file)) {
+    error = failure(screen_log(), strerror(failed));
+    return false;
+  }
+  return true;
 }
 
 void screen_record_wait() { log_entry("key wait"); }
 
-bool screen_record_finish(int status, std::string& error) {
-  if (log_file) {
-    char what[32];
-    snprintf(what, sizeof what, "end, status %d", status);
-    log_entry(what);
-    if (fclose(log_file) != 0 && !log_error) log_error = errno;
-    log_file = nullptr;
-    if (log_error) error = failure("TESSALY_SCREENLOG", machine_settings().screen_log, log_error);
-  }
-  const std::string& picture = machine_settings().svg;
-  if (!picture.empty()) {
-    int err = write_replacing(picture, screen_svg());
-    if (err && error.empty()) error = failure("TESSALY_SVG", picture, err);
-  }
-  return error.empty();
+bool screen_record_finish(int status) {
+  bool written = true;
+  if (log_file.fd >= 0) written = finish_log(status);
+  if (!machine_settings().svg.empty()) written = write_picture() && written;
+  return written;
 }
 
 }  // namespace pc

@@ -52,6 +52,10 @@ bool file_flush(Handle& f);  // hands the window's written bytes to the host; fa
 // True when a handle has the host file (device and inode) open: such a file is never created
 // (emptied) again, nor taken as the printer target.
 bool file_is_open(uint64_t device, uint64_t inode);
+// True when the program has had the host file open at any time since power-on (open now
+// included): the machine's own outputs never go into a file the program reads or writes,
+// even after it was closed. Allocates nothing.
+bool file_was_used(uint64_t device, uint64_t inode);
 void file_share_check(int handle);  // after an open or a close: which handles share a file
 
 }  // namespace pc

@@ -2,6 +2,8 @@
 // ends, TESSALY_SCREENLOG every screen at each key wait and the last one; both headless here
 // (the terminal's are in the pc tests), with a failed write reported.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ namespace {
 
 const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
 const std::string setup = TESSALY_BIN_DIR "/setup/setup";
+const std::string textkit = TESSALY_BIN_DIR "/textkit/textkit";
 
 void make_folder(const TempFolder& f) {
   f.write("LIST.CSV", "Last,First,Address1,City,State,Zip\nSMITH,Jo,1 Oak St,AUSTIN,TX,78701\n");
@@ -66,22 +69,27 @@ TEST(Pictures, TheLastScreenAsSvgAndEveryScreenInTheLog) {
   EXPECT_EQ(screens[2].second, r.out) << "the last entry is the headless dump";
 }
 
+// A disk that cannot take the picture or the log whole (here a file-size limit) fails the run
+// with the reason, and leaves no part of it.
 TEST(Pictures, APictureThatCannotBeWrittenFailsTheRun) {
   TempFolder f;
   make_folder(f);
   for (const char* setting : {"TESSALY_SVG", "TESSALY_SCREENLOG"}) {
-    ProcessResult r = run_process({setup}, "En", f.path() + "/data", {{setting, "/dev/full"}});
+    std::string file = f.path() + "/screen.out";
+    ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\"", setup}, "En",
+                                  f.path() + "/data", {{setting, file}});
     EXPECT_EQ(r.status, 1) << setting;
-    EXPECT_NE(r.err.find(std::string("setup: ") + setting + "=/dev/full: No space left on device"), std::string::npos)
+    EXPECT_NE(r.err.find(std::string("setup: ") + setting + "=" + file + ": File too large"), std::string::npos)
         << r.err;
+    EXPECT_EQ(run_process({"ls", "-A", f.path()}).out, "LIST.CSV\ndata\n");
   }
 }
 
-// A picture replaces the file of that name whole; no temporary file stays behind.
+// A picture replaces an earlier picture whole; no temporary file stays behind.
 TEST(Pictures, AnExistingPictureIsReplacedWhole) {
   TempFolder f;
   make_folder(f);
-  f.write("last.svg", std::string(100000, 'x'));
+  f.write("last.svg", "<svg " + std::string(100000, 'x'));
   ProcessResult r = run_process({setup}, "En", f.path() + "/data", {{"TESSALY_SVG", f.path() + "/last.svg"}});
   EXPECT_EQ(r.status, 0) << r.err;
   std::string svg = f.read("last.svg");
@@ -89,6 +97,48 @@ TEST(Pictures, AnExistingPictureIsReplacedWhole) {
   EXPECT_EQ(svg.find('x' + std::string(10, 'x')), std::string::npos);
   ProcessResult listing = run_process({"ls", "-A", f.path()});
   EXPECT_EQ(listing.out, "LIST.CSV\ndata\nlast.svg\n");
+}
+
+// The picture and the log go only where a picture or a log may: a file of another kind (the
+// list, its journal, a text), a FIFO, a device, or a file the run read (also under a link) is
+// refused with the reason, the run fails, and the file is left as it was. Nothing hangs.
+TEST(Pictures, AFileThatIsNoPictureOrInUseIsLeftAsItIs) {
+  struct Case {
+    const char* setting;
+    const char* file;
+    const std::string& program;
+    std::string keys;
+    const char* reason;
+  };
+  const std::string view_old = "VOLD.SVG\r\x1b[C\r";  // VIEW of OLD.SVG to the printer
+  const Case cases[] = {
+      {"TESSALY_SVG", "DEMO.DAT", twinsift, "", "is not a picture of a screen; left as it is"},
+      {"TESSALY_SVG", "DEMO.UND", twinsift, "", "is not a picture of a screen; left as it is"},
+      {"TESSALY_SCREENLOG", "LONG.TXT", textkit, "", "is not a screen log; left as it is"},
+      {"TESSALY_SVG", "FIFO", twinsift, "", "is a FIFO, not a file"},
+      {"TESSALY_SCREENLOG", "/dev/null", twinsift, "", "is a device, not a file"},
+      {"TESSALY_SVG", "OLD.SVG", textkit, view_old, "is a file this program reads or writes"},
+      {"TESSALY_SVG", "HARD.SVG", textkit, view_old, "is a file this program reads or writes"},
+      {"TESSALY_SCREENLOG", "SOFT.LOG", textkit, "VOLD.LOG\r\x1b[C\r", "is a file this program reads or writes"},
+  };
+  for (const Case& c : cases) {
+    TempFolder f;
+    e2e::tool({"demo", f.path()}, f.path());
+    f.write("DEMO.UND", "TWINSIFT PASS 15 JAN 88 DEMO.DAT\r\n12 20202020 0badf00d\r\n");
+    f.write("OLD.SVG", "<svg an earlier picture/>");
+    f.write("OLD.LOG", "--- screen 1: key wait ---\n");
+    ASSERT_EQ(link((f.path() + "/OLD.SVG").c_str(), (f.path() + "/HARD.SVG").c_str()), 0);
+    ASSERT_EQ(symlink("OLD.LOG", (f.path() + "/SOFT.LOG").c_str()), 0);
+    ASSERT_EQ(mkfifo((f.path() + "/FIFO").c_str(), 0600), 0);
+    const std::vector<std::string> kept = {"DEMO.DAT", "DEMO.UND", "LONG.TXT", "OLD.SVG", "OLD.LOG"};
+    std::vector<std::string> before;
+    for (const std::string& name : kept) before.push_back(f.read(name));
+    ProcessResult r = run_process({c.program}, c.keys, f.path(), {{c.setting, c.file}}, 5000);
+    EXPECT_FALSE(r.timed_out) << c.file;
+    EXPECT_EQ(r.status, 1) << c.setting << "=" << c.file;
+    EXPECT_NE(r.err.find(std::string(c.setting) + "=" + c.file + ": " + c.reason), std::string::npos) << r.err;
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(f.read(kept[i]) == before[i]) << c.file << ": " << kept[i];
+  }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST(TextkitHeadless, APrintoutThatDidNotFitFailsTheRun) {
                                 f.path(), {{"TESSALY_PRINTER", "OUT.PRN"}});
   EXPECT_TRUE(has(r.out, "End of File. ")) << r.out;
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "textkit: " + f.path() + "/OUT.PRN: printer output could not be written\n");
+  EXPECT_EQ(r.err, "textkit: " + f.path() + "/OUT.PRN: printer output could not be written (File too large)\n");
   EXPECT_LT(f.read("OUT.PRN").size(), 300000u);
 }
 

@@ -102,7 +102,11 @@ TEST(DosSharing, PrinterTargetThatIsAnOpenFileOrNoPlainFileIsNotReady) {
   pc::printer_flush();
   EXPECT_EQ(m.read_file("LIST.DAT"), "list");
   pc::dos_close(h);
-  EXPECT_TRUE(pc::bios_printer_status(0) & pc::prn_selected);  // closed: an ordinary file
+  // Closed, it is still a file the program uses: printed bytes would be in it when it reads
+  // it again. A fresh run has not used it.
+  EXPECT_FALSE(pc::bios_printer_status(0) & pc::prn_selected);
+  pc::machine_reset(pc::Settings{});
+  EXPECT_TRUE(pc::bios_printer_status(0) & pc::prn_selected);
 }
 
 // A FIFO with no writer, a listening socket and a device stand where files are named: every

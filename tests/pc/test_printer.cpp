@@ -40,6 +40,20 @@ TEST(Printer, DefaultTargetIsAppendedInTheStartFolder) {
   EXPECT_FALSE(m.file_exists("sub/PRN.TXT"));
 }
 
+// A job's bytes are kept until it ends, then appended whole; a program ended by a signal
+// leaves the job it was printing in the file as well.
+TEST(Printer, AJobReachesTheFileWhenItEndsOrASignalEndsTheProgram) {
+  pc::TestMachine m;
+  m.backend.printer_to_log = false;
+  print("page one\f");
+  EXPECT_FALSE(m.file_exists("PRN.TXT"));
+  pc::printer_flush();
+  EXPECT_EQ(m.read_file("PRN.TXT"), "page one\f");
+  print("cut short");
+  pc::dos_flush_for_signal();
+  EXPECT_EQ(m.read_file("PRN.TXT"), "page one\fcut short");
+}
+
 TEST(Printer, NamedFileAndCommandTargets) {
   pc::TestMachine m;
   pc::Settings s;

@@ -7,14 +7,18 @@
 
 namespace pc {
 
-// Starts the screen log named by the settings (none when empty). False with error ("NAME=
-// file: reason") when the file cannot be created.
+// Starts the screen log named by the settings (none when empty), written aside until the end.
+// False with error ("NAME=file: reason") when the log cannot be started, or when the picture's
+// or the log's file is there and is no earlier picture or log (a data file named by mistake)
+// or no plain file.
 bool screen_record_start(std::string& error);
 // A key wait: the screen the program waits on goes to the log, if there is one.
 void screen_record_wait();
 // The end of the run with its status: the last screen into the log (as the headless dump
-// prints it) and, when TESSALY_SVG names a file, into the picture (written through a temporary
-// file in the same folder and renamed). False with error when either could not be written.
-bool screen_record_finish(int status, std::string& error);
+// prints it) and, when TESSALY_SVG names a file, into the picture; each put in place of its
+// file whole, unless that file is one the program read or wrote during the run (under any
+// name or link), a FIFO or a device. False when either was refused or could not be written;
+// each failure is noted ("NAME=file: reason") for standard error and status 1.
+bool screen_record_finish(int status);
 
 }  // namespace pc
