@@ -39,6 +39,26 @@ repeat() {
 repeat demo/LONG.TXT 2624 >T
 size=$(stat -c %s T)
 repeat demo/ADDRESS.TXT $(( size / $(stat -c %s demo/ADDRESS.TXT) )) >CAPS
+# All capitals in short words, the text UNCAPS is for: names, street words, PO BOX, firms'
+# abbreviations, AND and OF, state codes and house numbers, 2 to 6 words a line.
+awk 'BEGIN {
+  n = split("JOHN MARY ANN LEE ED AL JO SMITH JONES KIM NG LI MCKAY MACK OF AND AT THE PO BOX RR " \
+            "APT ST AVE RD LN DR NE NW SE SW US USA IBM GTE ATT AT&T RCA DHL CPA INC CO CORP " \
+            "NY CA TX IL OH OR WA MA MI FL GA NC VA NJ PA 12 4B 1ST 2ND 100 7", w, " ")
+  seed = 7
+  for (line = 0; line < 100000; line++) {
+    seed = (seed * 1103515245 + 12345) % 2147483648
+    k = 2 + seed % 5
+    text = ""
+    for (j = 0; j < k; j++) {
+      seed = (seed * 1103515245 + 12345) % 2147483648
+      text = text (j ? " " : "") w[1 + int(seed / 65536) % n]
+    }
+    printf "%s\r\n", text
+  }
+}' >short.piece
+repeat short.piece $(( size / $(stat -c %s short.piece) )) >SHORT
+rm -f short.piece
 lines=$(wc -l <T)
 per_file=$(( lines / 4 + 1 ))
 strip=1000
@@ -57,6 +77,7 @@ keys_allcaps=$'A'"T"$'\r'"O"$'\r'" $esc"
 keys_clean=$'C'"T"$'\r'"O"$'\r'" $esc"
 keys_uncaps="$down$down$down"$'\r'"T"$'\r'"O"$'\r'" $esc"
 keys_uncaps_caps="$down$down$down"$'\r'"CAPS"$'\r'"O"$'\r'" $esc"
+keys_uncaps_short="$down$down$down"$'\r'"SHORT"$'\r'"O"$'\r'" $esc"
 keys_split=$'S'"T"$'\r'"O"$'\r'"$per_file"$'\r'" $esc"
 keys_recombine=$'R'"O"$'\r'"n"$'A\rB\rC\r'"$esc $esc"
 keys_block=$'B'"T"$'\r'"O"$'\r'"$strip"$'\r'" $esc"
@@ -133,5 +154,7 @@ row "RECOMBINE (\`cat A B C > all\`)" "<= 1.2" "$clean_outputs" "$keys_recombine
   "cmp ours all"
 row "BLOCK (\`tail -c +$(( strip + 1 ))\`)" "<= 1.0" "$clean_outputs" "$keys_block" "tail -c +$(( strip + 1 )) T >out" \
   "cmp ours out"
-row "UNCAPS, mixed case (\`tr\`)" "<= 3.0" "$clean_outputs" "$keys_uncaps" "LC_ALL=C tr a-z A-Z <T >out" "true"
-row "UNCAPS, all-capitals labels (\`tr\`)" "<= 3.0" "$clean_outputs" "$keys_uncaps_caps" "LC_ALL=C tr A-Z a-z <CAPS >out" "true"
+row "UNCAPS, mixed case (\`tr\`)" "<= 2.0" "$clean_outputs" "$keys_uncaps" "LC_ALL=C tr a-z A-Z <T >out" "true"
+row "UNCAPS, all-capitals labels (\`tr\`)" "<= 2.0" "$clean_outputs" "$keys_uncaps_caps" "LC_ALL=C tr a-z A-Z <CAPS >out" "true"
+row "UNCAPS, all-capitals short words (\`tr\`)" "<= 2.0" "$clean_outputs" "$keys_uncaps_short" \
+  "LC_ALL=C tr a-z A-Z <SHORT >out" "true"

@@ -246,6 +246,18 @@ TEST(Uncaps, AgreesWithAModelOfItsRules) {
   }
 }
 
+// Each byte of words the rules look at, one after another at the end of the first read
+// block (256 KB less a few bytes), and a run longer than the word area across it.
+TEST(Uncaps, WordsAcrossTheEndOfAReadBlock) {
+  const std::string words = "MACK USA 12B O'NEIL DON'T AT&T ATT. PO " + std::string(100, 'X') + "7B MCX\r\n";
+  std::mt19937 rng(7);
+  const std::string filler = random_text(rng, 256 * 1024);
+  for (size_t at = 256 * 1024 - words.size() - 16; at <= 256 * 1024; ++at) {
+    std::string text = filler.substr(0, at - 1) + " " + words + "END";
+    ASSERT_EQ(uncaps(text), model::uncaps(text)) << "words from byte " << at;
+  }
+}
+
 // The words reach the screen as con_puts writes them, after a line break: a line feed goes
 // to the teletype as CR LF, so a CR LF of the file arrives as CR CR LF.
 TEST(Uncaps, WordsShownOnTheScreen) {
