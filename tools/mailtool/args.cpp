@@ -8,10 +8,12 @@
 namespace mailtool {
 namespace {
 
-// Whether the command takes --name, and whether with a value.
-bool known_option(const Command& c, const std::string& name, bool& valued) {
+// Whether the command takes --name, whether with a value, and whether more than once
+// ("name=*" in the command's options).
+bool known_option(const Command& c, const std::string& name, bool& valued, bool& repeated) {
   std::string list = std::string(" ") + c.options + " ";
-  valued = list.find(" " + name + "= ") != std::string::npos;
+  repeated = list.find(" " + name + "=* ") != std::string::npos;
+  valued = repeated || list.find(" " + name + "= ") != std::string::npos;
   return valued || list.find(" " + name + " ") != std::string::npos;
 }
 
@@ -31,6 +33,13 @@ const std::string* Args::get(const char* name) const {
 
 bool Args::has(const char* name) const { return get(name) != nullptr; }
 
+std::vector<std::string> Args::all(const char* name) const {
+  std::vector<std::string> values;
+  for (const auto& o : options)
+    if (o.first == name) values.push_back(o.second);
+  return values;
+}
+
 bool parse_args(const Command& c, int argc, char** argv, int from, Args& out, std::string& err) {
   out.command = &c;
   bool options_end = false;
@@ -43,12 +52,12 @@ bool parse_args(const Command& c, int argc, char** argv, int from, Args& out, st
     }
     size_t eq = w.find('=');
     std::string name = w.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-    bool valued = false;
-    if (!known_option(c, name, valued)) {
+    bool valued = false, repeated = false;
+    if (!known_option(c, name, valued, repeated)) {
       err = "unknown option --" + name;
       return false;
     }
-    if (out.get(name.c_str())) {
+    if (!repeated && out.get(name.c_str())) {
       err = "option --" + name + " is given twice";
       return false;
     }

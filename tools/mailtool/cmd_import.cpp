@@ -1,10 +1,17 @@
-// mailtool import: a CSV file becomes a new mail file.
+// mailtool import: a CSV file becomes a new mail file, with the columns file that export reads
+// to give the columns back under their own names; also the reading of a list that init shares.
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "pc/bytes.h"
 
 #include "lib/mail/undo_journal.h"
 #include "tools/mailtool/command.h"
@@ -13,9 +20,10 @@
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailtool {
+namespace {
 
-int read_list(const Args& a, const std::string& csv_path, std::string& image, size_t& count) {
-  mailbuild::CsvImport how;
+// The import settings of the options, or the status of the message said.
+int import_settings(const Args& a, mailbuild::CsvImport& how) {
   if (const std::string* e = a.get("encoding")) {
     if (*e == "windows-1252") how.encoding = mailbuild::Encoding::windows1252;
     else if (*e == "cp437") how.encoding = mailbuild::Encoding::cp437;
@@ -25,27 +33,109 @@ int read_list(const Args& a, const std::string& csv_path, std::string& image, si
     if (*z == "foreign") how.zip_style = 2;
     else if (*z != "us") return bad_value(a, "zip-style", "us or foreign");
   }
-  mailbuild::Header h;
-  if (!date_option(a, h.last_update)) return bad_value(a, "date", "a day number, YYYY-MM-DD or 15 JAN 88");
+  for (const std::string& m : a.all("map")) {
+    mailbuild::ColumnChoice c;
+    if (!mailbuild::column_choice(m, c)) return usage(a, "--map=" + m + ": COLUMN=FIELD expected");
+    how.choices.push_back(c);
+  }
   how.skip_bad_rows = a.has("skip-bad-rows");
-  std::string err;
-  int fd = mailbuild::open_input(csv_path, err);
-  if (fd < 0) return fail(err);
-  mailbuild::CsvReader reader(mailbuild::csv_fd_source(fd));
-  std::vector<std::string> records, warnings;
-  bool ok = mailbuild::csv_to_records(reader, how, records, warnings, err);
-  if (fd != 0) ::close(fd);
-  std::string name = csv_path == "-" ? "standard input" : csv_path;
-  for (const std::string& w : warnings) warn(name + ": " + w);
-  if (!ok) return fail(name + ": " + err);
-  count = records.size();
-  image = mailbuild::mail_file_from_records(records, how.zip_style, h);
   return done;
 }
 
 bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Whether path names a plain file or nothing yet (not standard output, a device or a pipe):
+// only a list in such a file has a columns file beside it.
+bool plain_or_new(const std::string& path) {
+  struct stat st;
+  if (path == "-") return false;
+  return ::stat(path.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+}
+
+// A path as the file system names it, so that two spellings of one file compare equal; a file
+// not there yet by its folder's real path.
+std::string real_path(const std::string& path) {
+  if (char* r = ::realpath(path.c_str(), nullptr)) {
+    std::string out = r;
+    std::free(r);
+    return out;
+  }
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (char* r = ::realpath(folder.c_str(), nullptr)) {
+    std::string out = std::string(r) + "/" + name;
+    std::free(r);
+    return out;
+  }
+  return path;
+}
+
+// The date of the profile in folder (PROFILE1.DAT, any case), or 0.
+uint16_t profile_date(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return 0;
+  std::string name;
+  while (struct dirent* e = ::readdir(d))
+    if (!strcasecmp(e->d_name, "PROFILE1.DAT")) name = e->d_name;
+  ::closedir(d);
+  std::string bytes, err;
+  if (name.empty() || !mailbuild::read_input(folder + "/" + name, bytes, err, 4096) || bytes.size() < 64) return 0;
+  return pc::get_word(reinterpret_cast<const uint8_t*>(bytes.data()) + 62);
+}
+
+std::string folder_of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+uint16_t today() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return mailbuild::day_number(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
+
+int read_list(const Args& a, const std::string& csv_path, uint16_t made_on, ImportedList& list) {
+  mailbuild::CsvImport how;
+  if (int status = import_settings(a, how)) return status;
+  mailbuild::Header h;
+  h.last_update = made_on;
+  if (!date_option(a, h.last_update)) return bad_value(a, "date", "a day number, YYYY-MM-DD or 15 JAN 88");
+  std::string err;
+  int fd = mailbuild::open_input(csv_path, err);
+  if (fd < 0) return fail(err);
+  mailbuild::CsvReader reader(mailbuild::csv_fd_source(fd));
+  std::vector<std::string> records, warnings;
+  mailbuild::ImportOutcome outcome;
+  bool ok = mailbuild::csv_to_records(reader, how, records, warnings, err, &outcome);
+  if (fd != 0) ::close(fd);
+  std::string name = csv_path == "-" ? "standard input" : csv_path;
+  for (const std::string& w : warnings) warn(name + ": " + w);
+  if (!ok) return fail(name + ": " + err);
+  list.count = records.size();
+  list.image = mailbuild::mail_file_from_records(records, how.zip_style, h);
+  list.columns = mailbuild::columns_file_text(outcome.plan, records.size());
+  list.report = outcome.report;
+  return done;
+}
+
+int check_report(const Args& a, const std::string& output, const std::vector<std::string>& others) {
+  const std::string* report = a.get("report");
+  if (!report) return done;
+  if (*report == "-" && output == "-") return usage(a, "--report -: standard output carries the mail file");
+  if (*report == "-") return done;
+  std::string target = real_path(*report);
+  for (const std::string& o : others)
+    if (o != "-" && !o.empty() && real_path(o) == target)
+      return fail(*report + ": the report would be written over " + o);
+  if (!a.has("force") && exists(*report)) return fail(*report + ": already exists (--force replaces it)");
+  return done;
 }
 
 namespace {
@@ -74,35 +164,67 @@ void set_journal_aside(const std::string& mail_path) {
 namespace {
 
 int run_import(const Args& a) {
-  std::string image, err;
-  size_t count = 0;
-  if (int status = read_list(a, a.words[0], image, count)) return status;
-  bool replacing = a.words[1] != "-" && exists(a.words[1]);
-  if (!mailbuild::write_output(a.words[1], image, a.has("force"), err)) return fail(err);
-  if (replacing) set_journal_aside(a.words[1]);
-  std::fprintf(report_stream(a.words[1]), "%s: %s\n", a.words[1].c_str(), counted(count, "record", "records").c_str());
+  const std::string &csv = a.words[0], &mail = a.words[1];
+  std::string columns = plain_or_new(mail) ? mailbuild::columns_file_name(mail) : "";
+  if (int status = check_report(a, mail, {csv, mail, columns})) return status;
+  ImportedList list;
+  uint16_t made_on = mail == "-" ? 0 : profile_date(folder_of(mail));
+  if (int status = read_list(a, csv, made_on ? made_on : today(), list)) return status;
+  bool replacing = mail != "-" && exists(mail);
+  std::string err;
+  mailbuild::OutputSet out(a.has("force"));
+  bool ok = out.add(mail, list.image, err) && (columns.empty() || out.add(columns, list.columns, err));
+  if (const std::string* report = a.get("report")) ok = ok && out.add(*report, list.report, err);
+  if (!ok || !out.commit(err)) return fail(err);
+  if (replacing) set_journal_aside(mail);
+  std::fprintf(report_stream(mail), "%s: %s\n", mail.c_str(), counted(list.count, "record", "records").c_str());
   return done;
 }
 
 }  // namespace
 
 const Command cmd_import = {
-    "import", "CSV MAILFILE [--zip-style us|foreign] [--date DATE] [--encoding E] [--skip-bad-rows] [--force]",
+    "import",
+    "CSV MAILFILE [--map COLUMN=FIELD]... [--report FILE] [--zip-style us|foreign] [--date DATE] "
+    "[--encoding E] [--skip-bad-rows] [--force]",
     "a CSV file becomes a new mail file",
     "The CSV's first line names the columns (case, blanks and punctuation ignored):\n"
     "  Last First Company Address1 Address2 City State Zip Phone Fax Gender Country\n"
     "  Title Select Memo1 Memo2 Memo3 Memo4 Date Deleted\n"
-    "(also Last Name, First Name, Address, Zip Code, Postal Code, Company Name, Memo).\n"
-    "Columns it does not know are left out and named once. Fields are separated by\n"
-    "commas; a header separated by semicolons or tabs is detected. Text fields hold 34\n"
-    "characters (City 18) and all ten share 200 bytes: what does not fit is cut (memos\n"
-    "first) and each cut row is named by its line. Deleted (D, Y, X, 1, yes, true) marks\n"
-    "a record deleted.\n"
+    "and the names exports commonly use for them:\n"
+    "  Last Name, Surname, Family Name; First Name, Given Name, Forename;\n"
+    "  Company Name, Organisation, Organization; Address, Street, Street Address,\n"
+    "  Address Line 1 (and 2); Town, Locality; Province, Region, County; Zip Code,\n"
+    "  Postal Code, Postcode; Tel, Telephone, Phone Number, Mobile, Cell, Home\n"
+    "  Phone, Work Phone; Fax Number; Sex; Salutation, Prefix; Selection Code; Memo.\n"
+    "Email (E-mail, Email Address) and Notes (Note, Comments, Remarks) columns go into\n"
+    "the Memo fields no column fills, in order. Other columns are left out and named\n"
+    "once; --map COLUMN=FIELD (repeatable) puts any column into any field, e.g. --map\n"
+    "Email=Memo2 --map Cell=Fax.\n"
     "\n"
-    "Refused, with nothing written: an empty file, a header with no known column, rows\n"
-    "with another number of fields than the header (their lines are named), a quote\n"
-    "that is never closed, an unreadable date, more than 65534 rows.\n"
+    "Every value is trimmed as a spreadsheet's TRIM does: no blanks at the ends, single\n"
+    "blanks inside. Rows with nothing in any column are skipped. A phone or fax number\n"
+    "of ten digits (after +1 or 1) or seven, written with blanks, dots, dashes, slashes\n"
+    "or brackets, fills the area code, exchange and number; one with an extension (x123,\n"
+    "ext. 123) or of another kind (a foreign number) is also kept whole in a free Memo\n"
+    "field, never cut. Text fields hold 34 characters (City 18) and all ten share 200\n"
+    "bytes: what does not fit is cut, memos first. Deleted (D, Y, X, 1, yes, true)\n"
+    "marks a record deleted.\n"
     "\n"
+    "What was cut or changed is said once per kind and column, with the count and the\n"
+    "first line (\"Street Address: 312 values cut to 34 characters, first at line 18\");\n"
+    "--report FILE lists every case by its line. MAILFILE.COL (MAIL.DAT: MAIL.COL)\n"
+    "keeps the CSV's column names, so that export gives the columns back under them.\n"
+    "The mail file is dated as its folder's PROFILE1.DAT, or today.\n"
+    "\n"
+    "Refused, with nothing written: an empty file, a header with no known column, a\n"
+    "--map naming no column or field, rows with another number of fields than the\n"
+    "header (their lines are named), a quote that is never closed, an unreadable date,\n"
+    "more than 65534 rows.\n"
+    "\n"
+    "  --map COLUMN=FIELD      put the column COLUMN into FIELD (a name above)\n"
+    "  --report FILE           every cut and change by CSV line (never over the\n"
+    "                          CSV or the mail file; - for standard output)\n"
     "  --zip-style us|foreign  us (default): 10027-1234 is stored as 100271234;\n"
     "                          foreign: postal codes are kept as written (9 bytes)\n"
     "  --date DATE             the mail file's date of last update\n"
@@ -111,10 +233,11 @@ const Command cmd_import = {
     "                          windows-1252; or cp437 (PC bytes as they are).\n"
     "                          Characters the PC character set lacks become ?\n"
     "                          (with a warning)\n"
-    "  --skip-bad-rows         import the other rows and name each row left out\n"
-    "  --force                 replace an existing MAILFILE; its undo journal\n"
-    "                          NAME.UND is set aside as NAME.UND.old\n"
-    "CSV may be - for standard input, MAILFILE - for standard output.\n",
-    "zip-style= date= encoding= skip-bad-rows force", 2, 2, run_import};
+    "  --skip-bad-rows         import the other rows and name the rows left out\n"
+    "  --force                 replace an existing MAILFILE (and its .COL, the\n"
+    "                          report); its undo journal NAME.UND is set aside as\n"
+    "                          NAME.UND.old\n"
+    "CSV may be - for standard input, MAILFILE - for standard output (then no .COL).\n",
+    "zip-style= date= encoding= skip-bad-rows force map=* report=", 2, 2, run_import};
 
 }  // namespace mailtool

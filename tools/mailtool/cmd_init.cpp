@@ -1,8 +1,6 @@
 // mailtool init: a ready data folder from a CSV file in one step.
 #include <sys/stat.h>
 
-#include <ctime>
-
 #include "pc/bytes.h"
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/host_files.h"
@@ -32,13 +30,6 @@ bool stem_of(const std::string& text, std::string& stem) {
   return true;
 }
 
-uint16_t today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return mailbuild::day_number(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-}
-
 // The selection's file name for --select, or "" when the value is not one.
 std::string selected_name(const std::string& choice, const std::string& stem) {
   if (choice == "file") return stem + ".DAT";
@@ -58,26 +49,34 @@ int run_init(const Args& a) {
     if (*z == "sound") zip_on = mailbuild::KeyOn::zipsound;
     else if (*z != "address") return bad_value(a, "zip-key", "address or sound");
   }
-  std::string mail;
-  size_t count = 0;
-  if (int status = read_list(a, a.words[0], mail, count)) return status;
+  std::string mail_path = a.words[1] + "/" + stem + ".DAT";
+  std::vector<std::string> written = {a.words[0], mail_path, a.words[1] + "/" + stem + ".COL",
+                                      a.words[1] + "/PROFILE1.DAT", a.words[1] + "/TSMAIL.DAT"};
+  for (const KeyKind& k : key_kinds) written.push_back(a.words[1] + "/" + stem + ".KY" + k.letter);
+  if (int status = check_report(a, "", written)) return status;
   mailbuild::Profile profile;
   profile.date = today();
+  ImportedList list;
+  if (int status = read_list(a, a.words[0], profile.date, list)) return status;
+  std::string& mail = list.image;
   mailbuild::Files files;
   for (const KeyKind& k : key_kinds)
     files.push_back({stem + ".KY" + k.letter,
                      mailbuild::ky_image(mail, stem + ".DAT", k.letter == 'Z' ? zip_on : k.on)});
   files.push_back({stem + ".DAT", std::move(mail)});
+  files.push_back({stem + ".COL", list.columns});
   files.push_back({"PROFILE1.DAT", mailbuild::profile_image(profile)});
   files.push_back({"TSMAIL.DAT", mailbuild::selection_image(selection)});
-  std::string err, mail_path = a.words[1] + "/" + stem + ".DAT";
+  std::string err;
   struct stat st;
   bool replacing = ::lstat(mail_path.c_str(), &st) == 0;
   if (!mailbuild::write_folder(a.words[1], files, a.has("force"), err)) return fail(err);
   if (replacing) set_journal_aside(mail_path);
+  const std::string* report = a.get("report");
+  if (report && !mailbuild::write_output(*report, list.report, a.has("force"), err)) return fail(err);
   std::printf("%s: %s with %s, key files %s.KYL %s.KYC %s.KYA %s.KYZ, PROFILE1.DAT,\n"
               "TSMAIL.DAT selecting %s. Next: cd %s and run twinsift.\n",
-              a.words[1].c_str(), (stem + ".DAT").c_str(), counted(count, "record", "records").c_str(), stem.c_str(), stem.c_str(),
+              a.words[1].c_str(), (stem + ".DAT").c_str(), counted(list.count, "record", "records").c_str(), stem.c_str(), stem.c_str(),
               stem.c_str(), stem.c_str(), selection.c_str(), a.words[1].c_str());
   return done;
 }
@@ -92,7 +91,8 @@ const Command cmd_init = {
     "Makes FOLDER (it must be missing or empty unless --force) with everything twinsift\n"
     "needs: the mail file STEM.DAT (default MAIL.DAT) imported from CSV as import does,\n"
     "its key files STEM.KYL (last name), STEM.KYC (company), STEM.KYA (address) and\n"
-    "STEM.KYZ (zip key), a PROFILE1.DAT dated today, and TSMAIL.DAT selecting one of\n"
+    "STEM.KYZ (zip key), the columns file STEM.COL, a PROFILE1.DAT dated today (the\n"
+    "mail file too, unless --date), and TSMAIL.DAT selecting one of\n"
     "them: --select last (default), company, address, zip, or file (the mail file in\n"
     "file order). Everything is written or nothing is.\n"
     "\n"
@@ -112,8 +112,9 @@ const Command cmd_init = {
     "--zip-key address, is ZIP, last name and address key: the same name at the same\n"
     "address.\n"
     "\n"
-    "Import options: --zip-style, --date, --encoding, --skip-bad-rows (mailtool import\n"
-    "--help). CSV may be - for standard input.\n",
-    "select= zip-key= name= force zip-style= date= encoding= skip-bad-rows", 2, 2, run_init};
+    "Import options: --map COLUMN=FIELD (repeatable), --report FILE, --zip-style, --date,\n"
+    "--encoding, --skip-bad-rows (mailtool import --help says which header names are\n"
+    "known and what is trimmed, kept whole or cut). CSV may be - for standard input.\n",
+    "select= zip-key= name= force zip-style= date= encoding= skip-bad-rows map=* report=", 2, 2, run_init};
 
 }  // namespace mailtool

@@ -22,6 +22,7 @@ struct Args {
   // The value of an option taking one, or nullptr when it was not given.
   const std::string* get(const char* name) const;
   bool has(const char* name) const;  // a flag or a valued option was given
+  std::vector<std::string> all(const char* name) const;  // every value of a repeated option
 };
 
 struct Command {
@@ -29,7 +30,8 @@ struct Command {
   const char* synopsis;  // the words and options after "mailtool NAME"
   const char* summary;   // one line for the list of commands
   const char* help;      // the rest of the command's help
-  // The options it takes, blank-separated; a trailing '=' marks one that takes a value.
+  // The options it takes, blank-separated; a trailing '=' marks one that takes a value, '=*'
+  // one that takes a value and may be given more than once.
   const char* options;
   int min_words, max_words;
   int (*run)(const Args&);
@@ -69,10 +71,27 @@ bool date_option(const Args& a, uint16_t& day);
 // false when it is given and is not such a number.
 bool number_option(const Args& a, const char* name, long lo, long hi, long& out);
 
-// The import options of a (--encoding, --zip-style, --date, --skip-bad-rows) applied to the
-// CSV at csv_path: the mail file image and its record count. Warnings and failures are said on
-// standard error; returns the exit status (done when image is ready).
-int read_list(const Args& a, const std::string& csv_path, std::string& image, size_t& count);
+// A list read from a CSV file by import or init.
+struct ImportedList {
+  std::string image;    // the mail file
+  size_t count = 0;     // its records
+  std::string columns;  // the columns file's text (the CSV's column names and their fields)
+  std::string report;   // every value cut or changed and every row left out, by line
+};
+
+// The import options of a (--encoding, --zip-style, --date, --skip-bad-rows, --map) applied to
+// the CSV at csv_path; the mail file's header date is --date, or made_on. Warnings (one line
+// per kind) and failures are said on standard error; returns the exit status (done when the
+// list is ready).
+int read_list(const Args& a, const std::string& csv_path, uint16_t made_on, ImportedList& list);
+
+// The day number of the host's date today.
+uint16_t today();
+
+// The --report FILE of a, checked before anything is written: not standard output when
+// output is, never one of the files named in others (the inputs and the files written), nor
+// an existing file unless --force. Returns done, or the status of the message said.
+int check_report(const Args& a, const std::string& output, const std::vector<std::string>& others);
 
 // After a mail file was replaced: its undo journal (NAME.UND), whose passes belong to the
 // list replaced, becomes NAME.UND.old (or .old2 ... when taken; never over a file), said on

@@ -10,13 +10,48 @@
 #include "tools/mailtool/mailbuild.h"
 
 namespace mailbuild {
-namespace {
 
 std::vector<std::string> entry_fields(const Entry& e) {
   return {e.last,   e.first,   e.company, e.address1, e.address2, e.city,    e.state,
           e.zip,    e.phone,   e.fax,     e.gender,   e.country,  e.title,   e.select,
           e.memo[0], e.memo[1], e.memo[2], e.memo[3],
           e.date ? std::to_string(e.date) : std::string(), e.deleted ? "D" : ""};
+}
+
+namespace {
+
+// An export column: its header name, the field it comes from, and the Memo field that holds
+// a phone number kept whole (-1 when none).
+struct OutColumn {
+  std::string name;
+  int field, whole_memo;
+};
+
+// The columns of the import's plan under their own names, then every other field that holds
+// a value in some record.
+std::vector<OutColumn> planned_columns(const ColumnPlan& plan, const std::vector<Entry>& entries) {
+  std::vector<OutColumn> out;
+  std::vector<bool> used(csv_column_count, false);
+  for (size_t i = 0; i < plan.names.size(); ++i) {
+    int f = plan.fields[i];
+    if (f < 0) continue;
+    int k = f == field::phone ? 0 : f == field::fax ? 1 : -1;
+    int memo = k >= 0 && plan.whole_phone_memo[k] >= 0 ? field::memo1 + plan.whole_phone_memo[k] : -1;
+    out.push_back({plan.names[i], f, memo});
+    used[f] = true;
+    if (memo >= 0) used[memo] = true;
+  }
+  for (int f = 0; f < csv_column_count; ++f) {
+    bool held = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return !entry_fields(e)[f].empty(); });
+    if (!used[f] && held) out.push_back({csv_columns[f], f, -1});
+  }
+  return out;
+}
+
+std::vector<OutColumn> standard_columns() {
+  std::vector<OutColumn> out;
+  for (int f = 0; f < csv_column_count; ++f) out.push_back({csv_columns[f], f, -1});
+  return out;
 }
 
 }  // namespace
@@ -43,7 +78,7 @@ std::string csv_field(const std::string& field) {
 }
 
 bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err, bool utf8,
-                  bool deleted) {
+                  bool deleted, const ColumnPlan* columns) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
   if (!is_mail_image(mail_image)) {
     err = "not a mail file (no 256-byte header record)";
@@ -51,17 +86,24 @@ bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string&
   }
   bool foreign = p[63] == 2;
   uint16_t count = pc::get_word(p + 3);
-  for (int i = 0; i < csv_column_count; ++i) csv += (i ? "," : "") + std::string(csv_columns[i]);
-  csv += "\r\n";
+  std::vector<Entry> entries;
   for (uint32_t n = 1; n < count; ++n) {
     size_t at = static_cast<size_t>(n) * 256;
     if (at + 256 > mail_image.size()) break;
     if (rf_record_empty(p + at, 256)) continue;  // damage, named by the command
     Entry e = unpack_record(p + at, foreign);
-    if (e.deleted && !deleted) continue;
+    if (!e.deleted || deleted) entries.push_back(std::move(e));
+  }
+  std::vector<OutColumn> out = columns ? planned_columns(*columns, entries) : standard_columns();
+  for (size_t i = 0; i < out.size(); ++i) csv += (i ? "," : "") + csv_field(out[i].name);
+  csv += "\r\n";
+  for (const Entry& e : entries) {
     std::vector<std::string> fields = entry_fields(e);
-    for (size_t i = 0; i < fields.size(); ++i)
-      csv += (i ? "," : "") + csv_field(utf8 ? cp437_to_utf8(fields[i]) : fields[i]);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const OutColumn& c = out[i];
+      const std::string& v = c.whole_memo >= 0 && !fields[c.whole_memo].empty() ? fields[c.whole_memo] : fields[c.field];
+      csv += (i ? "," : "") + csv_field(utf8 ? cp437_to_utf8(v) : v);
+    }
     csv += "\r\n";
   }
   return true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/mailtool/csv_import.h"
+
 namespace mailbuild {
 
 // One name and address as the CSV carries it. Texts are CP437 bytes.
@@ -37,6 +39,10 @@ void pack_record(const Entry& e, uint8_t out[256], std::vector<std::string>* cut
                  bool foreign_zip = false);
 // Reads a mail record back into an entry (for export and check). Tolerates any bytes.
 Entry unpack_record(const uint8_t rec[256], bool foreign_zip = false);
+// The characters a field holds (numbered as csv_columns; Phone and Fax 10 digits, Zip 9).
+size_t field_width(int field);
+// The entry's values as export writes them, in the csv_columns order.
+std::vector<std::string> entry_fields(const Entry& e);
 
 // Header values of a record file image.
 struct Header {
@@ -158,34 +164,50 @@ struct CsvImport {
   Encoding encoding = Encoding::automatic;
   bool skip_bad_rows = false;  // rows with the wrong number of fields are left out, not refused
   uint8_t zip_style = 0;       // 2: postal codes are foreign, kept as written
+  std::vector<ColumnChoice> choices;  // --map: columns put into fields of the user's choice
+};
+
+// What an import made of the columns, and the report of every value cut or changed and every
+// row left out, line by line.
+struct ImportOutcome {
+  ColumnPlan plan;
+  std::string report;
 };
 
 class CsvReader;
-// Takes one entry and the CSV line its row starts on; false stops the import (err set by it).
-using EntrySink = std::function<bool(Entry&, long line)>;
+// Takes one entry and the CSV line its row starts on, with the plan of the columns and the log
+// for what it changes; false stops the import (err set by it).
+using EntrySink = std::function<bool(Entry&, long line, const ColumnPlan&, ImportLog&)>;
 
 // Import: CSV rows (a header line naming the columns, then one row per record) to entries,
-// given one by one to take. Warnings (one line each, starting "line N: ") say what was left
-// out or changed: unknown columns (named once), a column named twice, a separator other than
-// the comma, rows not in UTF-8, characters the PC set lacks. Refused, with err: an empty file,
-// no known column, rows with another number of fields than the header (their lines listed),
-// an unterminated quote, an unreadable date, more than 65534 rows, a read error. Messages
-// count CSV lines, never records.
+// given one by one to take. Each value is trimmed (trimmed()); rows with nothing in any
+// column are skipped. Warnings say what was left out or changed, once per kind: unknown
+// columns and columns without room (named once), a separator other than the comma, rows not
+// in UTF-8, and a line per kind and column with the count and the first line (values
+// trimmed, cut, kept whole in a Memo, characters the PC set lacks, rows skipped). Refused,
+// with err: an empty file, no known column, a --map naming no column or field, rows with
+// another number of fields than the header (their lines listed), an unterminated quote, an
+// unreadable date, more than 65534 rows, a read error. Messages count CSV lines, never
+// records. outcome, when given, gets the plan and the line-by-line report.
 bool read_csv_entries(CsvReader& reader, const CsvImport& how, const EntrySink& take,
-                      std::vector<std::string>& warnings, std::string& err);
-// The same, each entry packed into a 256-byte mail record; a cut field is a warning
-// "line N: cut to fit: Column, Column".
+                      std::vector<std::string>& warnings, std::string& err,
+                      ImportOutcome* outcome = nullptr);
+// The same, each entry packed into a 256-byte mail record; a cut field is noted in the log.
 bool csv_to_records(CsvReader& reader, const CsvImport& how, std::vector<std::string>& records,
-                    std::vector<std::string>& warnings, std::string& err);
+                    std::vector<std::string>& warnings, std::string& err,
+                    ImportOutcome* outcome = nullptr);
 // The same over a text in memory, giving entries; the warnings go to notes.
 bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::string& err,
                       std::vector<std::string>* notes = nullptr,
                       Encoding encoding = Encoding::automatic);
 // Export: a mail file image to CSV (header line, one line per record, deleted records marked
 // in the Deleted column, or left out when `deleted` is false), in UTF-8 or in the PC's own
-// bytes. Returns false when the image is not a mail file.
+// bytes. With the columns of an import's plan, its columns come back under their own names
+// and in their order (a phone number kept whole in a Memo as written), followed by the other
+// fields that hold a value in some record; without, every field under its csv_columns name.
+// Returns false when the image is not a mail file.
 bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err,
-                   bool utf8 = true, bool deleted = true);
+                   bool utf8 = true, bool deleted = true, const ColumnPlan* columns = nullptr);
 
 // Check: every problem of a mail file image, one line each; empty when it is sound.
 std::vector<std::string> check_mail(const std::string& mail_image);

@@ -106,6 +106,12 @@ const char* const csv_columns[] = {"Last",    "First",  "Company", "Address1", "
                                    "Memo2",   "Memo3",  "Memo4",   "Date",     "Deleted"};
 const int csv_column_count = sizeof csv_columns / sizeof csv_columns[0];
 
+size_t field_width(int field) {
+  static const size_t widths[] = {field_max, field_max, field_max, field_max, field_max, city_max, 2, 9, 10, 10,
+                                  1,         3,         2,         4,         field_max, field_max, field_max, field_max};
+  return field >= 0 && field < static_cast<int>(sizeof widths / sizeof widths[0]) ? widths[field] : 0;
+}
+
 void pack_record(const Entry& e, uint8_t out[256], std::vector<std::string>* cuts,
                  bool foreign_zip) {
   std::memset(out, 0, 256);
