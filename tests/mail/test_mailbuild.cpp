@@ -118,17 +118,19 @@ TEST(MailBuild, CsvRoundTripKeepsEveryFieldAndMarksDeletions) {
   b.last = "Gone";
   b.deleted = true;
   Entry c;
-  c.last = "  Lead";  // leading blanks survive the quoting
+  c.last = "  Lead";  // a list made elsewhere may hold leading blanks: export keeps them
   c.zip = "SW1A 1AA";
   std::string mail = mailbuild::mail_file_image({a, b, c});
   std::string csv, err;
   ASSERT_TRUE(mailbuild::csv_from_mail(mail, csv, err)) << err;
   EXPECT_NE(csv.find("\"Acme, \"\"Tools\"\" & Co\""), std::string::npos);
   EXPECT_NE(csv.find(",####,,,,,,D\r\n"), std::string::npos);
+  EXPECT_NE(csv.find("\r\n\"  Lead\","), std::string::npos) << csv;
   std::vector<Entry> back;
   ASSERT_TRUE(mailbuild::entries_from_csv(csv, back, err)) << err;
   ASSERT_EQ(back.size(), 3u);
-  EXPECT_EQ(mailbuild::mail_file_image(back), mail);
+  c.last = "Lead";  // and import trims them
+  EXPECT_EQ(mailbuild::mail_file_image(back), mailbuild::mail_file_image({a, b, c}));
 }
 
 TEST(MailBuild, CsvReadingFollowsQuotingRules) {

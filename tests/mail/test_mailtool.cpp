@@ -67,7 +67,9 @@ TEST(Mailtool, ImportReportsCutsByLineAndExportGivesTheListBack) {
   f.write("in.csv", std::string(two_rows) + std::string(40, 'x') + ",\"Ann,\nJr.\",BOSTON,02134,,D\r\n");
   ProcessResult r = mailtool(f, "import in.csv MAIL.DAT");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("in.csv: line 3: cut to fit: Last"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err,
+            "mailtool: in.csv: First: 1 value with line ends or tabs made blanks, first at line 3\n"
+            "mailtool: in.csv: Last: 1 value cut to 34 characters, first at line 3\n");
   EXPECT_EQ(r.err.find("record"), std::string::npos) << "record numbers in a line report: " << r.err;
   EXPECT_NE(r.out.find("MAIL.DAT: 2 records"), std::string::npos) << r.out;
   r = mailtool(f, "check MAIL.DAT");
@@ -75,9 +77,12 @@ TEST(Mailtool, ImportReportsCutsByLineAndExportGivesTheListBack) {
   EXPECT_NE(r.out.find("sound, 2 records"), std::string::npos);
   ASSERT_EQ(mailtool(f, "export MAIL.DAT out.csv").status, 0);
   std::string back = f.read("out.csv");
-  EXPECT_NE(back.find("Smith,John,,,,NEW YORK,,10027-1234,"), std::string::npos) << back;
-  EXPECT_NE(back.find(std::string(34, 'x') + ",\"Ann, Jr.\","), std::string::npos) << back;
-  EXPECT_NE(back.find(",####,,,,,,D\r\n"), std::string::npos) << back;
+  EXPECT_EQ(back, "Last,First,City,Zip,Select,Deleted\r\nSmith,John,NEW YORK,10027-1234,,\r\n" +
+                      std::string(34, 'x') + ",\"Ann, Jr.\",BOSTON,02134,####,D\r\n");
+  ASSERT_EQ(mailtool(f, "export MAIL.DAT standard.csv --standard-columns").status, 0);
+  std::string standard = f.read("standard.csv");
+  EXPECT_NE(standard.find("Smith,John,,,,NEW YORK,,10027-1234,"), std::string::npos) << standard;
+  EXPECT_NE(standard.find(",####,,,,,,D\r\n"), std::string::npos) << standard;
   ASSERT_EQ(mailtool(f, "export MAIL.DAT kept.csv --no-deleted").status, 0);
   std::string kept = f.read("kept.csv");
   EXPECT_NE(kept.find("Smith,John"), std::string::npos);
@@ -95,7 +100,7 @@ TEST(Mailtool, StandardInputAndOutputStandForFiles) {
   r = mailtool(f, "export - -", f.read("FILE.DAT"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Smith,John,,,,NEW YORK"), std::string::npos) << r.out;
-  EXPECT_EQ(listing(f.path()), (std::set<std::string>{"in.csv", "FILE.DAT"}));
+  EXPECT_EQ(listing(f.path()), (std::set<std::string>{"in.csv", "FILE.DAT", "FILE.COL"}));
 }
 
 TEST(Mailtool, KeyFilesSelectionAndProfile) {
@@ -126,8 +131,8 @@ TEST(Mailtool, InitMakesAReadyFolderWithTheChosenSelection) {
   ProcessResult r = mailtool(f, "init list.csv data");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(listing(f.path() + "/data"),
-            (std::set<std::string>{"MAIL.DAT", "MAIL.KYL", "MAIL.KYC", "MAIL.KYA", "MAIL.KYZ",
-                                   "PROFILE1.DAT", "TSMAIL.DAT"}));
+            (std::set<std::string>{"MAIL.DAT", "MAIL.COL", "MAIL.KYL", "MAIL.KYC", "MAIL.KYA",
+                                   "MAIL.KYZ", "PROFILE1.DAT", "TSMAIL.DAT"}));
   EXPECT_EQ(f.read("data/TSMAIL.DAT").substr(64, 9), std::string("MAIL.KYL\0", 9));
   EXPECT_EQ(f.read("data/MAIL.DAT"), f.read("data/MAIL.DAT").substr(0, 2 * 256 + 128));
   EXPECT_EQ(f.read("data/PROFILE1.DAT").size(), 128u);
@@ -285,7 +290,7 @@ TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
   } cases[] = {
       {"empty file", "empty.csv", "", "import empty.csv M.DAT", "empty.csv: the file is empty; a header line"},
       {"only blank lines", "in.csv", "\r\n\n\r\n", "import in.csv M.DAT", "in.csv: the file is empty"},
-      {"no known column", "in.csv", "Email,Notes\na@b,x\n", "import in.csv M.DAT", "in.csv: line 1: the header line names no known column"},
+      {"no known column", "in.csv", "Age,Height\n1,2\n", "import in.csv M.DAT", "in.csv: line 1: the header line names no known column"},
       {"too many fields", "in.csv", "Last,First\nA,B\nC,D,E\nF,G\nH,I,J,K\n", "import in.csv M.DAT",
        "in.csv: lines 3, 5: not 2 fields as in the header; nothing imported"},
       {"too few fields", "in.csv", "Last,First\nA\n", "import in.csv M.DAT", "in.csv: line 2: not 2 fields"},
@@ -368,17 +373,17 @@ TEST(Mailtool, ImportWarnsOfWhatItLeftOutOrReadDifferently) {
     std::vector<std::string> warnings;  // each once, in this order
     std::string first_last;             // the first record's Last Name as stored
   } cases[] = {
-      {"unknown columns named once", "Last,Email,Notes,Email\nA,x,y,z\nB,x,y,z\n",
-       {"line 1: columns left out (not known): Email, Notes, Email"}, "A"},
+      {"unknown columns named once", "Last,Age,Height,Age\nA,x,y,z\nB,x,y,z\n",
+       {"line 1: columns left out (not known; --map COLUMN=FIELD keeps one): Age, Height, Age"}, "A"},
       {"a column named twice", "Last,First,last name\nA,B,C\n",
-       {"line 1: column Last is named twice; the first one is used"}, "A"},
+       {"line 1: column last name is left out: Last fills Last already (--map COLUMN=FIELD puts it elsewhere)"}, "A"},
       {"semicolons", "Last;First;City\n\"Smith; Jr\";John;Rome\n",
        {"line 1: the fields are separated by semicolons"}, "Smith; Jr"},
       {"tabs", "Last\tFirst\nSmith\tJohn\n", {"line 1: the fields are separated by tabs"}, "Smith"},
       {"Windows-1252 from line 3", "Last\nAbel\nM\xfcller\nN\xe9ron\n",
        {"line 3: the text is not UTF-8; lines like it are read as Windows-1252"}, "Abel"},
       {"characters the PC lacks", "Last\n\xe2\x82\xac\n\xc5\x81od\xc5\xba\n",
-       {"line 2 and 1 more lines: characters the PC character set lacks became ?"}, "?"},
+       {"Last: 2 values with characters the PC character set lacks made ?, first at line 2"}, "?"},
       {"a byte-order mark", "\xEF\xBB\xBFLast\nA\n", {}, "A"},
   };
   for (const Case& c : cases) {
@@ -401,9 +406,7 @@ TEST(Mailtool, SkipBadRowsImportsTheRestAndNamesEachRowLeftOut) {
   f.write("in.csv", "Last,First\nA,B\nC,D,E\nF,G\n\"H\nI\",J,K\n");
   ProcessResult r = mailtool(f, "import in.csv M.DAT --skip-bad-rows");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err,
-            "mailtool: in.csv: line 3: 3 fields where the header has 2; the row is left out\n"
-            "mailtool: in.csv: line 5: 3 fields where the header has 2; the row is left out\n");
+  EXPECT_EQ(r.err, "mailtool: in.csv: rows left out (not 2 fields as in the header): lines 3, 5\n");
   EXPECT_EQ(f.read("M.DAT").size(), 3u * 256 + 128);
 }
 
