@@ -1,6 +1,6 @@
 // Fuzz target: the builder's CSV import (every encoding, refusing or skipping bad rows, read
 // in small pieces so that block boundaries fall everywhere) packed into a mail file, and its
-// check and export of a mail file of any bytes.
+// check and export of a mail file of any bytes, and the reading of a columns file.
 #include <cstring>
 #include <memory>
 
@@ -42,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   mailbuild::check_mail(text);
   mailbuild::csv_from_mail(text, csv, err);
+  // A columns file of any bytes, and export by the plan it gives.
+  mailbuild::ColumnPlan plan;
+  size_t count = 0;
+  if (mailbuild::read_columns_file(text, plan, count)) mailbuild::csv_from_mail(text, csv, err, true, true, &plan);
   mailbuild::sorted_keys(text, mailbuild::KeyOn::zip);
   return 0;
 }

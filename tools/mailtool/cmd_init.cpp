@@ -60,9 +60,11 @@ int run_init(const Args& a) {
   if (int status = read_list(a, a.words[0], profile.date, list)) return status;
   std::string& mail = list.image;
   mailbuild::Files files;
+  mailbuild::Header dated;  // the key files bear the list's date: twinsift's header bar shows it
+  dated.last_update = pc::get_word(reinterpret_cast<const uint8_t*>(mail.data()) + 7);
   for (const KeyKind& k : key_kinds)
     files.push_back({stem + ".KY" + k.letter,
-                     mailbuild::ky_image(mail, stem + ".DAT", k.letter == 'Z' ? zip_on : k.on)});
+                     mailbuild::ky_image(mail, stem + ".DAT", k.letter == 'Z' ? zip_on : k.on, dated)});
   files.push_back({stem + ".DAT", std::move(mail)});
   files.push_back({stem + ".COL", list.columns});
   files.push_back({"PROFILE1.DAT", mailbuild::profile_image(profile)});
