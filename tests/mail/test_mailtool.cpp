@@ -145,7 +145,8 @@ TEST(Mailtool, InitMakesAReadyFolderWithTheChosenSelection) {
   EXPECT_EQ(f.read("sound/MAIL.KYZ").substr(18, 14), "10027S530J    ");
   EXPECT_EQ(f.read("sound/MAIL.KYL"), f.read("data/MAIL.KYL"));
   ASSERT_EQ(mailtool(f, "key data/MAIL.DAT SOUND.KYZ --on zipsound").status, 0);
-  EXPECT_EQ(f.read("SOUND.KYZ").substr(0, 32), f.read("sound/MAIL.KYZ").substr(0, 32));
+  // The same key record; the headers differ in their dates (init's key files bear the list's).
+  EXPECT_EQ(f.read("SOUND.KYZ").substr(16, 16), f.read("sound/MAIL.KYZ").substr(16, 16));
   struct Case {
     const char* args;
     std::string selected;
