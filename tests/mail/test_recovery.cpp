@@ -359,6 +359,11 @@ TEST(Undo, PassLinesAndNotesAreTrustedOnlyWhole) {
   EXPECT_EQ(damaged, (std::vector<std::pair<int, std::string>>{{3, "a pass line whose check does not match"},
                                                                {6, "notes the undo of a pass that is not at line 3"},
                                                                {7, "its check does not match"}}));
+  // A list named like the tag is a title, not a glued line.
+  j = mailbuild::read_journal(pass_line("1 JAN 88", "TWINSIFT") + delete_in(image, 1));
+  ASSERT_EQ(j.passes.size(), 1u);
+  EXPECT_EQ(j.passes[0].title, "1 JAN 88 TWINSIFT");
+  EXPECT_TRUE(j.damaged.empty());
 }
 
 // A full disk cut a journal line: written before pass lines began a line of their own, the next

@@ -122,6 +122,15 @@ bool seal_shaped(const std::string& line) {
   return true;
 }
 
+// Where a pass line or a note starts inside a line, glued to a line cut short before it (a
+// writer before pass lines began lines of their own); 0 when none does.
+size_t glued_at(const std::string& line) {
+  if (undo_seal_matches(line.data(), line.size())) return 0;
+  size_t at = std::string::npos;
+  for (const char* tag : {undo_pass_tag, undo_undone_tag}) at = std::min(at, line.find(tag, 1));
+  return at == std::string::npos ? 0 : at;
+}
+
 void JournalReader::damage(int number, const std::string& why, bool entry_shaped) {
   int pass = static_cast<int>(j_.passes.size()) - 1;
   j_.damaged.push_back({number, why, pass, false});
@@ -134,8 +143,8 @@ void JournalReader::damage(int number, const std::string& why, bool entry_shaped
 void JournalReader::take(int number, std::string line) {
   if (line.find('\0') != std::string::npos) return damage(number, "holds a NUL byte", false);
   // A pass line or a note glued to a line cut short before it: the cut line, then the rest.
-  size_t glued = line.find("TWINSIFT ", 1);
-  if (glued != std::string::npos) {
+  size_t glued = glued_at(line);
+  if (glued != 0) {
     damage(number, "cut short, the next line glued to it", pc::ascii_is_digit(line[0]));
     j_.damaged.back().cut = true;
     line.erase(0, glued);
