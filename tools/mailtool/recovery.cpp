@@ -131,6 +131,14 @@ size_t glued_at(const std::string& line) {
   return at == std::string::npos ? 0 : at;
 }
 
+// Why a deletion line is not taken: read whole but unsealed where seals are due, cut short,
+// its seal wrong, or not of the form at all.
+const char* entry_fault(bool parsed, bool cut, bool wrong_seal) {
+  if (parsed) return "without its check, in a pass whose lines have one";
+  if (cut) return "cut short";
+  return wrong_seal ? "its check does not match" : "not a deletion line";
+}
+
 void JournalReader::damage(int number, const std::string& why, bool entry_shaped) {
   int pass = static_cast<int>(j_.passes.size()) - 1;
   j_.damaged.push_back({number, why, pass, false});
@@ -145,8 +153,9 @@ void JournalReader::take(int number, std::string line) {
   // A pass line or a note glued to a line cut short before it: the cut line, then the rest.
   size_t glued = glued_at(line);
   if (glued != 0) {
+    std::string cut = line.substr(0, glued);
     damage(number, "cut short, the next line glued to it", pc::ascii_is_digit(line[0]));
-    j_.damaged.back().cut = true;
+    j_.damaged.back().cut = undo_cut_entry(cut.c_str()) || std::string(undo_pass_tag).rfind(cut, 0) == 0;
     line.erase(0, glued);
   }
   bool sealed = undo_seal_matches(line.data(), line.size());
@@ -193,11 +202,7 @@ void JournalReader::take_entry(int number, const std::string& line, const std::s
   bool parsed = undo_parse_entry(text.c_str(), e);
   if (!parsed || (!sealed && pass.sealed)) {
     bool cut = undo_cut_entry(line.c_str());
-    const char* why = parsed                                  ? "without its check, in a pass whose lines have one"
-                      : cut                                   ? "cut short"
-                      : !sealed && pass.sealed && seal_shaped(line) ? "its check does not match"
-                                                              : "not a deletion line";
-    damage(number, why, shaped);
+    damage(number, entry_fault(parsed, cut, !sealed && pass.sealed && seal_shaped(line)), shaped);
     j_.damaged.back().cut = cut;
     return;
   }
