@@ -3,6 +3,7 @@
 #include "lib/core/profile.h"
 
 #include <cstring>
+#include <string>
 
 #include "lib/core/console.h"
 #include "lib/core/dates.h"
@@ -33,8 +34,11 @@ int open_profile() {
   return -1;
 }
 
-[[noreturn]] void no_profile() {
+// Ends the program for a profile that could not be opened or read; reason, when there is
+// one, goes to standard error after the message ("PROFILE1.DAT: Input/output error").
+[[noreturn]] void no_profile(const char* reason = nullptr) {
   constexpr const char* text = "Can't open PROFILE1.DAT";
+  if (reason) pc::note_failure(std::string(loaded_from) + ": " + reason);
   // With no profile read there is no terminal kind: the message goes to the PC's own screen,
   // so that it stands on line 24 rather than wherever the cursor happens to be.
   profile.terminal[0] = 'I';
@@ -63,10 +67,15 @@ bool write_back(const char* name) {
 void prof_load() {
   int fd = open_profile();
   if (fd < 0) no_profile();
-  // A short file leaves the rest of the record zero; what a read reports is not needed.
+  // A short file leaves the rest of the record zero, but a failed read stops the program as
+  // a missing file does: it would run on, and setup save, settings that were never read.
   std::memset(&profile, 0, sizeof profile);
-  if (pc::dos_seek(fd, 0, pc::seek_set) == 0) pc::dos_read(fd, &profile, profile_size);
+  bool read = pc::dos_seek(fd, 0, pc::seek_set) == 0 && pc::dos_read(fd, &profile, profile_size) >= 0;
   pc::dos_close(fd);
+  if (!read) {
+    std::memset(&profile, 0, sizeof profile);
+    no_profile("Input/output error");
+  }
   line_no = 1;
   dt_format(profile.system_date, sys_date_text);
 }

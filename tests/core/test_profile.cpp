@@ -2,11 +2,15 @@
 // state, and writing back to the file it came from.
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "lib/core/console.h"
+#include "pc/host/test_backend.h"
 #include "pc/machine.h"
 #include "lib/core/print.h"
 #include "tests/core/core_test.h"
@@ -83,6 +87,23 @@ TEST_F(Profiles, MissingProfileInTheWindowFormShowsTheMessageBox) {
   EXPECT_EQ(pc::noted_failures(), std::vector<std::string>{"Can't open PROFILE1.DAT"});
   EXPECT_TRUE(m.backend.keys.empty());
   EXPECT_EQ(m.row_text(23), "");  // not the line-24 message of the terminal form
+}
+
+// A read error in the window programs (twinsift, textkit): the message box, status 1, and
+// the host's reason on standard error; the program goes no further.
+TEST_F(Profiles, ReadErrorInTheWindowFormEndsAsAMissingProfile) {
+  m.write_file("PROFILE1.DAT", image(128));
+  m.backend.host_faults.push_back({"PROFILE1.DAT", pc::HostCall::read, EIO});
+  con_use_clear_form(ClearForm::window);
+  m.type("x");
+  bool returned = false;
+  EXPECT_EQ(m.run([&] {
+    prof_load();
+    returned = true;
+  }), 1);
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(pc::noted_failures(),
+            (std::vector<std::string>{"PROFILE1.DAT: Input/output error", "Can't open PROFILE1.DAT"}));
 }
 
 TEST_F(Profiles, ReadOnlyFileCountsAsMissing) {

@@ -1,8 +1,10 @@
 // How setup ends: the update question, the missing profile, a failed write, help on F1.
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "setup/setup_run.h"
 
@@ -57,6 +59,21 @@ TEST(SetupUpdate, MissingProfileEndsWithTheMessageAndStatusOne) {
   }
   EXPECT_TRUE(m.backend.keys.empty()) << "a key is awaited";
   EXPECT_FALSE(m.file_exists("PROFILE1.DAT"));
+}
+
+// A profile that opens but cannot be read (a bad sector) ends setup as a missing one does:
+// E then Y must not write the record it never read (all zeros) over the real settings.
+TEST(SetupUpdate, UnreadableProfileEndsTheRunAndIsNeverWritten) {
+  const std::string installed = bytes_of(profile_of('A'));
+  SetupMachine m;
+  m.write_file("PROFILE1.DAT", installed);
+  m.backend.host_faults.push_back({"PROFILE1.DAT", pc::HostCall::read, EIO});
+  m.type("xDbEY");
+  EXPECT_EQ(run_setup(m), 1);
+  EXPECT_EQ(line(m, 24), "Can't open PROFILE1.DAT Hit any key to continue");
+  EXPECT_EQ(m.read_file("PROFILE1.DAT"), installed);
+  EXPECT_EQ(pc::noted_failures(),
+            (std::vector<std::string>{"PROFILE1.DAT: Input/output error", "Can't open PROFILE1.DAT"}));
 }
 
 TEST(SetupUpdate, FailedWriteIsReportedAndAwaitsAKey) {
