@@ -9,6 +9,7 @@
 #include "lib/core/field.h"
 #include "lib/core/prompts.h"
 #include "lib/core/text_format.h"
+#include "pc/bytes.h"
 
 namespace {
 
@@ -20,12 +21,25 @@ void drive_colon(char* name) {
   if (std::strlen(name) == 1) std::strcat(name, ":");
 }
 
+// A copy's destination: a drive letter (given its colon), or a path that names its drive
+// with a letter and colon where it holds one; other text with a colon (".:", "1:", "\\:")
+// would be taken for a file name on the host.
+bool names_drive(char* name) {
+  drive_colon(name);
+  const char* colon = std::strchr(name, ':');
+  return !colon || (colon == name + 1 && pc::ascii_is_letter(name[0]));
+}
+
 // Reads a first and, unless the first was left, a second name; leaving the second goes back
-// to the first.
-void ask_two_names(const char* first, const char* second) {
+// to the first. A second name that accept refuses is shown "Invalid drive specification"
+// and asked for again.
+void ask_two_names(const char* first, const char* second, bool (*accept)(char*) = nullptr) {
   for (;;) {
     if (!fu_ask_name(3, first, fu_name1)) return;
-    if (fu_ask_name(5, second, fu_name2)) return;
+    while (fu_ask_name(5, second, fu_name2)) {
+      if (!accept || accept(fu_name2)) return;
+      fu_message("Invalid drive specification");
+    }
   }
 }
 
@@ -63,8 +77,8 @@ void fu_dir() {
 
 void fu_copy() {
   if (!fu_name_window(" COPY FILE ")) return;
-  ask_two_names("File to copy: ", "Copy to drive: ");
-  drive_colon(fu_name2);
+  // "." or "1" alone would become ".:" or "1:", a file of that name.
+  ask_two_names("File to copy: ", "Copy to drive: ", names_drive);
   build_command("/ccopy %s %s", fu_name1, fu_name2);
   fu_confirm(fu_command, 1);
 }

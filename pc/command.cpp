@@ -75,8 +75,9 @@ int command_run(const char* program, const char* tail) {
   cmd::split_command(line, word, rest);
   if (word.empty()) return 0;
   if (const BuiltIn* b = built_in_of(word)) {
+    (void)cmd::take_failure();
     b->run(rest);
-    return 0;
+    return cmd::take_failure() ? 1 : 0;
   }
   size_t start = line.find_first_not_of(" \t");
   int code = backend().run_shell(std::string(line.substr(start)));

@@ -58,6 +58,21 @@ void out_line(std::string_view text) {
   out("\r\n");
 }
 
+namespace {
+bool failed = false;
+}  // namespace
+
+void out_failure(std::string_view text) {
+  out_line(text);
+  failed = true;
+}
+
+bool take_failure() {
+  bool was = failed;
+  failed = false;
+  return was;
+}
+
 std::string with_commas(uint64_t n) {
   std::string digits = std::to_string(n), text;
   for (size_t i = 0; i < digits.size(); ++i) {

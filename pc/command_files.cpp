@@ -21,14 +21,14 @@ constexpr const char* duplicate_or_missing = "Duplicate file name or File not fo
 bool place_of(const std::string& arg, Place& place) {
   place = resolve(arg);
   if (!place.error) return true;
-  out_line(place.error == err_invalid_drive ? "Invalid drive specification" : "Path not found");
+  out_failure(place.error == err_invalid_drive ? "Invalid drive specification" : "Path not found");
   return false;
 }
 
 // True when the argument count fits; else false after the message.
 bool count_fits(const Args& args, size_t wanted) {
-  if (args.names.size() < wanted) out_line("Required parameter missing");
-  else if (args.names.size() > wanted) out_line("Too many parameters");
+  if (args.names.size() < wanted) out_failure("Required parameter missing");
+  else if (args.names.size() > wanted) out_failure("Too many parameters");
   return args.names.size() == wanted;
 }
 
@@ -36,10 +36,10 @@ bool count_fits(const Args& args, size_t wanted) {
 void delete_file(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & 0222) == 0) {
-    out_line("Access denied");
+    out_failure("Access denied");
     return;
   }
-  if (unlink(path.c_str()) != 0) out_line(message_of_errno(errno));
+  if (unlink(path.c_str()) != 0) out_failure(message_of_errno(errno));
 }
 
 // Renames one file within its folder unless the new name is taken; present holds the
@@ -50,12 +50,12 @@ void rename_file(const std::string& folder, const std::string& old_name, const s
   if (new_name == old_name) return;
   // A name that starts with '.' is no DOS name, and the file would drop out of every listing.
   if (new_name.empty() || new_name[0] == '.' || (new_key != old_key && present.count(new_key))) {
-    out_line(duplicate_or_missing);
+    out_failure(duplicate_or_missing);
     return;
   }
   std::string from = join_path(folder, old_name), to = join_path(folder, new_name);
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-    out_line(errno == EEXIST ? duplicate_or_missing : message_of_errno(errno));
+    out_failure(errno == EEXIST ? duplicate_or_missing : message_of_errno(errno));
     return;
   }
   present.erase(old_key);
@@ -75,7 +75,7 @@ void run_delete(std::string_view rest) {
   int error = 0;
   std::vector<Entry> files = matching(list_folder(place.folder, false, error), place.pattern, false);
   if (files.empty()) {
-    out_line(error ? message_of_errno(error) : "File not found");
+    out_failure(error ? message_of_errno(error) : "File not found");
     return;
   }
   for (const Entry& e : files) delete_file(join_path(place.folder, e.name));
@@ -86,7 +86,7 @@ void run_rename(std::string_view rest) {
   if (!count_fits(args, 2)) return;
   const std::string& new_name = args.names[1];
   if (new_name.find_first_of("\\/:") != std::string::npos) {
-    out_line("Invalid parameter");
+    out_failure("Invalid parameter");
     return;
   }
   Place place;
@@ -95,7 +95,7 @@ void run_rename(std::string_view rest) {
   std::vector<Entry> all = list_folder(place.folder, false, error);
   std::vector<Entry> files = place.named_folder ? std::vector<Entry>{} : matching(all, place.pattern, false);
   if (files.empty()) {
-    out_line(error ? message_of_errno(error) : duplicate_or_missing);
+    out_failure(error ? message_of_errno(error) : duplicate_or_missing);
     return;
   }
   sort_by_name(files);

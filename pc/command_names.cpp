@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "pc/bytes.h"
 #include "pc/internal/command_internal.h"
@@ -240,7 +241,15 @@ const char* message_of_errno(int error) {
     case ENOTDIR: return "Path not found";
     case ENOSPC:
     case EDQUOT: return "Insufficient disk space";
-    default: return "Access denied";
+    case EFBIG: return "File too large";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EEXIST:
+    case EISDIR:
+    case EBUSY:
+    case ETXTBSY: return "Access denied";
+    default: return strerror(error);
   }
 }
 

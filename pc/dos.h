@@ -79,6 +79,10 @@ int64_t dos_seek64(int handle, int64_t offset, uint8_t from, int64_t limit = INT
 // 68h: hands what the handle holds for the host to it now. 0, or -err_disk_full /
 // -err_write_fault for a failure since the last commit (then not reported again at close).
 int dos_commit(int handle);
+// dos_commit, and then the file's bytes flushed from the host's cache to the disk (fdatasync):
+// for a file whose bytes must outlive a power cut before another is deleted. 0, or the
+// errors of dos_commit, or -err_write_fault when the flush failed.
+int dos_commit_to_disk(int handle);
 // Hands every handle's bytes still held for the host to it, and the print job's to the
 // printer file, with nothing but system calls, so that a signal handler may call it: a
 // program ended by a signal leaves its files as a close would.

@@ -321,6 +321,17 @@ int dos_commit(int handle) {
   return error ? -error : 0;
 }
 
+int dos_commit_to_disk(int handle) {
+  if (int error = dos_commit(handle)) return error;
+  Handle* f = handle_of(handle);
+  if (f->kind != HandleKind::file) return 0;
+  if (backend().host_call(HostCall::sync, f->host_path, 0, 0) != 0) return -err_write_fault;
+  while (fdatasync(f->fd) != 0) {
+    if (errno != EINTR) return -err_write_fault;
+  }
+  return 0;
+}
+
 void dos_flush_for_signal() {
   printer_flush_for_signal();
   for (Handle& f : handles) {

@@ -115,8 +115,9 @@ op_result add_one(int combined_fd, const std::string& combined_path, const char*
   op_result result = recombine_add(combined_fd, fd, all_taken);
   const std::string path = pc::dos_handle_path(fd);
   pc::dos_close(fd);
-  if (delete_after && result == op_result::done && all_taken && pc::dos_commit(combined_fd) != 0)
-    result = op_result::write_error;  // known while the only other copy still exists
+  // On the disk, not only in the host's cache, before the only other copy is deleted.
+  if (delete_after && result == op_result::done && all_taken && pc::dos_commit_to_disk(combined_fd) != 0)
+    result = op_result::write_error;
   note_ending(result, path, combined_path);
   return delete_after ? delete_added(name, result, all_taken) : result;
 }

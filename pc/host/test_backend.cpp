@@ -56,7 +56,9 @@ int TestBackend::host_call(HostCall call, const std::string& path, int64_t offse
   std::string file = path.substr(path.find_last_of('/') + 1);
   if (on_host_io) on_host_io(HostIo{call, file, offset, count});
   for (HostFault& f : host_faults) {
-    bool touches = offset < f.to && offset + static_cast<int64_t>(count) > f.from;
+    // A call of no bytes (a flush) touches the range it starts in.
+    bool touches = count == 0 ? offset >= f.from && offset < f.to
+                              : offset < f.to && offset + static_cast<int64_t>(count) > f.from;
     if (f.call != call || !touches || strcasecmp(f.file.c_str(), file.c_str()) != 0) continue;
     if (f.skip > 0) {
       --f.skip;

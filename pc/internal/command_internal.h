@@ -16,6 +16,10 @@ namespace pc::cmd {
 // ---- console (command_console.cpp) ----
 void out(std::string_view text);       // bytes through the teletype of the active page
 void out_line(std::string_view text);  // the text and CR LF
+// The message of a failure, as out_line; the command then ends with return code 1 (fileutil's
+// one-chore run passes it on as its status).
+void out_failure(std::string_view text);
+bool take_failure();  // whether out_failure was called since the last take; clears it
 std::string with_commas(uint64_t n);   // 1234567 -> "1,234,567"
 
 enum class Answer { yes, no, all, cancel };
@@ -100,7 +104,8 @@ std::string folded_name(std::string_view name);  // ASCII letters in lower case
 // teletype would act on, shown as '?'.
 std::string shown_name(std::string_view name);
 std::string join_path(const std::string& folder, std::string_view name);
-// The DOS message for a host errno on a file operation.
+// The DOS message for a host errno on a file operation: DOS's own words where it has them,
+// else the host's reason ("Input/output error"), never "Access denied" for what is not.
 const char* message_of_errno(int error);
 
 // ---- the built-in commands ----

@@ -74,20 +74,22 @@ TEST(FileutilHeadless, EveryChoreFromTheMenuLeavesTheMenuScreenAsItWas) {
 }
 
 // With an argument one chore runs over the empty screen and the program ends with the screen
-// empty again; an unknown letter runs nothing.
+// empty again; an unknown letter runs nothing. A chore whose command failed (DEL of a file
+// that is not there) ends the run with status 1.
 TEST(FileutilHeadless, EveryChoreFromTheCommandLine) {
   TempFolder f;
   prepare(f);
   const std::string empty(25, '\n');
   struct Case {
     std::string arg, keys;
+    int status = 0;
   };
-  const Case cases[] = {{"f", "\r\r "},  {"C", "NOTES.TXT\rSUB\rx"}, {"d", "NOPE\r\r "}, {"R", "A\rB\rx"},
+  const Case cases[] = {{"f", "\r\r "},  {"C", "NOTES.TXT\rSUB\rx"}, {"d", "NOPE\r\r ", 1}, {"R", "A\rB\rx"},
                         {"v", "NOTES.TXT\r\r  "}, {"p", "NOTES.TXT\r\r"}, {"T", ""},  {"x", "x\rx"},
                         {"z", ""},       {"Erase", ""}};
   for (const Case& c : cases) {
     ProcessResult r = run(f, c.keys, {c.arg});
-    EXPECT_EQ(r.status, 0) << c.arg << "\n" << r.out;
+    EXPECT_EQ(r.status, c.status) << c.arg << "\n" << r.out;
     EXPECT_EQ(r.out, empty) << c.arg;
   }
 }

@@ -1,6 +1,8 @@
 // The chores that build COMMAND.COM command lines: each chore's line from the names typed,
 // names taken exactly as typed, every length up to the field, the exit keys of the entries,
 // the refusal of blanks, and the screen put back after every chore.
+#include <filesystem>
+
 #include "fileutil_fixture.h"
 #include "pc/dos.h"
 
@@ -158,6 +160,66 @@ TEST_F(ChoresTest, AConfirmedChoreShowsItsCommandOnTheClearedScreen) {
   EXPECT_EQ(run_fileutil("D"), 3);  // ends at the last key prompt
   EXPECT_EQ(row(0), "del NOPE.TXT");
   EXPECT_TRUE(screen_has("Hit any key to continue"));
+}
+
+// "Copy to drive:" takes a drive letter, or a path that names its drive with one: text
+// that would become a host file called ".:", "1:" or "/:" is refused with the DOS message,
+// and the entry is asked for again.
+TEST_F(ChoresTest, CopyToDriveRefusesWhatIsNoDrive) {
+  for (const std::string typed : {".", "\\", "1", "1:", ".:", "A.TXT:"}) {
+    fresh();
+    m.type("cA.TXT\r" + typed + "\r");
+    m.type(" ");  // the message's key
+    m.type("b\rx\x1b");
+    bool told = false;
+    m.backend.on_wait = [&] { told = told || screen_has("Invalid drive specification"); };
+    EXPECT_EQ(run_fileutil(), 0) << typed;
+    EXPECT_TRUE(told) << typed;
+    EXPECT_EQ(std::string(fu_command), "/ccopy A.TXT b:") << typed;
+  }
+  for (const std::string typed : {"b", "B:", "d:\\MAIL", "SUB", ""}) {
+    fresh();
+    m.type("cA.TXT\r" + typed + "\rx\x1b");
+    bool told = false;
+    m.backend.on_wait = [&] { told = told || screen_has("Invalid drive specification"); };
+    EXPECT_EQ(run_fileutil(), 0) << typed;
+    EXPECT_FALSE(told) << typed;
+    EXPECT_EQ(std::string(fu_command), "/ccopy A.TXT " + (typed.size() == 1 ? typed + ":" : typed)) << typed;
+  }
+}
+
+// Run with a chore's letter, fileutil ends with status 1 when the chore's command failed,
+// and 0 when it did its work.
+TEST_F(ChoresTest, OneChoreRunEndsWithTheStatusOfItsCommand) {
+  struct Case {
+    const char* arg;
+    std::string keys;  // the names, Enter at OK, a key after the command
+    int status;
+    const char* left;  // the file that is there afterwards
+  };
+  const Case cases[] = {
+      {"C", "NOPE.TXT\rSUB\r\r ", 1, "A.TXT"},    {"C", "A.TXT\rSUB\r\r ", 0, "SUB/A.TXT"},
+      {"D", "NOPE.TXT\r\r ", 1, "A.TXT"},          {"D", "A.TXT\r\r ", 0, ""},
+      {"R", "NOPE.TXT\rNEW.TXT\r\r ", 1, "A.TXT"}, {"R", "A.TXT\rNEW.TXT\r\r ", 0, "NEW.TXT"},
+      {"C", "A.TXT\rSUB\rx", 0, "A.TXT"},  // cancelled: nothing ran, nothing failed
+  };
+  for (const Case& c : cases) {
+    fresh();
+    std::filesystem::remove_all(m.folder() + "/SUB");
+    std::filesystem::create_directory(m.folder() + "/SUB");
+    for (const char* name : {"A.TXT", "NEW.TXT"}) std::filesystem::remove(m.folder() + "/" + name);
+    m.write_file("A.TXT", "a");
+    m.type(c.keys);
+    int status = -1;
+    m.run([&] {
+      std::string name = "fileutil", arg = c.arg;
+      char* argv[] = {name.data(), arg.data(), nullptr};
+      status = fu_main(2, argv);
+    });
+    EXPECT_EQ(status, c.status) << c.arg << " " << c.keys;
+    if (c.left[0]) EXPECT_TRUE(m.file_exists(c.left)) << c.arg << " " << c.keys;
+    else EXPECT_FALSE(m.file_exists("A.TXT")) << c.arg << " " << c.keys;
+  }
 }
 
 class SmallPoolTest : public FileutilTest {

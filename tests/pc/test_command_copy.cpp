@@ -5,17 +5,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
 #include "tests/pc/command_test_util.h"
+#include "tests/support/live_process.h"
+#include "tests/support/process.h"
 
 namespace {
 
@@ -94,14 +101,14 @@ TEST(CommandCopy, RealFullDiskOnASmallTmpfs) {
   umount2(small.c_str(), MNT_DETACH);
 }
 
-// Run as an unprivileged user (root reads every folder), in a child process.
-std::string run_as_nobody(pc::TestMachine& m, const std::string& tail) {
+// Runs the tail in a child process, after prepare (the child's own limits or user).
+std::string run_in_child(pc::TestMachine& m, const std::string& tail, void (*prepare)()) {
   int out[2];
   if (pipe(out) != 0) return "no pipe";
   pid_t pid = fork();
   if (pid == 0) {
     close(out[0]);
-    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+    prepare();
     std::string printed = run_tail(m, tail);
     ssize_t ignored = write(out[1], printed.data(), printed.size());
     (void)ignored;
@@ -115,6 +122,13 @@ std::string run_as_nobody(pc::TestMachine& m, const std::string& tail) {
   int status = 0;
   waitpid(pid, &status, 0);
   return printed;
+}
+
+// Run as an unprivileged user (root reads every folder).
+std::string run_as_nobody(pc::TestMachine& m, const std::string& tail) {
+  return run_in_child(m, tail, [] {
+    if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(1);
+  });
 }
 
 TEST(CommandCopy, FolderOrFileWithoutReadPermission) {
@@ -219,6 +233,96 @@ TEST(CommandCopy, CopyKeepsTimeAndPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   EXPECT_EQ(st.st_mtime, 1000000000);
   EXPECT_EQ(folder_text(m), "a.txt=new b.txt=new");
+}
+
+// What went wrong is said, and the command ends with return code 1 (a chore's failure that
+// fileutil passes on); a source that cannot be read is not "Access denied".
+TEST(CommandCopy, FailuresSayWhatHappenedAndEndWithCodeOne) {
+  struct Case {
+    const char* tail;
+    pc::HostFault fault;
+    const char* printed;
+    int code;
+    const char* left;  // the folder afterwards
+  };
+  const pc::HostFault none{"none"};
+  const Case cases[] = {
+      {"/ccopy a.dat b.dat", {"a.dat", pc::HostCall::read, EIO}, "Error reading a.dat: Input/output error\n        0 File(s) copied\n", 1, "a.dat=A"},
+      {"/ccopy a.dat b.dat", {"b.dat", pc::HostCall::sync, EIO}, "Input/output error\n        0 File(s) copied\n", 1, "a.dat=A"},
+      {"/ccopy nope.dat b.dat", none, "File not found\n        0 File(s) copied\n", 1, "a.dat=A"},
+      {"/ccopy a.dat a.dat", none, "File cannot be copied onto itself\n        0 File(s) copied\n", 1, "a.dat=A"},
+      {"/cdel nope.dat", none, "File not found\n", 1, "a.dat=A"},
+      {"/cren nope.dat x.dat", none, "Duplicate file name or File not found\n", 1, "a.dat=A"},
+      {"/ccopy a.dat b.dat", none, "        1 File(s) copied\n", 0, "a.dat=A b.dat=A"},
+      {"/cren a.dat x.dat", none, "", 0, "x.dat=A"},
+      {"/cdel a.dat", none, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    pc::TestMachine m;
+    m.write_file("a.dat", "A");
+    m.backend.host_faults.push_back(c.fault);
+    EXPECT_EQ(run_tail(m, c.tail), c.printed) << c.tail;
+    EXPECT_EQ(pc::dos_return_code(), c.code) << c.tail;
+    EXPECT_EQ(folder_text(m), c.left) << c.tail;  // no copy in the making left under any name
+  }
+}
+
+// A copy past the largest file the host lets this process write (RLIMIT_FSIZE) says so, and
+// leaves nothing.
+TEST(CommandCopy, TooLargeACopySaysSo) {
+  pc::TestMachine m;
+  m.write_file("a.dat", big(1 << 20, 'a'));
+  EXPECT_EQ(run_in_child(m, "/ccopy a.dat b.dat", [] {
+              signal(SIGXFSZ, SIG_IGN);
+              rlimit limit = {64 << 10, 64 << 10};
+              setrlimit(RLIMIT_FSIZE, &limit);
+            }),
+            "File too large\n        0 File(s) copied\n");
+  EXPECT_EQ(names_in(m.folder()), std::vector<std::string>{"a.dat"});
+}
+
+// SIGKILL at random moments of a COPY of a large file: the folder then holds the source and
+// either no copy or a whole one, and no other file under any name (a copy is made unnamed
+// and linked into place when complete).
+TEST(CommandCopy, AKilledCopyLeavesNoFileOrAWholeOne) {
+  testsupport::TempFolder f;
+  std::string bytes(32 << 20, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 >> 7);
+  f.write("BIG.DAT", bytes);
+  const std::vector<std::string> copy = {TESSALY_COMMAND_FIXTURE, "/ccopy BIG.DAT OUT.DAT"};
+  auto files = [&] {  // the folder but for the live process's own output files
+    std::vector<std::string> names = names_in(f.path());
+    std::erase_if(names, [](const std::string& n) { return n == ".out" || n == ".err"; });
+    return names;
+  };
+  auto start = std::chrono::steady_clock::now();
+  testsupport::ProcessResult whole = testsupport::run_process(copy, "q", f.path());
+  double run_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_NE(whole.out.find("RETURN 0 0"), std::string::npos) << whole.out;
+  ASSERT_EQ(f.read("OUT.DAT"), bytes);
+  std::mt19937 random(20270104);
+  int kills = 0, without_copy = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::filesystem::remove(f.path() + "/OUT.DAT");
+    testsupport::LiveProcess p(copy, f.path());
+    int delay_us = std::uniform_int_distribution<int>(0, static_cast<int>(run_us))(random);
+    timespec t = {delay_us / 1000000, (delay_us % 1000000) * 1000L};
+    nanosleep(&t, nullptr);
+    p.signal(SIGKILL);
+    int status = 0;
+    ASSERT_TRUE(p.wait_exit(status));
+    if (status != 128 + SIGKILL) continue;
+    ++kills;
+    std::vector<std::string> names = files();
+    if (names == std::vector<std::string>{"BIG.DAT"}) {
+      ++without_copy;
+    } else {
+      ASSERT_EQ(names, (std::vector<std::string>{"BIG.DAT", "OUT.DAT"}));
+      ASSERT_EQ(f.read("OUT.DAT"), bytes) << "a kill left a part of the copy";
+    }
+  }
+  EXPECT_GE(kills, 20);
+  EXPECT_GE(without_copy, 5);  // kills that came before the copy was complete
 }
 
 }  // namespace

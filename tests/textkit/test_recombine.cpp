@@ -2,8 +2,10 @@
 // afterwards (only when nothing but end marks was left behind).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
@@ -203,6 +205,28 @@ TEST(RecombineMenu, AFailingWriteKeepsTheFile) {
     EXPECT_EQ(m.row_text(23).substr(0, 43), after_the_key ? " Disk write error. Hit any key to continue"
                                                           : " File not deleted. Hit any key to continue");
     EXPECT_EQ(m.read_file("B.TXT"), "b\r\n");
+  }
+}
+
+// A part is deleted only after the combined file is on the disk: its flush comes while the
+// part is still there, and a flush that fails keeps the part ("Disk write error. ").
+TEST(RecombineMenu, ThePartGoesOnlyAfterTheCombinedFileReachedTheDisk) {
+  for (bool flush_fails : {false, true}) {
+    machine m;
+    m.write_file("B.TXT", "b\r\n");
+    std::vector<bool> part_there_at_flush;
+    m.backend.on_host_io = [&](const pc::HostIo& io) {
+      if (io.call == pc::HostCall::sync && io.file == "ALL.TXT") part_there_at_flush.push_back(m.file_exists("B.TXT"));
+    };
+    if (flush_fails) m.backend.host_faults.push_back({"ALL.TXT", pc::HostCall::sync, EIO});
+    m.type("RALL.TXT\ryB.TXT\r ");
+    EXPECT_EQ(m.run_textkit(), 3) << flush_fails;  // the keys ran out at the last message
+    EXPECT_EQ(part_there_at_flush, std::vector<bool>{true}) << flush_fails;
+    EXPECT_EQ(m.file_exists("B.TXT"), flush_fails) << flush_fails;
+    EXPECT_EQ(m.read_file("ALL.TXT"), "b\r\n") << flush_fails;
+    if (flush_fails) {
+      EXPECT_EQ(m.row_text(23).substr(0, 43), " Disk write error. Hit any key to continue");
+    }
   }
 }
 
