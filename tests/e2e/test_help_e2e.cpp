@@ -44,4 +44,28 @@ TEST(HelpOnF1, EachProgramGetsItsOwnKeys) {
   }
 }
 
+// On a terminal the text starts on row 4 at column 3 and "Press any key to return." follows
+// one row below it: 20 lines of at most 78 characters fit the 80 x 25 screen.
+TEST(HelpOnF1, EveryTextFitsTheScreen) {
+  const std::vector<std::vector<std::string>> asked = {{"twinsift"}, {"textkit"}, {"setup", "SETSYS"},
+                                                       {"fileutil", "MENU"}, {"nothing"}};
+  for (const auto& words : asked) {
+    std::vector<std::string> argv = {TESSALY_BIN_DIR "/tools/help/tessaly-help"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    ProcessResult r = run_process(argv, "", ".");
+    ASSERT_EQ(r.status, 0) << words[0];
+    size_t body = r.out.find("\n\n");
+    ASSERT_NE(body, std::string::npos) << r.out;
+    std::vector<std::string> lines;
+    for (size_t at = body + 2; at < r.out.size();) {
+      size_t end = r.out.find('\n', at);
+      lines.push_back(r.out.substr(at, end - at));
+      at = end + 1;
+    }
+    EXPECT_GT(lines.size(), 5u) << r.out;
+    EXPECT_LE(lines.size(), 20u) << words[0];
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 78u) << words[0] << ": " << line;
+  }
+}
+
 }  // namespace
