@@ -68,31 +68,34 @@ TEST(MailBuild, PackedRecordsReadBackThroughTheSuitesUnpacker) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 231), 6), "FUSADr");
 }
 
+// Ten texts of 228 characters: 38 over the text area with their length bytes.
+Entry crowded() {
+  Entry e;
+  e.last = e.first = e.company = e.address1 = e.address2 = std::string(34, 'x');
+  e.city = std::string(18, 'c');
+  e.memo[0] = e.memo[1] = e.memo[2] = e.memo[3] = std::string(10, 'm');
+  return e;
+}
+
 TEST(MailBuild, FieldsThatDoNotFitAreCutAndNamed) {
   struct Case {
     const char* name;
     Entry entry;
     std::vector<std::string> cut;
+    int spared = -1;  // the text field the 200-byte fit takes from last
   } cases[] = {
       {"35-character last name", [] { Entry e; e.last = std::string(35, 'L'); return e; }(), {"Last"}},
       {"34 characters fit", [] { Entry e; e.last = std::string(34, 'L'); return e; }(), {}},
       {"19-character city", [] { Entry e; e.city = std::string(19, 'C'); return e; }(), {"City"}},
-      {"text area over 200: the memos go first",
-       [] {
-         Entry e;
-         e.last = e.first = e.company = e.address1 = e.address2 = std::string(34, 'x');
-         e.city = std::string(18, 'c');
-         e.memo[0] = e.memo[1] = e.memo[2] = e.memo[3] = std::string(10, 'm');
-         return e;
-       }(),
-       {"Memo4", "Memo3", "Memo2", "Memo1"}},
+      {"text area over 200: the memos go first", crowded(), {"Memo4", "Memo3", "Memo2", "Memo1"}},
+      {"text area over 200: a spared memo goes last", crowded(), {"Memo4", "Memo2", "Memo1", "City"}, 8},
       {"long fixed fields", [] { Entry e; e.state = "NYC"; e.select = "ABCDE"; return e; }(), {"State", "Select"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     uint8_t rec[256];
     std::vector<std::string> cuts;
-    mailbuild::pack_record(c.entry, rec, &cuts);
+    mailbuild::pack_record(c.entry, rec, &cuts, false, c.spared);
     EXPECT_EQ(cuts, c.cut);
     // Whatever was cut, the ten fields fit the text area and unpack whole.
     int pos = 0;

@@ -69,6 +69,23 @@ TEST(MailtoolImport, EachPhoneLayoutIsStoredInItsFieldsAndExportedWhole) {
     ASSERT_EQ(mailtool(f, {"export", "M.DAT", "out.csv"}).status, 0);
     EXPECT_EQ(f.read("out.csv"), std::string("Last,Phone\r\nA,") + c.exported + "\r\n");
   }
+  // In a record too full for the text area, the number kept whole is cut last of all.
+  {
+    TempFolder f;
+    std::string x34(34, 'x');
+    f.write("in.csv", "Last,First,Company,Address1,Address2,Notes,Phone\r\n" + x34 + "," + x34 + "," + x34 + "," +
+                          x34 + "," + x34 + ",a note of twenty-two,503-555-0199 ext. 12345\r\n");
+    ProcessResult r = mailtool(f, {"import", "in.csv", "M.DAT"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    mailbuild::Entry e = mailbuild::unpack_record(record(f.read("M.DAT"), 1));
+    EXPECT_EQ(e.memo[1], "503-555-0199 ext. 12345");
+    EXPECT_EQ(e.memo[0], "") << "the 23 bytes over come from Notes (20) and Address2 (3)";
+    EXPECT_EQ(e.address2, std::string(31, 'x'));
+    EXPECT_EQ(r.err, warnings_of({"Phone: 1 value kept whole in Memo2 (an extension, or not a number of 7 or 10 digits), "
+                                  "first at line 2",
+                                  "Notes: 1 value cut to fit the 200 bytes the text fields share, first at line 2",
+                                  "Address2: 1 value cut to fit the 200 bytes the text fields share, first at line 2"}));
+  }
   // With every Memo filled by a column, an extension cannot be kept and says so.
   TempFolder f;
   f.write("in.csv", "Last,Phone,Memo1,Memo2,Memo3,Memo4\r\nA,503-555-0199 x9,a,b,c,d\r\n");

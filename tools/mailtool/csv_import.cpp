@@ -201,6 +201,14 @@ void note_cuts(const Entry& e, const uint8_t rec[256], const std::vector<std::st
   }
 }
 
+// The text field (6 to 9) of the Memo holding a number kept whole, which the 200-byte fit
+// cuts last of all; -1 when none holds one.
+int spared_memo(const Entry& e, const ColumnPlan& plan) {
+  for (int m : plan.whole_phone_memo)
+    if (m >= 0 && !e.memo[m].empty()) return 6 + m;
+  return -1;
+}
+
 }  // namespace
 
 bool csv_to_records(CsvReader& reader, const CsvImport& how, std::vector<std::string>& records,
@@ -212,7 +220,7 @@ bool csv_to_records(CsvReader& reader, const CsvImport& how, std::vector<std::st
       [&](Entry& e, long line, const ColumnPlan& plan, ImportLog& log) {
         uint8_t rec[256];
         cuts.clear();
-        pack_record(e, rec, &cuts, foreign);
+        pack_record(e, rec, &cuts, foreign, spared_memo(e, plan));
         records.emplace_back(reinterpret_cast<char*>(rec), 256);
         note_cuts(e, rec, cuts, foreign, plan, line, log);
         return true;

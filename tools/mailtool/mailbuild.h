@@ -33,10 +33,11 @@ extern const char* const csv_columns[];
 extern const int csv_column_count;
 
 // Packs an entry into a 256-byte mail record. Fields that do not fit are cut (34 characters,
-// City 18, the 200-byte text area: the memos from the last one back, then the other fields);
-// each cut field's column name is added to cuts. Characters below 32 become blanks.
+// City 18, the 200-byte text area: the memos from the last one back, then the other fields,
+// and the text field spared_text, 0 to 9, last of all); each cut field's column name is added
+// to cuts. Characters below 32 become blanks.
 void pack_record(const Entry& e, uint8_t out[256], std::vector<std::string>* cuts = nullptr,
-                 bool foreign_zip = false);
+                 bool foreign_zip = false, int spared_text = -1);
 // Reads a mail record back into an entry (for export and check). Tolerates any bytes.
 Entry unpack_record(const uint8_t rec[256], bool foreign_zip = false);
 // The characters a field holds (numbered as csv_columns; Phone and Fax 10 digits, Zip 9).

@@ -77,8 +77,8 @@ void put_zip(uint8_t* dst, const std::string& zip, bool foreign, std::vector<std
 }
 
 // Fits the ten texts into the text area: each to its own limit, then the whole to 200 bytes,
-// taking characters from the last fields first.
-void fit_texts(std::string t[10], std::vector<std::string>* cuts) {
+// taking characters from the last fields first and from the spared one (when not -1) last.
+void fit_texts(std::string t[10], std::vector<std::string>* cuts, int spared) {
   for (int i = 0; i < 10; ++i) {
     size_t limit = i == 5 ? city_max : field_max;
     t[i] = trim_right(printable(t[i]));
@@ -89,7 +89,9 @@ void fit_texts(std::string t[10], std::vector<std::string>* cuts) {
   }
   size_t total = 10;
   for (int i = 0; i < 10; ++i) total += t[i].size();
-  for (int i = 9; i >= 0 && total > text_area; --i) {
+  for (int n = 9; n >= -1 && total > text_area; --n) {
+    int i = n < 0 ? spared : n;
+    if (i < 0 || (n >= 0 && i == spared)) continue;
     size_t take = std::min(t[i].size(), total - text_area);
     if (take == 0) continue;
     t[i].resize(t[i].size() - take);
@@ -113,12 +115,12 @@ size_t field_width(int field) {
 }
 
 void pack_record(const Entry& e, uint8_t out[256], std::vector<std::string>* cuts,
-                 bool foreign_zip) {
+                 bool foreign_zip, int spared_text) {
   std::memset(out, 0, 256);
   std::memset(out + 200, ' ', 41);  // the fixed fields are blank-padded
   std::string t[10] = {e.last, e.first, e.company, e.address1, e.address2,
                        e.city, e.memo[0], e.memo[1], e.memo[2], e.memo[3]};
-  fit_texts(t, cuts);
+  fit_texts(t, cuts, spared_text >= 0 && spared_text < 10 ? spared_text : -1);
   int pos = 0;
   for (const std::string& s : t) {
     out[pos++] = static_cast<uint8_t>(40 + s.size());
