@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lib/core/profile.h"
 #include "lib/core/recfile.h"
@@ -278,6 +279,34 @@ TEST_F(RecfileTest, HeaderCountAgainstTheLength) {
     }
   }
   EXPECT_TRUE(m.backend.teletype_log.empty());
+}
+
+// The empty records inside the counted list are found across the reads of a long file (each
+// read takes many records), counted, and the first named; the header and the end block are
+// not records of the list.
+TEST_F(RecfileTest, EmptyRecordsInsideTheListAreFoundAndCounted) {
+  struct Case {
+    uint16_t size;
+    int records;
+    std::vector<int> empty;
+  } cases[] = {
+      {256, 300, {}}, {256, 300, {1}}, {256, 300, {128, 129}}, {256, 300, {257, 300}}, {13, 3000, {2520, 2521, 2999}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.empty.size()) + " empty");
+    std::string records;
+    for (int n = 1; n <= c.records; ++n) records += record_of('a', c.size);
+    for (int n : c.empty) records.replace(static_cast<size_t>(n - 1) * c.size, 5, std::string(5, '\x1a'));
+    m.write_file("F.DAT", image(c.size, static_cast<uint16_t>(c.records + 1), records));
+    run([&] {
+      recfile rf;
+      ASSERT_GE(rf_open("F.DAT", rf), 0);
+      uint16_t first = 99;
+      EXPECT_EQ(rf_empty_records(rf, &first), c.empty.size());
+      EXPECT_EQ(first, c.empty.empty() ? 0 : c.empty[0]);
+      rf_close(rf);
+    });
+  }
 }
 
 TEST_F(RecfileTest, EndBlockIsNeverWrittenOverTheHeader) {
