@@ -232,6 +232,24 @@ TEST(Undo, LongListingsAreSummedUpUnlessVerbose) {
         << r.out;
     EXPECT_NE(r.out.find("5 Selection Codes put back, 25 records left alone"), std::string::npos) << r.out;
   }
+  // So are damaged lines: 25 with a wrong seal, the first of them named.
+  std::string damaged = pass_line("1 JAN 88");
+  for (uint16_t n = 1; n <= 25; ++n) {
+    std::string line = delete_in(kept, n);
+    line[line.size() - 3] = line[line.size() - 3] == '0' ? '1' : '0';
+    damaged += line;
+  }
+  TempFolder t;
+  t.write("MAIL.DAT", kept);
+  t.write("MAIL.UND", damaged);
+  ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("MAIL.UND: 25 damaged lines, nothing put back for them (first: MAIL.UND line 2: its check does "
+                       "not match; nothing put back for it) (--verbose lists them)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("line 3:"), std::string::npos) << r.out;
+  EXPECT_TRUE(t.read("MAIL.DAT") == kept);
 }
 
 TEST(Undo, RefusesWhatItCannotTrust) {
