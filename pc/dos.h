@@ -89,6 +89,11 @@ int dos_commit_to_disk(int handle);
 void dos_flush_for_signal();
 int dos_delete(const char* name);                           // 41h: 0 or -error
 int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
+// The host's reason for the last failed file call (open, create, read, write) on the file a DOS
+// name (or a host path) reaches, since that file was last opened: "Permission denied",
+// "Input/output error", "is a FIFO, not a file" ... "" when there is none, or the file was
+// simply missing (the program's own message says that). For messages on standard error.
+std::string dos_failure_reason(const char* name);
 // The host path an open file handle was opened with, or "" for a device or a closed handle.
 // For messages that name the file.
 std::string dos_handle_path(int handle);

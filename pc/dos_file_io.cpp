@@ -40,6 +40,7 @@ void empty_window_at(Handle& f, int64_t pos) {
 bool write_all(Handle& f, const uint8_t* data, size_t count, int64_t offset, size_t& written) {
   written = 0;
   if (int injected = backend().host_call(HostCall::write, f.host_path, offset, count)) {
+    failure_note(f.host_path, strerror(injected));
     errno = injected;
     return false;
   }
@@ -47,7 +48,12 @@ bool write_all(Handle& f, const uint8_t* data, size_t count, int64_t offset, siz
     ssize_t n = pwrite(f.fd, data + written, count - written, offset + static_cast<int64_t>(written));
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = ENOSPC;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      int error = errno;
+      failure_note(f.host_path, strerror(error));
+      errno = error;
+      return false;
+    }
     written += static_cast<size_t>(n);
   }
   return true;
@@ -59,6 +65,7 @@ int write_error_of_errno() { return errno == ENOSPC || errno == EDQUOT ? err_dis
 // host fails, even part-way (a read error is never taken for the end of the file).
 ssize_t read_all(Handle& f, uint8_t* dst, size_t count, int64_t offset) {
   if (int injected = backend().host_call(HostCall::read, f.host_path, offset, count)) {
+    failure_note(f.host_path, strerror(injected));
     errno = injected;
     return -1;
   }
@@ -66,7 +73,12 @@ ssize_t read_all(Handle& f, uint8_t* dst, size_t count, int64_t offset) {
   while (got < count) {
     ssize_t n = pread(f.fd, dst + got, count - got, offset + static_cast<int64_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
+    if (n < 0) {
+      int error = errno;
+      failure_note(f.host_path, strerror(error));
+      errno = error;
+      return -1;
+    }
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }

@@ -15,6 +15,7 @@
 #include "pc/internal/command.h"
 #include "pc/internal/dos_handle.h"
 #include "pc/internal/dos_internal.h"
+#include "pc/internal/output_guard.h"
 #include "pc/printer.h"
 
 namespace pc {
@@ -111,13 +112,28 @@ struct OpenWay {
 
 // What a create or open of host is refused for, once it is open as fd (0: nothing). Only plain
 // files are files to DOS; a file this program has open is never emptied by a create.
-int refusal(int fd, const OpenWay& way, struct stat& st) {
-  if (fstat(fd, &st) != 0) return err_access_denied;
-  if (S_ISDIR(st.st_mode)) return err_access_denied;
-  if (!S_ISREG(st.st_mode)) return way.creating ? err_access_denied : err_file_not_found;
+int refusal(int fd, const OpenWay& way, struct stat& st, std::string& reason) {
+  if (fstat(fd, &st) != 0) {
+    reason = strerror(errno);
+    return err_access_denied;
+  }
+  if (const char* kind = output_kind_refusal(st.st_mode)) {
+    reason = kind;
+    if (S_ISDIR(st.st_mode)) return err_access_denied;
+    return way.creating ? err_access_denied : err_file_not_found;
+  }
   bool open_already = file_is_open(st.st_dev, st.st_ino);
-  if (open_already && (way.creating || way.exclusive || held_exclusively(st))) return err_access_denied;
+  if (open_already && (way.creating || way.exclusive || held_exclusively(st))) {
+    reason = "is in use by this program";
+    return err_access_denied;
+  }
   return 0;
+}
+
+// The open failed for reason: kept for the message, and the error given back.
+int failed_open(const HostName& host, int error, const std::string& reason) {
+  failure_note(host.path, reason);
+  return -error;
 }
 
 // Opens (creating: creates or empties) the host file of a DOS name. The open never blocks (a
@@ -128,8 +144,9 @@ int open_host(const char* name, const OpenWay& way, mode_t create_mode) {
   if (host.error) return -host.error;
   struct stat st;
   if (stat(host.path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return -err_access_denied;
-    if ((flags & O_ACCMODE) != O_RDONLY && S_ISREG(st.st_mode) && read_only(st)) return -err_access_denied;
+    if (S_ISDIR(st.st_mode)) return failed_open(host, err_access_denied, "is a folder");
+    if ((flags & O_ACCMODE) != O_RDONLY && S_ISREG(st.st_mode) && read_only(st))
+      return failed_open(host, err_access_denied, strerror(EACCES));
   }
   if (way.creating) flags |= O_CREAT;
   // DOS keeps no access times, and updating the host's costs every read a little; only the
@@ -137,19 +154,27 @@ int open_host(const char* name, const OpenWay& way, mode_t create_mode) {
   flags |= O_CLOEXEC | O_NONBLOCK;
   int fd = open(host.path.c_str(), flags | O_NOATIME, create_mode);
   if (fd < 0 && errno == EPERM) fd = open(host.path.c_str(), flags, create_mode);
-  if (fd < 0) return -dos_error_of_errno(errno, host);
-  int refused = refusal(fd, way, st);
+  if (fd < 0) {
+    int error = errno;
+    return failed_open(host, dos_error_of_errno(error, host), error == ENOENT ? "" : strerror(error));
+  }
+  std::string reason;
+  int refused = refusal(fd, way, st, reason);
   // Deny-all holds against other programs too: the host's lock on the open file, let go when
   // the handle is closed.
-  if (!refused && way.exclusive && flock(fd, LOCK_EX | LOCK_NB) != 0) refused = err_access_denied;
+  if (!refused && way.exclusive && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    refused = err_access_denied;
+    reason = "is in use by another program";
+  }
+  if (!refused && way.creating && st.st_size > 0 && ftruncate(fd, 0) != 0) {
+    refused = err_access_denied;
+    reason = strerror(errno);
+  }
   if (refused) {
     close(fd);
-    return -refused;
+    return failed_open(host, refused, reason);
   }
-  if (way.creating && st.st_size > 0 && ftruncate(fd, 0) != 0) {
-    close(fd);
-    return -err_access_denied;
-  }
+  failure_forget(host.path);
   int h = install(HandleKind::file, fd, way.mode, &st, std::move(host.path));
   if (h >= 0) handles[h].exclusive = way.exclusive;
   return h;
@@ -276,6 +301,29 @@ void dos_close_all() {
   printer_flush();
 }
 
+namespace {
+
+struct Failure {
+  std::string host_path;
+  std::string reason;
+};
+Failure last_failure;
+
+}  // namespace
+
+void failure_note(const std::string& host_path, const std::string& reason) { last_failure = {host_path, reason}; }
+
+void failure_forget(const std::string& host_path) {
+  if (last_failure.host_path == host_path) last_failure = {};
+}
+
+std::string dos_failure_reason(const char* name) {
+  if (last_failure.reason.empty() || !name || !*name) return "";
+  HostName host = dos_map_name(name);
+  if (host.error == 0 && host.path == last_failure.host_path) return last_failure.reason;
+  return "";
+}
+
 bool file_was_used(uint64_t device, uint64_t inode) {
   for (size_t i = 0; i < used_count; ++i) {
     if (used_files[i].device == device && used_files[i].inode == inode) return true;
@@ -286,6 +334,7 @@ bool file_was_used(uint64_t device, uint64_t inode) {
 void files_reset() {
   dos_close_all();
   used_count = 0;
+  last_failure = {};
   console_line_reset();
 }
 

@@ -19,6 +19,10 @@ void report_disk_error(const char* text, const std::string& file);
 // Notes the run as failed with "FILE: TEXT" (text without its closing blanks and full stop;
 // TEXT alone for an empty name), once for each file and text: the program ends with status 1 and the line on standard error.
 void note_file_failure(const char* text, const std::string& file);
+// Notes "FILE: REASON" for standard error (once), when the host gave a reason for the last
+// failed call on that file (Permission denied, Input/output error, is a FIFO ...): the
+// screen keeps the program's own message, standard error says why.
+void note_host_reason(const char* file);
 // Writes the message at column 1 of line 24, a blank, runs ask_any_key, and ends the program
 // with status 1; the message is noted for standard error (pc::note_failure).
 [[noreturn]] void fatal_message(const char* message);

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "lib/core/dates.h"
 #include "lib/core/profile.h"
@@ -17,6 +18,14 @@ mail_context mail_ctx;
 
 namespace {
 
+// The file being opened: a refusal names the host's reason for it on standard error.
+char opening[sel_size];
+
+void set_opening(const char* name) {
+  std::strncpy(opening, name, sizeof opening - 1);
+  opening[sizeof opening - 1] = '\0';
+}
+
 constexpr int kx_header_size = 80;
 constexpr int ky_max_record = 30;
 
@@ -27,8 +36,11 @@ int warn(const char* format, ...) {
   va_start(args, format);
   text_vformat(text, sizeof text, format, args);
   va_end(args);
-  // A mail list that cannot be opened is a failed start: said on standard error too.
+  // A mail list that cannot be opened is a failed start: said on standard error too, with
+  // the host's reason when it gave one.
   pc::note_failure(text);
+  std::string reason = pc::dos_failure_reason(opening);
+  if (!reason.empty()) pc::note_failure(std::string(opening) + ": " + reason);
   msg_box_cancel(text);
   return -1;
 }
@@ -64,6 +76,7 @@ void drop_key_files() {
 }
 
 int open_ky(const char* name) {
+  set_opening(name);
   recfile& kf = mail_ctx.key_file;
   rf_refusal why{};
   if (rf_open(name, kf, &why) < 0)
@@ -81,6 +94,7 @@ int open_ky(const char* name) {
 }
 
 int open_kx(const char* name) {
+  set_opening(name);
   int fd = pc::dos_open(name, pc::open_read);
   if (fd < 0) return warn("%s file not found", name);
   uint8_t head[kx_header_size];
@@ -150,6 +164,7 @@ int refuse_empty_records(const char* name, recfile& mf) {
 
 int open_mail_file() {
   const char* name = mail_ctx.sel[0];
+  set_opening(name);
   recfile& mf = mail_ctx.mail_file;
   rf_refusal why{};
   if (rf_open(name, mf, &why) < 0) {
@@ -193,6 +208,7 @@ bool next_from_key() {
 
 int mail_open() {
   sel_load();
+  opening[0] = '\0';
   if (mail_ctx.sel[0][0] == '\0') return warn("No mail file selected");
   mail_ctx.key_kind = key_none;
   if (open_key_file() < 0) return -1;

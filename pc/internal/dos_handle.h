@@ -57,5 +57,9 @@ bool file_is_open(uint64_t device, uint64_t inode);
 // even after it was closed. Allocates nothing.
 bool file_was_used(uint64_t device, uint64_t inode);
 void file_share_check(int handle);  // after an open or a close: which handles share a file
+// The host's reason for a failed call on a host file, kept for dos_failure_reason; an
+// opened file forgets its earlier failures.
+void failure_note(const std::string& host_path, const std::string& reason);
+void failure_forget(const std::string& host_path);
 
 }  // namespace pc

@@ -150,7 +150,7 @@ TEST(TextkitHeadless, FullDisk) {
     std::string keys = op + "IN.TXT\rOUT.TXT\r " + esc;
     ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 100; exec \"$0\"", textkit}, keys, f.path());
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.err, "textkit: OUT.TXT: Disk write error\n");
+    EXPECT_EQ(r.err, "textkit: OUT.TXT: Disk write error\ntextkit: OUT.TXT: File too large\n");
     EXPECT_TRUE(has(r.out, "Disk write error. Hit any key to continue")) << r.out;
     EXPECT_EQ(f.read("IN.TXT"), std::string(1 << 20, 'a'));
   }

@@ -155,7 +155,7 @@ TEST(TextkitExtentHeadless, AFullDiskIsReported) {
     f.write("IN.TXT", text);
     ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\"", textkit}, c.keys, f.path());
     EXPECT_EQ(r.status, 1) << c.keys;
-    EXPECT_EQ(r.err, "textkit: " + c.file + ": Disk write error\n") << c.keys;
+    EXPECT_EQ(r.err, "textkit: " + c.file + ": Disk write error\ntextkit: " + c.file + ": File too large\n") << c.keys;
     if (c.file == "OUT.1") {
       EXPECT_FALSE(exists(f, "OUT.2"));  // none made after the failed one
     }
@@ -174,9 +174,12 @@ TEST(TextkitExtentHeadless, AFolderThatCannotBeWritten) {
     int status;
     std::string told, err;
   } cases[] = {
-      {"SIN.TXT\rRO/OUT.TXT\r", 1, "Can't create output file", "textkit: RO/OUT.TXT: Can't create output file\n"},
-      {"BIN.TXT\rRO/OUT.TXT\r", 1, "Can't create output file", "textkit: RO/OUT.TXT: Can't create output file\n"},
-      {"RRO/ALL.TXT\r ", 1, "Can't create output file", "textkit: RO/ALL.TXT: Can't create output file\n"},
+      {"SIN.TXT\rRO/OUT.TXT\r", 1, "Can't create output file",
+       "textkit: RO/OUT.TXT: Can't create output file\ntextkit: RO/OUT.TXT: Permission denied\n"},
+      {"BIN.TXT\rRO/OUT.TXT\r", 1, "Can't create output file",
+       "textkit: RO/OUT.TXT: Can't create output file\ntextkit: RO/OUT.TXT: Permission denied\n"},
+      {"RRO/ALL.TXT\r ", 1, "Can't create output file",
+       "textkit: RO/ALL.TXT: Can't create output file\ntextkit: RO/ALL.TXT: Permission denied\n"},
       {"R\r ", 1, "Can't create output file", "textkit: Can't create output file\n"},  // no name typed
       {"RALL.TXT\ryRO/PART.TXT\r", 3, "File not deleted. ", ""},  // kept, and nothing failed
   };

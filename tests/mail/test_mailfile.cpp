@@ -233,7 +233,8 @@ TEST_F(MailTest, MailGetReadsAnyRecordWithinTheCount) {
 }
 
 // Every refusal: the warning (shown in the message box until a key), result -1, nothing left
-// open and no file changed.
+// open and no file changed. Standard error gets the warning and, when the host gave one, its
+// reason for the file (read-only, a read error, a FIFO), and nothing else.
 TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
   std::string mail = mailbuild::mail_file_image(three());
   std::string ky = mailbuild::ky_image_from({{1, ""}}, "MAIL.DAT");
@@ -245,6 +246,9 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
     std::string key;         // the key file named by the selection, when not empty
     const char* warning;
     const char* read_only = nullptr;  // a file given the DOS read-only attribute
+    const char* reason = nullptr;     // the host's reason noted beside the warning
+    pc::HostFault fault = {};         // a failing host read
+    const char* fifo = nullptr;       // a FIFO in place of the file
   } cases[] = {
       {"mail file missing", "MAIL.DAT", "", "", "MAIL.DAT file not found"},
       {"key file missing", "MAIL.KYL", mail, "", "MAIL.KYL file not found"},
@@ -263,8 +267,14 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
        "Invalid key file MAIL.KXA"},
       {"KX header cut short", "MAIL.KXA", mail, kx.substr(0, 60), "Invalid key file MAIL.KXA"},
       // Opening for reading and writing fails as for a missing file; the header is sound.
-      {"mail file read-only", "MAIL.DAT", mail, "", "MAIL.DAT file not found", "MAIL.DAT"},
-      {"key file read-only", "MAIL.KYL", mail, ky, "MAIL.KYL file not found", "MAIL.KYL"},
+      {"mail file read-only", "MAIL.DAT", mail, "", "MAIL.DAT file not found", "MAIL.DAT", "MAIL.DAT: Permission denied"},
+      {"key file read-only", "MAIL.KYL", mail, ky, "MAIL.KYL file not found", "MAIL.KYL", "MAIL.KYL: Permission denied"},
+      {"key file read error", "MAIL.KYL", mail, ky, "Invalid key file MAIL.KYL", nullptr,
+       "MAIL.KYL: Input/output error", {"MAIL.KYL", pc::HostCall::read, EIO}},
+      {"mail file read error", "MAIL.DAT", mail, "", "Invalid record size for mail file", nullptr,
+       "MAIL.DAT: Input/output error", {"MAIL.DAT", pc::HostCall::read, EIO}},
+      {"mail file a FIFO", "MAIL.DAT", "", "", "MAIL.DAT file not found", nullptr, "MAIL.DAT: is a FIFO, not a file",
+       {}, "MAIL.DAT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,6 +285,10 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
     if (c.read_only) {
       ASSERT_EQ(chmod((t.folder() + "/" + c.read_only).c_str(), 0444), 0);
     }
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo((t.folder() + "/" + c.fifo).c_str(), 0600), 0);
+    }
+    if (c.fault.error) t.backend.host_faults.push_back(c.fault);
     t.press(pc::key::esc);
     int r = 0;
     t.run_fresh([&] {
@@ -285,6 +299,9 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
       EXPECT_EQ(mail_ctx.key_kind, key_none);
     });
     EXPECT_EQ(r, -1);
+    std::vector<std::string> said = {c.warning};
+    if (c.reason) said.push_back(c.reason);
+    EXPECT_EQ(pc::noted_failures(), said);
     if (!c.mail.empty()) {
       EXPECT_EQ(t.read_file("MAIL.DAT"), c.mail);
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -183,8 +184,9 @@ TEST(Frame, HostReadAndWriteFailuresAreReported) {
     m.type(c.keys);
     EXPECT_EQ(m.run_textkit(), 3) << c.keys;
     EXPECT_EQ(m.row_text(23).substr(0, c.bar.size()), c.bar) << c.keys;
-    // The run is failed, naming the file: the status and standard error a script sees.
-    std::vector<std::string> failed = {file + ":" + c.bar.substr(0, c.bar.size() - 1)};
+    // The run is failed, naming the file and the host's reason: the status and standard
+    // error a script sees.
+    std::vector<std::string> failed = {file + ":" + c.bar.substr(0, c.bar.size() - 1), file + ": " + strerror(c.error)};
     EXPECT_EQ(pc::noted_failures(), failed) << c.keys;
     EXPECT_EQ(m.read_file("IN.TXT"), big);
   }

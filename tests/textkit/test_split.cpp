@@ -203,7 +203,8 @@ TEST(SplitCopy, ASplitFileThatCannotBeCreatedEndsTheProgram) {
   split_run r = run_split(m, numbered_lines(10), "OUT.TXT", 3);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(m.row_text(23).substr(0, 61), " Can't create additional output file. Hit any key to continue");
-  EXPECT_EQ(pc::noted_failures(), std::vector<std::string>{"OUT.2: Can't create additional output file"});
+  EXPECT_EQ(pc::noted_failures(),
+            (std::vector<std::string>{"OUT.2: Can't create additional output file", "OUT.2: is a folder"}));
   EXPECT_EQ(m.read_file("OUT.TXT"), "line 1\r\nline 2\r\nline 3\r\n");  // what was written stays
   EXPECT_EQ(m.read_file("OUT.1"), "line 4\r\nline 5\r\nline 6\r\n");
 }
