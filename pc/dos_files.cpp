@@ -53,11 +53,6 @@ constexpr size_t used_room = 4096;
 UsedFile used_files[used_room];
 size_t used_count = 0;
 
-void note_used(uint64_t device, uint64_t inode) {
-  if (file_was_used(device, inode) || used_count == used_room) return;
-  used_files[used_count++] = {device, inode};
-}
-
 int free_handle() {
   for (int h = first_file_handle; h < handle_count; ++h) {
     if (handles[h].kind == HandleKind::closed) return h;
@@ -81,7 +76,7 @@ int install(HandleKind kind, int fd, uint8_t mode, const struct stat* st = nullp
     f.device = st->st_dev;
     f.inode = st->st_ino;
     f.host_path = std::move(path);
-    note_used(f.device, f.inode);
+    file_note_used(f.device, f.inode);
     file_share_check(h);
   }
   return h;
@@ -322,6 +317,11 @@ std::string dos_failure_reason(const char* name) {
   HostName host = dos_map_name(name);
   if (host.error == 0 && host.path == last_failure.host_path) return last_failure.reason;
   return "";
+}
+
+void file_note_used(uint64_t device, uint64_t inode) {
+  if (file_was_used(device, inode) || used_count == used_room) return;
+  used_files[used_count++] = {device, inode};
 }
 
 bool file_was_used(uint64_t device, uint64_t inode) {

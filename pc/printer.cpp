@@ -16,6 +16,7 @@
 
 #include "pc/dos.h"
 #include "pc/host/backend.h"
+#include "pc/internal/dos_handle.h"
 #include "pc/internal/host_write.h"
 #include "pc/internal/output_guard.h"
 #include "pc/machine.h"
@@ -30,7 +31,22 @@ constexpr size_t pending_room = 16u << 20;
 // The target file's path as a C string, kept for a signal handler (which may not allocate).
 char signal_target[4096];
 
+// The file earlier jobs of this run went to: it takes the next ones too, though it counts as
+// used for the other outputs.
+struct stat printed_to = {};
+
 bool is_pipe(const std::string& name) { return !name.empty() && name[0] == '|'; }
+
+bool printed_there(const struct stat& st) {
+  return printed_to.st_ino != 0 && st.st_dev == printed_to.st_dev && st.st_ino == printed_to.st_ino;
+}
+
+// Why the printer file may not take a job, or nullptr. Allocates nothing.
+const char* printer_refusal(const struct stat& st) {
+  if (!printed_there(st)) return output_refusal(st);
+  if (const char* kind = output_kind_refusal(st.st_mode)) return kind;
+  return file_is_open(st.st_dev, st.st_ino) ? "is a file this program reads or writes" : nullptr;
+}
 
 // The file the printer target names: relative names are taken from the start folder, so the
 // output lands in one place whatever folder the program moves to.
@@ -58,11 +74,13 @@ void append_to_file(const std::string& bytes) {
   int fd = open(target_file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return say_lost(strerror(errno));
   struct stat st;
-  const char* refused = fstat(fd, &st) != 0 ? strerror(errno) : output_refusal(st);
+  const char* refused = fstat(fd, &st) != 0 ? strerror(errno) : printer_refusal(st);
   if (refused) {
     close(fd);
     return say_lost(refused);
   }
+  file_note_used(st.st_dev, st.st_ino);
+  printed_to = st;
   int error = host_write_all(fd, bytes.data(), bytes.size());
   if (close(fd) != 0 && !error) error = errno;
   if (error) say_lost(strerror(error));  // a full disk: the printout is short
@@ -96,7 +114,7 @@ bool target_reachable() {
   if (is_pipe(machine_settings().printer)) return true;
   std::string file = target_file();
   if (struct stat st; stat(file.c_str(), &st) == 0) {
-    if (const char* refused = output_refusal(st)) {
+    if (const char* refused = printer_refusal(st)) {
       say_lost(refused);
       return false;
     }
@@ -136,7 +154,7 @@ void printer_flush_for_signal() {
   int fd = open(signal_target, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return;
   struct stat st;
-  if (fstat(fd, &st) == 0 && !output_refusal(st)) host_write_all(fd, pending.data(), pending.size());
+  if (fstat(fd, &st) == 0 && !printer_refusal(st)) host_write_all(fd, pending.data(), pending.size());
   close(fd);
   pending.clear();  // keeps its memory: nothing is freed in a signal handler
 }
@@ -144,6 +162,7 @@ void printer_flush_for_signal() {
 void printer_reset() {
   printer_flush();
   pending.clear();
+  printed_to = {};
 }
 
 void dos_print(uint8_t ch) { printer_write(ch); }

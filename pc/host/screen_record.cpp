@@ -8,6 +8,7 @@
 #include "pc/host/internal/screen_record.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "pc/host/headless.h"
 #include "pc/host/internal/aside_file.h"
 #include "pc/host/screen_svg.h"
+#include "pc/internal/dos_handle.h"
 #include "pc/internal/output_guard.h"
 #include "pc/machine.h"
 
@@ -94,6 +96,8 @@ bool finish_log(int status) {
     note_failure(failure(out, strerror(error)));
     return false;
   }
+  struct stat st;
+  if (stat(out.file.c_str(), &st) == 0) file_note_used(st.st_dev, st.st_ino);  // no picture over it
   return true;
 }
 

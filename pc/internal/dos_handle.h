@@ -56,6 +56,9 @@ bool file_is_open(uint64_t device, uint64_t inode);
 // included): the machine's own outputs never go into a file the program reads or writes,
 // even after it was closed. Allocates nothing.
 bool file_was_used(uint64_t device, uint64_t inode);
+// Counts the host file as used by the run: the machine's own outputs (the printer file, the
+// screen log) are never replaced by one another either.
+void file_note_used(uint64_t device, uint64_t inode);
 void file_share_check(int handle);  // after an open or a close: which handles share a file
 // The host's reason for a failed call on a host file, kept for dos_failure_reason; an
 // opened file forgets its earlier failures.

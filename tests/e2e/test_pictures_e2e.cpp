@@ -120,6 +120,8 @@ TEST(Pictures, AFileThatIsNoPictureOrInUseIsLeftAsItIs) {
       {"TESSALY_SVG", "OLD.SVG", textkit, view_old, "is a file this program reads or writes"},
       {"TESSALY_SVG", "HARD.SVG", textkit, view_old, "is a file this program reads or writes"},
       {"TESSALY_SCREENLOG", "SOFT.LOG", textkit, "VOLD.LOG\r\x1b[C\r", "is a file this program reads or writes"},
+      // The printout of the view itself: no picture over it.
+      {"TESSALY_SVG", "PRN.TXT", textkit, view_old, "is a file this program reads or writes"},
   };
   for (const Case& c : cases) {
     TempFolder f;
@@ -138,6 +140,9 @@ TEST(Pictures, AFileThatIsNoPictureOrInUseIsLeftAsItIs) {
     EXPECT_EQ(r.status, 1) << c.setting << "=" << c.file;
     EXPECT_NE(r.err.find(std::string(c.setting) + "=" + c.file + ": " + c.reason), std::string::npos) << r.err;
     for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(f.read(kept[i]) == before[i]) << c.file << ": " << kept[i];
+    if (c.keys == view_old) {
+      EXPECT_EQ(f.read("PRN.TXT"), "<svg an earlier picture/>") << c.file;
+    }
   }
 }
 
