@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -211,10 +212,12 @@ TEST(MailtoolImport, TheReportListsEachChangeAndIsNeverWrittenOverTheList) {
             "\"+44 20 7946 0958\" -> \"+44 20 7946 0958\"\n"
             "line 2: City: cut to 18 characters: \"A City Whose Name Is Long\" -> \"A City Whose Name\"\n"
             "line 3: rows with nothing in any column, skipped\n");
+  ASSERT_EQ(link((f.path() + "/in.csv").c_str(), (f.path() + "/twin.csv").c_str()), 0);
   struct Case {
     std::vector<std::string> args;
     const char* message;
   } refused[] = {
+      {{"import", "in.csv", "N.DAT", "--report", "twin.csv", "--force"}, "mailtool: twin.csv: the report would be written over in.csv\n"},
       {{"import", "in.csv", "N.DAT", "--report", "in.csv", "--force"}, "mailtool: in.csv: the report would be written over in.csv\n"},
       {{"import", "in.csv", "M.DAT", "--report", "./M.DAT", "--force"}, "mailtool: ./M.DAT: the report would be written over M.DAT\n"},
       {{"import", "in.csv", "N.DAT", "--report", "N.COL"}, "mailtool: N.COL: the report would be written over N.COL\n"},
@@ -232,6 +235,9 @@ TEST(MailtoolImport, TheReportListsEachChangeAndIsNeverWrittenOverTheList) {
   struct stat st;
   EXPECT_NE(stat((f.path() + "/N.DAT").c_str(), &st), 0);
   EXPECT_NE(stat((f.path() + "/club").c_str(), &st), 0);
+  // init's report may go into the folder it makes.
+  ASSERT_EQ(mailtool(f, {"init", "in.csv", "made", "--report", "made/REPORT.TXT"}).status, 0);
+  EXPECT_EQ(f.read("made/REPORT.TXT"), f.read("r.txt"));
   r = mailtool(f, {"import", "in.csv", "-", "--report", "-"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--report -: standard output carries the mail file"), std::string::npos) << r.err;

@@ -131,9 +131,13 @@ int check_report(const Args& a, const std::string& output, const std::vector<std
   if (*report == "-" && output == "-") return usage(a, "--report -: standard output carries the mail file");
   if (*report == "-") return done;
   std::string target = real_path(*report);
-  for (const std::string& o : others)
-    if (o != "-" && !o.empty() && real_path(o) == target)
-      return fail(*report + ": the report would be written over " + o);
+  struct stat rs, os;
+  bool report_there = ::stat(report->c_str(), &rs) == 0;
+  for (const std::string& o : others) {
+    if (o == "-" || o.empty()) continue;
+    bool same_inode = report_there && ::stat(o.c_str(), &os) == 0 && os.st_dev == rs.st_dev && os.st_ino == rs.st_ino;
+    if (same_inode || real_path(o) == target) return fail(*report + ": the report would be written over " + o);
+  }
   if (!a.has("force") && exists(*report)) return fail(*report + ": already exists (--force replaces it)");
   return done;
 }
