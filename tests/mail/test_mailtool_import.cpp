@@ -243,6 +243,31 @@ TEST(MailtoolImport, TheReportListsEachChangeAndIsNeverWrittenOverTheList) {
   EXPECT_NE(r.err.find("--report -: standard output carries the mail file"), std::string::npos) << r.err;
 }
 
+TEST(MailtoolImport, MapChoicesThatCannotBeKept) {
+  TempFolder f;
+  f.write("in.csv", "Last,Email\r\nA,a@b\r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"--map", "Email"}, 2, "mailtool init: --map=Email: COLUMN=FIELD expected (mailtool init --help)\n"},
+      {{"--map", "Email=Memo9"}, 2, "mailtool init: --map=Email=Memo9: no field Memo9 (fields: Last, First,"},
+      {{"--map", "Emial=Memo2"}, 1, "mailtool: in.csv: --map Emial=Memo2: the header has no column Emial\n"},
+      {{"--map", "Email=Memo2", "--map", "Last=Memo2"}, 1, "mailtool: in.csv: --map: two columns go into Memo2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    std::vector<std::string> args = {"init", "in.csv", "club"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessResult r = mailtool(f, args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    struct stat st;
+    EXPECT_NE(stat((f.path() + "/club").c_str(), &st), 0) << "nothing written";
+  }
+}
+
 TEST(MailtoolImport, TheListIsDatedTheDayItWasMade) {
   TempFolder f;
   f.write("in.csv", "Last\r\nA\r\n");

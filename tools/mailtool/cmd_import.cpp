@@ -36,6 +36,9 @@ int import_settings(const Args& a, mailbuild::CsvImport& how) {
   for (const std::string& m : a.all("map")) {
     mailbuild::ColumnChoice c;
     if (!mailbuild::column_choice(m, c)) return usage(a, "--map=" + m + ": COLUMN=FIELD expected");
+    if (mailbuild::field_named(c.field) < 0)
+      return usage(a, "--map=" + m + ": no field " + c.field + " (fields: Last, First, Company, Address1, Address2, "
+                      "City, State, Zip, Phone, Fax, Gender, Country, Title, Select, Memo1 to Memo4, Date, Deleted)");
     how.choices.push_back(c);
   }
   how.skip_bad_rows = a.has("skip-bad-rows");
