@@ -208,31 +208,46 @@ class TextkitExtentTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    with_profile(f);
+    f.write("IN.TXT", text);
+  }
+  TempFolder f;
+  const std::string text = numbered_lines(30);  // the source, IN.TXT
+  // From the menu: SPLIT of IN.TXT into OUT.TXT, OUT.1 ... of 12 lines each, back at the menu.
+  static void split_in_twelves(const TmuxSession& s) {
+    s.send_text("S");
+    ASSERT_TRUE(s.wait_for_text("Enter Input and Output Filenames")) << s.screen_text();
+    s.send_text("IN.TXT");
+    s.send_key("Enter");
+    s.send_text("OUT.TXT");
+    s.send_key("Enter");
+    ASSERT_TRUE(s.wait_for_text("How many lines per file:")) << s.screen_text();
+    EXPECT_EQ(s.screen()[0].substr(0, 40), "Split ASCII text file into smaller files");
+    ASSERT_NO_FATAL_FAILURE(count_to_done(s, "12"));
+  }
+  // The count asked for typed and Enter, then the key after "Done. ": back at the menu.
+  static void count_to_done(const TmuxSession& s, const char* count) {
+    s.send_text(count);
+    s.send_key("Enter");
+    ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
+    s.send_text(" ");
+    ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  }
+  // Esc at the menu ends textkit with status 0.
+  static void end_at_the_menu(const TmuxSession& s) {
+    s.send_key("Escape");
+    int status = -1;
+    ASSERT_TRUE(s.wait_exit(status, 10000));
+    EXPECT_EQ(status, 0);
   }
 };
 
 // SPLIT, BLOCK and RECOMBINE one after the other in one session, as a user types them.
 TEST_F(TextkitExtentTmux, SplitStripAndRecombineFromTheMenu) {
-  TempFolder f;
-  with_profile(f);
-  const std::string text = numbered_lines(30);
-  f.write("IN.TXT", text);
   TmuxSession s({textkit}, f.path());
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
-  s.send_text("S");
-  ASSERT_TRUE(s.wait_for_text("Enter Input and Output Filenames")) << s.screen_text();
-  s.send_text("IN.TXT");
-  s.send_key("Enter");
-  s.send_text("OUT.TXT");
-  s.send_key("Enter");
-  ASSERT_TRUE(s.wait_for_text("How many lines per file:")) << s.screen_text();
-  EXPECT_EQ(s.screen()[0].substr(0, 40), "Split ASCII text file into smaller files");
-  s.send_text("12");
-  s.send_key("Enter");
-  ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
-  s.send_text(" ");
-  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  ASSERT_NO_FATAL_FAILURE(split_in_twelves(s));
 
   s.send_text("B");
   ASSERT_TRUE(s.wait_for_text("Enter Input and Output Filenames")) << s.screen_text();
@@ -244,11 +259,7 @@ TEST_F(TextkitExtentTmux, SplitStripAndRecombineFromTheMenu) {
   s.send_text("TAIL.TXT");
   s.send_key("Enter");
   ASSERT_TRUE(s.wait_for_text("How many characters to strip:")) << s.screen_text();
-  s.send_text("9");
-  s.send_key("Enter");
-  ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
-  s.send_text(" ");
-  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  ASSERT_NO_FATAL_FAILURE(count_to_done(s, "9"));
 
   s.send_text("R");
   ASSERT_TRUE(s.wait_for_text("Base filename:")) << s.screen_text();
@@ -267,10 +278,7 @@ TEST_F(TextkitExtentTmux, SplitStripAndRecombineFromTheMenu) {
   ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
   s.send_text(" ");
   ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
-  s.send_key("Escape");
-  int status = -1;
-  ASSERT_TRUE(s.wait_exit(status, 10000));
-  EXPECT_EQ(status, 0);
+  end_at_the_menu(s);
 
   size_t at13 = text.find("line 13\r\n"), at25 = text.find("line 25\r\n");
   EXPECT_EQ(f.read("OUT.TXT"), text.substr(0, at13));
@@ -284,25 +292,10 @@ TEST_F(TextkitExtentTmux, SplitStripAndRecombineFromTheMenu) {
 // which holds the first split file. The message bar asks first; n keeps it and shows the
 // form again, y replaces it.
 TEST_F(TextkitExtentTmux, ASplitFileIsNotReplacedUnasked) {
-  TempFolder f;
-  with_profile(f);
-  const std::string text = numbered_lines(30);
-  f.write("IN.TXT", text);
   TmuxSession s({textkit}, f.path());
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
-  s.send_text("S");
-  ASSERT_TRUE(s.wait_for_text("Enter Input and Output Filenames")) << s.screen_text();
-  s.send_text("IN.TXT");
-  s.send_key("Enter");
-  s.send_text("OUT.TXT");
-  s.send_key("Enter");
-  ASSERT_TRUE(s.wait_for_text("How many lines per file:")) << s.screen_text();
-  s.send_text("12");
-  s.send_key("Enter");
-  ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
-  s.send_text(" ");
-  ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+  ASSERT_NO_FATAL_FAILURE(split_in_twelves(s));
   const std::string first_split = f.read("OUT.TXT");
 
   for (const char* answer : {"n", "y"}) {
@@ -321,16 +314,9 @@ TEST_F(TextkitExtentTmux, ASplitFileIsNotReplacedUnasked) {
       continue;
     }
     ASSERT_TRUE(s.wait_for_text("How many characters to strip:")) << s.screen_text();
-    s.send_text("9");
-    s.send_key("Enter");
-    ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
-    s.send_text(" ");
-    ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
+    ASSERT_NO_FATAL_FAILURE(count_to_done(s, "9"));
   }
-  s.send_key("Escape");
-  int status = -1;
-  ASSERT_TRUE(s.wait_exit(status, 10000));
-  EXPECT_EQ(status, 0);
+  end_at_the_menu(s);
   EXPECT_EQ(f.read("OUT.TXT"), text.substr(9));
 }
 
