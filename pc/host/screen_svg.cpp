@@ -79,7 +79,8 @@ bool is_block(uint8_t ch) {
 
 void append_text(std::string& out, const uint8_t* cells, int row, int col, int cols, const Look& look) {
   char buf[192];
-  snprintf(buf, sizeof buf, "<text x=\"%d\" y=\"%d\" textLength=\"%d\" lengthAdjust=\"spacingAndGlyphs\" fill=\"%s\"%s>", col * cell_w,
+  // xml:space on each run: Chromium keeps a run's blanks only when the text element says so.
+  snprintf(buf, sizeof buf, "<text xml:space=\"preserve\" x=\"%d\" y=\"%d\" textLength=\"%d\" lengthAdjust=\"spacingAndGlyphs\" fill=\"%s\"%s>", col * cell_w,
            row * cell_h + 12, cols * cell_w, palette[look.fg], look.underline ? " text-decoration=\"underline\"" : "");
   out += buf;
   for (int c = col; c < col + cols; ++c) append_escaped(out, cells[c * 2]);
@@ -153,7 +154,7 @@ std::string screen_svg() {
   char head[320];
   snprintf(head, sizeof head,
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
-           "font-family=\"DejaVu Sans Mono, Consolas, monospace\" font-size=\"%s\" xml:space=\"preserve\">\n",
+           "font-family=\"DejaVu Sans Mono, Consolas, monospace\" font-size=\"%s\">\n",
            screen_cols * cell_w, screen_rows * cell_h, screen_cols * cell_w, screen_rows * cell_h, font_size);
   std::string out = head;
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#000000\"/>\n";

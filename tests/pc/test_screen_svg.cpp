@@ -33,7 +33,7 @@ struct TextRun {
 
 std::vector<TextRun> texts(const std::string& svg) {
   std::vector<TextRun> runs;
-  std::regex text(R"re(<text x="(\d+)" y="(\d+)" textLength="(\d+)" lengthAdjust="spacingAndGlyphs" fill="(#[0-9a-f]{6})"( text-decoration="underline")?>([^<]*)</text>)re");
+  std::regex text(R"re(<text xml:space="preserve" x="(\d+)" y="(\d+)" textLength="(\d+)" lengthAdjust="spacingAndGlyphs" fill="(#[0-9a-f]{6})"( text-decoration="underline")?>([^<]*)</text>)re");
   for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it)
     runs.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), (*it)[4], (*it)[6], (*it)[5].matched});
   return runs;
