@@ -39,6 +39,18 @@ Entry full_entry() {
   return e;
 }
 
+// The 256-byte record of a name and address.
+std::string packed(const char* last, const char* first, const char* address, const char* zip) {
+  Entry e;
+  e.last = last;
+  e.first = first;
+  e.address1 = address;
+  e.zip = zip;
+  std::string r(256, '\0');
+  mailbuild::pack_record(e, reinterpret_cast<uint8_t*>(r.data()));
+  return r;
+}
+
 mail_record unpacked(const uint8_t rec[256]) {
   mail_record r;
   std::memcpy(r.rec, rec, 256);
@@ -178,19 +190,9 @@ TEST(MailBuild, AddressKeys) {
 }
 
 TEST(MailBuild, ZipKeyBringsOneHouseholdTogether) {
-  auto rec_of = [](const char* last, const char* first, const char* address, const char* zip) {
-    Entry e;
-    e.last = last;
-    e.first = first;
-    e.address1 = address;
-    e.zip = zip;
-    std::string r(256, '\0');
-    mailbuild::pack_record(e, reinterpret_cast<uint8_t*>(r.data()));
-    return r;
-  };
-  std::string smith1 = rec_of("Smith", "John", "1234 Main St", "10027");
-  std::string smith2 = rec_of("SMITHSON", "Mary", "1239 Market Ave", "10027-5555");
-  std::string other = rec_of("Smith", "John", "1234 Main St", "10028");
+  std::string smith1 = packed("Smith", "John", "1234 Main St", "10027");
+  std::string smith2 = packed("SMITHSON", "Mary", "1239 Market Ave", "10027-5555");
+  std::string other = packed("Smith", "John", "1234 Main St", "10028");
   auto key = [](const std::string& r) {
     return mailbuild::key_text(reinterpret_cast<const uint8_t*>(r.data()), KeyOn::zip);
   };
@@ -198,7 +200,7 @@ TEST(MailBuild, ZipKeyBringsOneHouseholdTogether) {
   EXPECT_EQ(key(smith1).substr(0, 12), key(smith2).substr(0, 12));
   EXPECT_NE(key(smith1).substr(0, 12), key(other).substr(0, 12));
   // In the KYZ file the two Smiths of 10027 are neighbours, sorted before 10028.
-  std::string mail = mailbuild::mail_file_from_records({other, smith1, rec_of("Adams", "", "1 A St", "10027"), smith2});
+  std::string mail = mailbuild::mail_file_from_records({other, smith1, packed("Adams", "", "1 A St", "10027"), smith2});
   auto keys = mailbuild::sorted_keys(mail, KeyOn::zip);
   ASSERT_EQ(keys.size(), 4u);
   EXPECT_EQ(keys[0].record, 3);
@@ -231,14 +233,8 @@ TEST(MailBuild, SoundexHearsNamesThatSoundAlike) {
 // first names and ZIPs still part people.
 TEST(MailBuild, ZipsoundKeyJoinsNamesThatSoundAlikeAtOneZip) {
   auto key = [](const char* last, const char* first, const char* address, const char* zip) {
-    Entry e;
-    e.last = last;
-    e.first = first;
-    e.address1 = address;
-    e.zip = zip;
-    uint8_t r[256];
-    mailbuild::pack_record(e, r);
-    return mailbuild::key_text(r, KeyOn::zipsound);
+    return mailbuild::key_text(reinterpret_cast<const uint8_t*>(packed(last, first, address, zip).data()),
+                               KeyOn::zipsound);
   };
   std::string john = key("Smith", "John", "12 Oak Ave", "10027-1234");
   EXPECT_EQ(john, "10027S530J    ");
