@@ -154,7 +154,10 @@ row "RECOMBINE (\`cat A B C > all\`)" "<= 1.2" "$clean_outputs" "$keys_recombine
   "cmp ours all"
 row "BLOCK (\`tail -c +$(( strip + 1 ))\`)" "<= 1.0" "$clean_outputs" "$keys_block" "tail -c +$(( strip + 1 )) T >out" \
   "cmp ours out"
-row "UNCAPS, mixed case (\`tr\`)" "<= 2.0" "$clean_outputs" "$keys_uncaps" "LC_ALL=C tr a-z A-Z <T >out" "true"
-row "UNCAPS, all-capitals labels (\`tr\`)" "<= 2.0" "$clean_outputs" "$keys_uncaps_caps" "LC_ALL=C tr a-z A-Z <CAPS >out" "true"
+# UNCAPS changes nothing but the case of letters: its output in capitals is tr's.
+same_letters="LC_ALL=C tr a-z A-Z <ours | cmp - out"
+row "UNCAPS, mixed case (\`tr\`)" "<= 2.0" "$clean_outputs" "$keys_uncaps" "LC_ALL=C tr a-z A-Z <T >out" "$same_letters"
+row "UNCAPS, all-capitals labels (\`tr\`)" "<= 2.0" "$clean_outputs" "$keys_uncaps_caps" "LC_ALL=C tr a-z A-Z <CAPS >out" \
+  "$same_letters"
 row "UNCAPS, all-capitals short words (\`tr\`)" "<= 2.0" "$clean_outputs" "$keys_uncaps_short" \
-  "LC_ALL=C tr a-z A-Z <SHORT >out" "true"
+  "LC_ALL=C tr a-z A-Z <SHORT >out" "$same_letters"
