@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as an undo journal applied to a mail list (only Selection Code bytes
 // may change, and only on records that carried "####"), and as a record file to repair (the
-// repaired image always passes the length check).
+// repaired image always passes the length check, and a mail file has no empty record left).
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,11 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string list = deleted_list();
   std::string input(reinterpret_cast<const char*>(data), size);
 
-  int unreadable = 0;
-  std::vector<mailbuild::UndoPass> passes = mailbuild::read_journal(input, unreadable);
-  for (int only = 0; only <= static_cast<int>(passes.size()) && only < 3; ++only) {
+  mailbuild::Journal journal = mailbuild::read_journal(input);
+  for (const mailbuild::JournalDamage& d : journal.damaged)
+    if (d.line < 1 || d.pass >= static_cast<int>(journal.passes.size())) std::abort();
+  for (size_t only = 0; only <= journal.passes.size() && only < 3; ++only) {
+    std::vector<size_t> chosen;
+    for (size_t i = journal.passes.size(); i-- > 0;)
+      if (only == 0 || journal.passes.size() - i == only) chosen.push_back(i);
     std::string image = list;
-    mailbuild::undo_passes(image, passes, only);
+    mailbuild::undo_passes(image, journal.passes, chosen);
     if (image.size() != list.size()) std::abort();
     for (size_t i = 0; i < image.size(); ++i) {
       if (image[i] == list[i]) continue;
@@ -41,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
+  // A repaired mail file reads whole: its count agrees and no record inside it is empty.
   std::string repaired, err;
-  if (mailbuild::repair_image(input, repaired, err) && !mailbuild::length_fault(repaired).empty()) std::abort();
+  if (!mailbuild::repair_image(input, repaired, err)) return 0;
+  if (!mailbuild::length_fault(repaired).empty()) std::abort();
+  if (!mailbuild::is_mail_image(repaired)) return 0;
+  mailbuild::blank_records(repaired, mailbuild::empty_records(repaired));
+  if (!mailbuild::empty_records(repaired).empty() || !mailbuild::length_fault(repaired).empty()) std::abort();
   return 0;
 }
