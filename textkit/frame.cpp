@@ -116,7 +116,8 @@ int src_open(const char* name, int& handle, const char* label) {
 std::string output_with_bytes() {
   if (!pc::dos_is_regular_file(out_name)) return "";
   int fd = pc::dos_open(out_name, pc::open_read);
-  if (fd < 0) return "";
+  // A file that cannot be read may hold bytes all the same: asked about like one that does.
+  if (fd < 0) return out_name;
   const int64_t size = pc::dos_seek64(fd, 0, pc::seek_end);
   pc::dos_close(fd);
   return size > 0 ? out_name : "";

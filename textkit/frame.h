@@ -70,7 +70,7 @@ int src_open(const char* name, int& handle, const char* label);
 // (replaced's, or the output) that the user does not agree to replace.
 int io_form(const char* title, const char* (*refuse)() = nullptr, std::string (*replaced)() = nullptr);
 
-// The output name when it is a plain file that holds bytes, else "".
+// The output name when it is a plain file that holds bytes (or cannot be read to tell), else "".
 std::string output_with_bytes();
 // Asks "NAME exists. Replace it? (y/n)" on the message bar: true for y.
 bool replace_agreed(const std::string& name);

@@ -98,6 +98,24 @@ TEST(TextkitExtentHeadless, AFileWithBytesIsReplacedOnlyAfterYes) {
   }
 }
 
+// An output the user may write but not read can hold bytes all the same: it is asked about too
+// (run as an ordinary user: the owner may read every file).
+TEST(TextkitExtentHeadless, AnOutputThatCannotBeReadIsAskedAbout) {
+  std::vector<std::string> as_user = {textkit};
+  if (geteuid() == 0) as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", textkit};
+  TempFolder f;
+  with_profile(f);
+  f.write("IN.TXT", numbered_lines(3));
+  f.write("OUT.TXT", "kept");
+  chmod(f.path().c_str(), 0777);
+  chmod((f.path() + "/PROFILE1.DAT").c_str(), 0666);
+  chmod((f.path() + "/IN.TXT").c_str(), 0644);
+  chmod((f.path() + "/OUT.TXT").c_str(), 0222);
+  ProcessResult r = run_process(as_user, "B" "IN.TXT\rOUT.TXT\rn" + esc + esc, f.path());
+  EXPECT_EQ(r.status, 0) << r.err << r.out;
+  EXPECT_EQ(f.read("OUT.TXT"), "kept");
+}
+
 // Empty and binary files through each operation: exactly the bytes defined, the source as
 // it was.
 TEST(TextkitExtentHeadless, EmptyAndBinaryFiles) {
