@@ -11,6 +11,7 @@
 
 #include "pc/dos.h"
 #include "pc/host/internal/child.h"
+#include "pc/host/internal/screen_record.h"
 #include "pc/host/cp437.h"
 #include "pc/host/shell_output.h"
 #include "pc/video.h"
@@ -134,6 +135,7 @@ int screen_fd_on_signal = -1;
 // would leave them and its last screen goes out, then the signal takes its default course.
 void on_termination(int sig) {
   dos_flush_for_signal();
+  screen_record_flush_for_signal();
   write_screen(screen_fd_on_signal);
   signal(sig, SIG_DFL);
   raise(sig);

@@ -2,8 +2,8 @@
 //   --- screen 3: key wait ---
 //   25 lines as the headless dump prints them
 // and a last entry "--- screen N: end, status S ---" holding the screen the program ended on.
-// Both are written aside and put in place of their files when the program ends, after the
-// checks every output of the machine passes; a file that is there already must be an earlier
+// Both are written aside and put in place of their files when the program ends (the log also
+// when a terminating signal ends it), after the checks every output of the machine passes; a file that is there already must be an earlier
 // picture or log, so that a setting that names a data file never replaces it.
 #include "pc/host/internal/screen_record.h"
 
@@ -146,6 +146,11 @@ bool screen_record_start(std::string& error) {
 }
 
 void screen_record_wait() { log_entry("key wait"); }
+
+void screen_record_flush_for_signal() {
+  if (log_file.fd < 0 || log_error || output_path_refusal(log_file.target_c)) return;
+  aside_place_for_signal(log_file);
+}
 
 bool screen_record_finish(int status) {
   bool written = true;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "pc/dos.h"
+#include "pc/host/internal/screen_record.h"
 
 namespace pc {
 namespace {
@@ -45,7 +46,10 @@ void on_fatal(int sig) {
   int saved_errno = errno;
   // Asked to end: the files are left as a close would leave them. (After a crash memory
   // cannot be trusted, so nothing is written then.)
-  if (is_termination(sig)) dos_flush_for_signal();
+  if (is_termination(sig)) {
+    dos_flush_for_signal();
+    screen_record_flush_for_signal();
+  }
   term_restore();
   sigaction(sig, &previous[sig], nullptr);
   errno = saved_errno;

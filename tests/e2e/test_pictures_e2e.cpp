@@ -2,6 +2,7 @@
 // ends, TESSALY_SCREENLOG every screen at each key wait and the last one; both headless here
 // (the terminal's are in the pc tests), with a failed write reported.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "e2e/mailtool_run.h"
+#include "support/live_process.h"
 #include "support/process.h"
 
 using testsupport::ProcessResult;
@@ -83,6 +85,27 @@ TEST(Pictures, APictureThatCannotBeWrittenFailsTheRun) {
         << r.err;
     EXPECT_EQ(run_process({"ls", "-A", f.path()}).out, "LIST.CSV\ndata\n");
   }
+}
+
+// A run ended by a signal keeps the log of the screens it waited on, put in place as at the
+// end; while it runs the log is not there yet, and nothing else is left in the folder.
+TEST(Pictures, ARunEndedByASignalKeepsItsLog) {
+  TempFolder f;
+  make_folder(f);
+  std::string log = f.path() + "/screens.txt";
+  testsupport::LiveProcess p({"/usr/bin/env", "TESSALY_SCREENLOG=" + log, twinsift}, f.path() + "/data");
+  p.send("L");
+  ASSERT_TRUE(p.wait_idle(300));
+  EXPECT_EQ(run_process({"ls", "-A", f.path()}).out, "LIST.CSV\ndata\n");
+  p.signal(SIGTERM);
+  int status = -1;
+  ASSERT_TRUE(p.wait_exit(status));
+  EXPECT_EQ(status, 128 + SIGTERM);
+  auto screens = entries(f.read("screens.txt"));
+  ASSERT_EQ(screens.size(), 2u) << f.read("screens.txt");
+  EXPECT_EQ(screens[1].first, "--- screen 2: key wait ---");
+  EXPECT_NE(screens[1].second.find("Duplicate checking level"), std::string::npos);
+  EXPECT_EQ(run_process({"ls", "-A", f.path()}).out, "LIST.CSV\ndata\nscreens.txt\n");
 }
 
 // A picture replaces an earlier picture whole; no temporary file stays behind.

@@ -14,6 +14,9 @@ namespace pc {
 bool screen_record_start(std::string& error);
 // A key wait: the screen the program waits on goes to the log, if there is one.
 void screen_record_wait();
+// A terminating signal: the log as far as it got is put in place (after the same checks),
+// with nothing a signal handler may not call. The picture is not made.
+void screen_record_flush_for_signal();
 // The end of the run with its status: the last screen into the log (as the headless dump
 // prints it) and, when TESSALY_SVG names a file, into the picture; each put in place of its
 // file whole, unless that file is one the program read or wrote during the run (under any
