@@ -81,7 +81,11 @@ void prof_load() {
 }
 
 int prof_save() {
-  if (write_back(loaded_from ? loaded_from : places[0])) return 0;
+  const char* name = loaded_from ? loaded_from : places[0];
+  if (write_back(name)) return 0;
+  // The settings were not saved: the run fails, with the host's reason when it gave one.
+  pc::note_failure("Can't write PROFILE1.DAT");
+  note_host_reason(name);
   con_puts_at(1, 24, "Can't write PROFILE1.DAT ");
   ask_any_key();
   return -1;

@@ -82,10 +82,20 @@ TEST(SetupUpdate, FailedWriteIsReportedAndAwaitsAKey) {
   m.write_file("PROFILE1.DAT", installed);
   m.backend.writes_until_failure = 0;
   m.type("DbEYx");
-  EXPECT_EQ(run_setup(m), 0);
+  run_setup(m);
   EXPECT_EQ(line(m, 24).substr(0, 24), "Can't write PROFILE1.DAT");
   EXPECT_TRUE(m.backend.keys.empty()) << "a key is awaited";
   EXPECT_EQ(m.read_file("PROFILE1.DAT"), installed);
+  // The run fails (status 1 from the harness), with the host's reason when it gave one.
+  EXPECT_EQ(pc::noted_failures(), std::vector<std::string>{"Can't write PROFILE1.DAT"});
+  SetupMachine denied;
+  denied.write_file("PROFILE1.DAT", installed);
+  denied.backend.host_faults.push_back({"PROFILE1.DAT", pc::HostCall::write, EIO});
+  denied.type("DbEYx");
+  run_setup(denied);
+  EXPECT_EQ(pc::noted_failures(),
+            (std::vector<std::string>{"Can't write PROFILE1.DAT", "PROFILE1.DAT: Input/output error"}));
+  EXPECT_EQ(denied.read_file("PROFILE1.DAT"), installed);
 }
 
 TEST(SetupUpdate, F1AtAnOptionPromptStartsHelpWithTheSetupContext) {
