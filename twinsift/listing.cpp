@@ -3,7 +3,6 @@
 // ends, the Selection Code marks, and the closing steps of a pass.
 #include "twinsift/listing.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +11,7 @@
 #include "lib/core/prompts.h"
 #include "lib/core/print.h"
 #include "lib/core/profile.h"
+#include "lib/mail/dupe_entry.h"
 #include "lib/mail/maillist.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
@@ -66,50 +66,9 @@ bool list_disk_commit() {
   return !disk_failed;
 }
 
-// A text built in a fixed buffer, never past its end (what does not fit is dropped). The
-// entries are made for every group member of a pass, so their printf formats ("%-7u",
-// "%-34.34s" ...) are spelt out with these pieces.
-struct text_builder {
-  char* buf;
-  size_t size;
-  size_t len = 0;
-
-  text_builder(char* b, size_t n) : buf(b), size(n) { buf[0] = 0; }
-  void put_char(char c) {
-    if (len + 1 < size) buf[len++] = c;
-    buf[len] = 0;
-  }
-  // The characters of s up to its end, max at most, as many as fit; gives how many s had.
-  int put_some(const char* s, int max) {
-    // In locals, or every byte stored would make the compiler reload the members.
-    char* out = buf;
-    size_t at = len, room_end = size - 1;
-    int n = 0;
-    for (; n < max && s[n]; ++n)
-      if (at < room_end) out[at++] = s[n];
-    out[at] = 0;
-    len = at;
-    return n;
-  }
-  void put(const char* s) { put_some(s, INT_MAX); }
-  // "%-width.cuts": at most cut characters (cut < 0: all), blanks up to width.
-  void field(const char* s, int width, int cut = -1) { blanks(width - put_some(s, cut < 0 ? INT_MAX : cut)); }
-  // "%-widthu".
-  void number(unsigned v, int width) {
-    char digits[12];
-    int n = 0;
-    do digits[n++] = static_cast<char>('0' + v % 10);
-    while ((v /= 10) != 0);
-    for (int i = n - 1; i >= 0; --i) put_char(digits[i]);
-    blanks(width - n);
-  }
-  void blanks(int n) {
-    size_t at = len;
-    for (; n > 0 && at + 1 < size; --n) buf[at++] = ' ';
-    buf[at] = 0;
-    len = at;
-  }
-};
+static dupe_entry_texts entry_texts(const dup_view& v) {
+  return {v.last, v.first, v.company, v.addr1, v.addr2, v.city, v.state, v.zip, v.phone, v.select, v.memo1};
+}
 
 static const char* mail_name() { return mail_ctx.sel[0]; }
 
@@ -130,46 +89,10 @@ void list_title(list_pass pass) {
   msg_bar("");
 }
 
-// Lines 1 to 3 of an entry, alike in both passes but for the number on line 2:
-// "%-7u%s, %s   %s\n", "%-7u%-34.34s%-34.34s\n" (or "%-7s" of an empty text) and
-// "%7s%s %s, %s\n".
-static void entry_head(text_builder& t, const dup_view& v, uint16_t rec, bool numbered, uint16_t entry) {
-  t.number(rec, 7);
-  t.put(v.last);
-  t.put(", ");
-  t.put(v.first);
-  t.put("   ");
-  t.put(v.company);
-  t.put("\n");
-  if (numbered)
-    t.number(entry, 7);
-  else
-    t.blanks(7);
-  t.field(v.addr1, 34, 34);
-  t.field(v.addr2, 34, 34);
-  t.put("\n");
-  t.blanks(7);
-  t.put(v.city);
-  t.put(" ");
-  t.put(v.state);
-  t.put(", ");
-  t.put(v.zip);
-  t.put("\n");
-}
-
-// Line 4 of a file entry (and of a field-pass printer entry): "%7s%-17s%-6s%s\n\n".
-static void entry_codes(text_builder& t, const dup_view& v) {
-  t.blanks(7);
-  t.field(v.phone, 17);
-  t.field(v.select, 6);
-  t.put(v.memo1);
-  t.put("\n\n");
-}
-
 // The screen line: "%-7u%-35.34s,%s\n", after a carriage return in the field pass.
 static void screen_line(bool carriage_return, uint16_t number, const dup_view& v) {
   char line[100];
-  text_builder t(line, sizeof line);
+  dupe_text_builder t(line, sizeof line);
   if (carriage_return) t.put("\r");
   t.number(number, 7);
   t.field(v.last, 35, 34);
@@ -184,9 +107,9 @@ void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
   bool keyed = mail_ctx.key_kind != key_none;
   if (list_printer || list_disk) {
     char buf[600];
-    text_builder t(buf, sizeof buf);
-    entry_head(t, v, rec, keyed, entry);
-    entry_codes(t, v);
+    dupe_text_builder t(buf, sizeof buf);
+    dupe_entry_head(t, entry_texts(v), rec, keyed, entry);
+    dupe_entry_codes(t, entry_texts(v));
     if (list_printer) prn_puts(buf);
     disk_write(buf);
   }
@@ -203,8 +126,8 @@ void list_key_record(uint16_t rec, uint16_t entry) {
   dup_view v = dup_current_view("");
   if (list_printer || list_disk) {
     char buf[600];
-    text_builder t(buf, sizeof buf);
-    entry_head(t, v, rec, true, entry);
+    dupe_text_builder t(buf, sizeof buf);
+    dupe_entry_head(t, entry_texts(v), rec, true, entry);
     size_t head = t.len;
     if (list_printer) {  // line 4 on paper: "%7s%s\n\n" with the phone line
       t.blanks(7);
@@ -214,7 +137,7 @@ void list_key_record(uint16_t rec, uint16_t entry) {
       t.len = head;
       buf[head] = 0;
     }
-    entry_codes(t, v);
+    dupe_entry_codes(t, entry_texts(v));
     disk_write(buf);
   }
   screen_line(false, rec, v);

@@ -5,38 +5,7 @@
 #include <cstdint>
 
 #include "lib/core/recfile.h"
-
-// ---- the mail record ----
-constexpr int mail_rec_size = 256;
-constexpr int mail_text_area = 200;     // the ten packed text fields live in bytes 0-199
-constexpr int mail_field_size = 36;     // an unpacked text field, NUL included
-constexpr int mail_field_max = 34;      // characters a field may hold (City: 18)
-constexpr int mail_city_max = 18;
-constexpr int mail_length_bias = 40;    // a length byte is 40 + the number of characters
-
-// Offsets of the fixed fields of a mail record.
-enum mail_offset : int {
-  mo_state = 200,        // 2
-  mo_zip = 202,          // 5 (foreign postal codes: 9, to 210)
-  mo_zip_ext = 207,      // 4
-  mo_phone_area = 211,   // 3
-  mo_phone_exch = 214,   // 3
-  mo_phone_num = 217,    // 4
-  mo_fax_area = 221,     // 3
-  mo_fax_exch = 224,     // 3
-  mo_fax_num = 227,      // 4
-  mo_gender = 231,       // 1
-  mo_country = 232,      // 3
-  mo_title = 235,        // 2
-  mo_select = 237,       // 4; a first "#" marks the record deleted
-  mo_date = 250,         // word: day number, 0 for none
-};
-
-// Order of the ten packed text fields.
-enum mail_field : int {
-  mf_last, mf_first, mf_company, mf_address1, mf_address2, mf_city,
-  mf_memo1, mf_memo2, mf_memo3, mf_memo4, mf_count
-};
+#include "lib/mail/mail_texts.h"
 
 // A mail record as read and the texts unpacked from it.
 struct mail_record {
@@ -130,11 +99,6 @@ const char* mail_info_label();
 // making.
 void mail_unpack(mail_record& r = mail_ctx.cur, bool composed = true);
 
-// Reads one packed text field from the text area rec (200 bytes) at pos into dest (36 bytes):
-// NUL-terminated, trailing blanks removed. pos moves behind the characters of the field.
-// Returns the length of dest.
-int mail_text_field(char* dest, const uint8_t* rec, int& pos);
-
 // Builds state_text, zip_text, state_zip, city_line, phone_text, select_text, phone_line and
 // fax_text from r.copy and the text fields (zip_style from mail_ctx).
 void mail_format(mail_record& r = mail_ctx.cur);
@@ -142,10 +106,6 @@ void mail_format(mail_record& r = mail_ctx.cur);
 // Empties the text fields read by the listings and the formatted texts, and sets bytes 200-224
 // of r.rec to blanks.
 void mail_blank(mail_record& r = mail_ctx.cur);
-
-// Phone or fax number formatted from area code, exchange and number (3, 3 and 4 bytes) into
-// out (14 bytes).
-void mail_phone_format(char* out, const uint8_t* area, const uint8_t* exch, const uint8_t* num);
 
 // True when the record's Selection Code marks it deleted.
 bool mail_deleted(const uint8_t* rec);

@@ -1,0 +1,222 @@
+// Folding a mail record into the form the near-match comparison reads: letters upper case,
+// CP437 accents on their base letters, punctuation out, the house number apart from the street,
+// the street words in one spelling, and the line holding the street first.
+#include <cstring>
+#include <string>
+
+#include "tools/mailtool/mailbuild.h"
+#include "tools/mailtool/match.h"
+
+namespace mailmatch {
+namespace {
+
+// CP437 128-165: the base letter of each accented letter (0 for the signs among them).
+constexpr char accent_base[] = "CUEAAAACEEEIIIAAEAAOOOUUYOU\0\0\0\0\0AIOUNN";
+
+// A byte as the comparison sees it: a letter or digit upper case, a blank, or 0 for a byte
+// that is dropped (apostrophes and dots inside names: O'BRIEN is OBRIEN, ST. is ST).
+char fold_char(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<char>(c);
+  if (c >= 128 && c <= 165) return accent_base[c - 128] ? accent_base[c - 128] : ' ';
+  if (c == 225) return 'S';  // sharp s
+  if (c == '\'' || c == '.' || c == '`') return 0;
+  return ' ';
+}
+
+// Digits read as letters in a name, as a scanner confuses them.
+char letter_for_digit(char c) {
+  switch (c) {
+    case '0': return 'O';
+    case '1': return 'I';
+    case '2': return 'Z';
+    case '5': return 'S';
+    case '6': return 'G';
+    case '8': return 'B';
+    default: return c;
+  }
+}
+
+// Letters read as digits in a number.
+char digit_for_letter(char c) {
+  switch (c) {
+    case 'O': case 'Q': case 'D': return '0';
+    case 'I': case 'L': return '1';
+    case 'Z': return '2';
+    case 'S': return '5';
+    case 'G': return '6';
+    case 'B': return '8';
+    default: return c;
+  }
+}
+
+// The words of a text, folded.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words(1);
+  for (unsigned char c : text) {
+    char f = fold_char(c);
+    if (f == 0) continue;
+    if (f == ' ') {
+      if (!words.back().empty()) words.emplace_back();
+    } else {
+      words.back() += f;
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+void put(char* dst, size_t size, const std::string& s) {
+  size_t n = s.size() < size - 1 ? s.size() : size - 1;
+  std::memcpy(dst, s.data(), n);
+  dst[n] = 0;
+}
+
+std::string joined(const std::vector<std::string>& words, size_t from = 0) {
+  std::string s;
+  for (size_t i = from; i < words.size(); ++i) s += (s.empty() ? "" : " ") + words[i];
+  return s;
+}
+
+// The generation words a name may carry; their code in Person::suffix is the index + 1.
+constexpr const char* suffixes[] = {"JR", "SR", "II", "III", "IV", "JUNIOR", "SENIOR"};
+
+uint8_t suffix_code(const std::string& w) {
+  for (size_t i = 0; i < sizeof suffixes / sizeof *suffixes; ++i)
+    if (w == suffixes[i]) return static_cast<uint8_t>(i < 5 ? i + 1 : i - 4);  // JUNIOR is JR
+  return 0;
+}
+
+// A name's words without a generation word (kept in suffix) and with scanner digits read as
+// letters.
+std::string name_of(const std::string& text, uint8_t& suffix) {
+  std::vector<std::string> words = words_of(text), kept;
+  for (std::string& w : words) {
+    if (uint8_t code = suffix_code(w); code != 0 && !kept.empty()) {
+      suffix = code;
+      continue;
+    }
+    for (char& c : w) c = letter_for_digit(c);
+    kept.push_back(w);
+  }
+  return joined(kept);
+}
+
+// One spelling for the words of street names.
+constexpr const char* street_words[][2] = {
+    {"STREET", "ST"},   {"STR", "ST"},      {"AVENUE", "AVE"},   {"AV", "AVE"},    {"ROAD", "RD"},
+    {"DRIVE", "DR"},    {"LANE", "LN"},     {"BOULEVARD", "BLVD"}, {"COURT", "CT"}, {"PLACE", "PL"},
+    {"TERRACE", "TER"}, {"CIRCLE", "CIR"},  {"PARKWAY", "PKWY"}, {"HIGHWAY", "HWY"}, {"SQUARE", "SQ"},
+    {"NORTH", "N"},     {"SOUTH", "S"},     {"EAST", "E"},       {"WEST", "W"},    {"APARTMENT", "APT"},
+    {"SUITE", "STE"},   {"ROUTE", "RT"},    {"MOUNT", "MT"},     {"SAINT", "ST"},  {"WAY", "WY"}};
+
+void unify_street_word(std::string& w) {
+  for (const auto& pair : street_words)
+    if (w == pair[0]) w = pair[1];
+}
+
+// A word that is a house number, perhaps scanned with letters for digits: at least one digit,
+// the rest digits or letters a scanner takes for digits; a letter may end it (12B).
+bool house_word(const std::string& w, std::string& house) {
+  std::string digits;
+  bool any_digit = false;
+  for (size_t i = 0; i < w.size(); ++i) {
+    char c = w[i], d = digit_for_letter(c);
+    bool trailing = i + 1 == w.size() && i > 0;
+    if (c >= '0' && c <= '9')
+      any_digit = true;
+    else if (trailing && c != 'O' && c != 'I' && c != 'L')
+      d = c;  // a flat's letter, not a misread digit
+    else if (d == c)
+      return false;
+    digits += d;
+  }
+  if (any_digit) house = digits;
+  return any_digit;
+}
+
+struct AddressLine {
+  std::string house, street;
+};
+
+AddressLine address_of(const std::string& text) {
+  std::vector<std::string> words = words_of(text);
+  AddressLine line;
+  size_t from = 0;
+  if (!words.empty() && house_word(words[0], line.house)) from = 1;
+  for (size_t i = from; i < words.size(); ++i) unify_street_word(words[i]);
+  line.street = joined(words, from);
+  return line;
+}
+
+// American Soundex of a folded name (letters only): the first letter and three digits.
+void soundex(const char* name, char* out) {
+  static const char codes[] = "01230120022455012623010202";  // A-Z
+  int n = 0;
+  char prev = 0;
+  for (const char* p = name; *p && n < 4; ++p) {
+    if (*p < 'A' || *p > 'Z') continue;
+    char code = codes[*p - 'A'];
+    if (n == 0) {
+      out[n++] = *p;
+    } else if (code != '0' && code != prev) {
+      out[n++] = code;
+    }
+    if (*p != 'H' && *p != 'W') prev = code;
+  }
+  if (n == 0) {
+    out[0] = 0;
+    return;
+  }
+  while (n < 4) out[n++] = '0';
+  out[4] = 0;
+}
+
+// The postal code's characters without blanks and dashes, scanner letters read as digits
+// in a US ZIP.
+std::string postal_code(const std::string& zip, bool foreign) {
+  std::string out;
+  for (char c : zip) {
+    char f = fold_char(static_cast<uint8_t>(c));
+    if (f == 0 || f == ' ') continue;
+    out += foreign ? f : digit_for_letter(f);
+    if (!foreign && out.size() == 5) break;
+  }
+  return out;
+}
+
+uint8_t count_filled(const mailbuild::Entry& e) {
+  const std::string* fields[] = {&e.last,    &e.first,   &e.company, &e.address1, &e.address2, &e.city,
+                                 &e.memo[0], &e.memo[1], &e.memo[2], &e.memo[3],  &e.state,    &e.zip,
+                                 &e.phone,   &e.fax,     &e.gender,  &e.country,  &e.title};
+  uint8_t n = 0;
+  for (const std::string* f : fields) n += !f->empty();
+  return n;
+}
+
+}  // namespace
+
+Person normalise(const uint8_t* rec, uint16_t record, bool foreign_zip) {
+  mailbuild::Entry e = mailbuild::unpack_record(rec, foreign_zip);
+  Person p;
+  p.record = record;
+  p.filled = count_filled(e);
+  put(p.last, sizeof p.last, name_of(e.last, p.suffix));
+  put(p.first, sizeof p.first, name_of(e.first, p.suffix));
+  AddressLine one = address_of(e.address1), two = address_of(e.address2);
+  // The line with a house number and a street name is the street line, whichever place it
+  // was typed in ("# 40" or "Apt 3" is not).
+  auto street_line = [](const AddressLine& l) { return !l.house.empty() && !l.street.empty(); };
+  if (!street_line(one) && street_line(two)) std::swap(one, two);
+  put(p.house, sizeof p.house, one.house);
+  put(p.street, sizeof p.street, one.street);
+  put(p.line2, sizeof p.line2, joined({two.house, two.street}));
+  put(p.city, sizeof p.city, joined(words_of(e.city)));
+  put(p.state, sizeof p.state, joined(words_of(e.state)));
+  put(p.zip, sizeof p.zip, postal_code(e.zip, foreign_zip));
+  put(p.company, sizeof p.company, joined(words_of(e.company)));
+  soundex(p.last, p.sound);
+  return p;
+}
+
+}  // namespace mailmatch
