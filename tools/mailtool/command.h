@@ -104,6 +104,6 @@ void set_journal_aside(const std::string& mail_path);
 int warn_empty_records(const std::string& path, const std::string& image);
 
 extern const Command cmd_import, cmd_export, cmd_init, cmd_key, cmd_kx, cmd_select, cmd_profile,
-    cmd_check, cmd_repair, cmd_undo, cmd_demo, cmd_big;
+    cmd_check, cmd_repair, cmd_undo, cmd_match, cmd_demo, cmd_big;
 
 }  // namespace mailtool

@@ -16,7 +16,7 @@ namespace mailtool {
 const std::vector<const Command*>& commands() {
   static const std::vector<const Command*> table = {&cmd_init,    &cmd_import, &cmd_export,
                                                     &cmd_key,     &cmd_kx,     &cmd_select,
-                                                    &cmd_profile, &cmd_check,  &cmd_repair, &cmd_undo, &cmd_demo,
+                                                    &cmd_profile, &cmd_check,  &cmd_repair, &cmd_undo, &cmd_match, &cmd_demo,
                                                     &cmd_big};
   return table;
 }

@@ -14,7 +14,7 @@ namespace mailmatch {
 // The score a pair needs to be linked: one threshold for every list.
 constexpr double link_threshold = 10.0;
 // Records each record is compared with in every order.
-constexpr int default_window = 12;
+constexpr int default_window = 8;
 
 // A mail record folded for comparison: upper case, CP437 accents and punctuation folded,
 // blanks trimmed and collapsed. Texts are NUL-terminated; empty means missing.
@@ -22,7 +22,9 @@ struct Person {
   uint16_t record = 0;  // mail record number
   uint8_t suffix = 0;   // generation word of the name: 0 none, else JR, SR, II, III, IV ...
   uint8_t filled = 0;   // fields with something in them (the survivor has the most)
-  uint8_t common = 0;   // f_last, f_first: the name is spelt so in several records of the list
+  uint32_t masks[4] = {};  // letter_mask of last, first, street, city
+  uint64_t forms = 0;   // the full names the first name is or is a short form of (bits)
+  uint16_t last_count = 0, first_count = 0;  // records of the list that spell the name so
   char last[36] = {}, first[36] = {};
   char house[12] = {};   // the house number's digits (and a letter after them)
   char street[36] = {};  // the street line without its house number
@@ -30,6 +32,9 @@ struct Person {
   char city[20] = {}, state[3] = {}, zip[10] = {}, company[36] = {};
   char sound[5] = {};  // Soundex code of the last name
 };
+
+// The characters a folded text holds, as bits (bit c & 31 for character c).
+uint32_t letter_mask(const char* text);
 
 // The folded form of a 256-byte mail record. foreign_zip: the list's postal codes are foreign
 // (9 characters), else US ZIP codes.
@@ -51,8 +56,9 @@ struct Comparison {
   unsigned differ = 0;  // the fields that told against
 };
 
-// Marks the names that several records spell alike (mark_common_names): two such names that
-// differ by a letter are two names (ANN and ANNA, MARY and GARY), not a typing error.
+// Counts, for each record, the records that spell its names alike: two spellings that differ
+// by a letter but each stand in several records, about as often, are two names (ANN and ANNA,
+// MARY and GARY), not a typing error.
 constexpr int common_name_records = 3;
 void mark_common_names(std::vector<Person>& persons);
 
@@ -88,8 +94,7 @@ struct Group {
 // Groups grown from the links, strongest first: two groups join only when every member of
 // the group whose survivor gives way matches the joined group's survivor. Groups of one are
 // left out; groups come in the order of their first record.
-std::vector<Group> make_groups(const std::vector<Person>& persons, const std::vector<Link>& links,
-                               double min_score);
+std::vector<Group> make_groups(const std::vector<Person>& persons, std::vector<Link> links, double min_score);
 
 // The survivor of two: the one with more filled fields, between equals the earlier record.
 bool better_survivor(const Person& a, const Person& b);

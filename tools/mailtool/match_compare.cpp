@@ -2,6 +2,7 @@
 // (agreement on a field that rarely agrees by chance weighs more; a different first name or
 // house number, which tells household members and neighbours apart, weighs most against).
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -51,10 +52,22 @@ bool one_dropped(const char* a, const char* b) {
   return std::strcmp(a + at + 1, b + at) == 0;
 }
 
+// At least how many edits part two texts: every edit mends at most one character that one
+// text has more often than the other. Cheap, so most pairs of unlike names stop here.
+int letters_apart(const char* a, const char* b) {
+  int8_t count[64] = {};  // folded texts hold A-Z, 0-9 and blanks: six bits tell them apart
+  for (const char* p = a; *p; ++p) ++count[*p & 63];
+  for (const char* p = b; *p; ++p) --count[*p & 63];
+  int more = 0, fewer = 0;
+  for (const char* p = a; *p; ++p) more += count[*p & 63] > 0 ? std::exchange(count[*p & 63], 0) : 0;
+  for (const char* p = b; *p; ++p) fewer -= count[*p & 63] < 0 ? std::exchange(count[*p & 63], 0) : 0;
+  return more > fewer ? more : fewer;
+}
+
 int edit_distance(const char* a, const char* b, int limit) {
   int la = static_cast<int>(std::strlen(a)), lb = static_cast<int>(std::strlen(b));
   if (la - lb > limit || lb - la > limit) return limit + 1;
-  if (la > 40 || lb > 40) return limit + 1;
+  if (la > 40 || lb > 40 || letters_apart(a, b) > limit) return limit + 1;
   // Rows of the optimal string alignment distance: two back, one back, this one.
   int rows[3][41];
   for (int j = 0; j <= lb; ++j) rows[1][j] = j;
@@ -119,21 +132,30 @@ struct Part {
   bool agreed = false;
 };
 
-Part text_part(const char* a, const char* b, const Weights& w) {
+// masks: the texts' letters (letter_mask), when known. Texts more than four letters apart are
+// different without a closer look: two edits change at most four.
+Part text_part(const char* a, const char* b, const Weights& w, uint32_t mask_a = 0, uint32_t mask_b = 0) {
   if (!*a || !*b) return {};
+  if (std::popcount(mask_a ^ mask_b) > 4) return {w.differ, false};
   if (std::strcmp(a, b) == 0) return {w.exact, true};
   int d = edit_distance(a, b, 2);
   if (d <= 1) return {w.close, true};
-  if ((d == 2 && std::strlen(a) >= 6) || similarity(a, b) >= 0.9) return {w.near, true};
+  // Texts that part only further on, after a start they share, are near too.
+  if ((d == 2 && std::strlen(a) >= 6) || (a[0] == b[0] && a[1] == b[1] && similarity(a, b) >= 0.9))
+    return {w.near, true};
   return {w.differ, false};
 }
 
-// A first name against another where one may be an initial (J and JOHN).
-Part first_part(const char* a, const char* b) {
+// A first name against another where one may be an initial (J and JOHN) or, as typed in the
+// first name field on both sides (nick: their name_forms in common), a short form (TOM and
+// THOMAS).
+Part first_part(const char* a, const char* b, uint64_t nick = 0, uint32_t mask_a = 0, uint32_t mask_b = 0) {
   if (!*a || !*b) return {};
   bool initial = (a[1] == 0 || b[1] == 0) && a[0] == b[0];
   if (initial && std::strcmp(a, b) != 0) return {1, true};
-  return text_part(a, b, w_first);
+  Part p = text_part(a, b, w_first, mask_a, mask_b);
+  if (!p.agreed && nick) return {w_first.near, true};
+  return p;
 }
 
 Part code_part(const char* a, const char* b, double same, double near, double differ) {
@@ -141,6 +163,13 @@ Part code_part(const char* a, const char* b, double same, double near, double di
   if (std::strcmp(a, b) == 0) return {same, true};
   if (digits_near(a, b)) return {near, true};
   return {differ, false};
+}
+
+// Two spellings that each stand in several records, the rarer at least a quarter as often as
+// the other, are two names; a typing error of a name is rarer than the name.
+bool two_names(uint16_t a, uint16_t b) {
+  uint16_t lo = a < b ? a : b, hi = a < b ? b : a;
+  return lo >= common_name_records && lo * 4 >= hi;
 }
 
 void note(Comparison& c, const Part& p, unsigned bit) {
@@ -151,12 +180,19 @@ void note(Comparison& c, const Part& p, unsigned bit) {
 // The names as typed, or crosswise (first and last name swapped, or a lone name typed in the
 // other field), whichever agrees better; crosswise only when neither part disagrees.
 double add_names(const Person& a, const Person& b, Comparison& c) {
-  Part last = text_part(a.last, b.last, w_last), first = first_part(a.first, b.first);
+  Part last = text_part(a.last, b.last, w_last, a.masks[0], b.masks[0]);
+  Part first = first_part(a.first, b.first, a.forms & b.forms, a.masks[1], b.masks[1]);
   // Two names each spelt so in several records are two names, however alike.
-  auto both_common = [&](unsigned bit) { return (a.common & b.common & bit) != 0; };
-  if (both_common(f_last) && last.weight > 0 && last.weight < w_last.exact) last = {w_last.differ, false};
-  if (both_common(f_first) && first.weight > 0 && first.weight < w_first.exact) first = {w_first.differ, false};
-  Part cross_last = text_part(a.last, b.first, w_last), cross_first = first_part(a.first, b.last);
+  if (two_names(a.last_count, b.last_count) && last.weight > 0 && last.weight < w_last.exact)
+    last = {w_last.differ, false};
+  if (two_names(a.first_count, b.first_count) && first.weight > 0 && first.weight < w_first.exact)
+    first = {w_first.differ, false};
+  if (last.agreed && first.agreed) {  // crosswise could do no better
+    c.agree |= f_last | f_first;
+    return last.weight + first.weight;
+  }
+  Part cross_last = text_part(a.last, b.first, w_last, a.masks[0], b.masks[1]);
+  Part cross_first = first_part(a.first, b.last, 0, a.masks[1], b.masks[0]);
   double straight = last.weight + first.weight, cross = cross_last.weight + cross_first.weight;
   bool cross_sound = cross_last.weight >= 0 && cross_first.weight >= 0 && (cross_last.agreed || cross_first.agreed);
   if (cross > straight && cross_sound) {
@@ -192,8 +228,8 @@ bool add_address(const Person& a, const Person& b, Comparison& c, double min_sco
   return add(code_part(a.house, b.house, house_same, whole_names ? house_near : house_near_alone, house_differ),
              f_house, house_same) &&
          add(code_part(a.zip, b.zip, zip_same, zip_near, zip_differ), f_zip, zip_same) &&
-         add(text_part(a.street, b.street, w_street), f_street, w_street.exact) &&
-         add(text_part(a.city, b.city, w_city), f_city, w_city.exact) &&
+         add(text_part(a.street, b.street, w_street, a.masks[2], b.masks[2]), f_street, w_street.exact) &&
+         add(text_part(a.city, b.city, w_city, a.masks[3], b.masks[3]), f_city, w_city.exact) &&
          add(text_part(a.line2, b.line2, w_line2), f_line2, w_line2.exact) &&
          add(code_part(a.state, b.state, state_same, state_same, state_differ), f_state, state_same) &&
          add(text_part(a.company, b.company, w_company), f_company, w_company.exact);
@@ -230,14 +266,14 @@ unsigned empty_fields(const Person& p) {
 }
 
 void mark_common_names(std::vector<Person>& persons) {
-  std::unordered_map<std::string, int> lasts, firsts;
+  std::unordered_map<std::string, uint16_t> lasts, firsts;
   for (const Person& p : persons) {
     ++lasts[p.last];
     ++firsts[p.first];
   }
   for (Person& p : persons) {
-    if (*p.last && lasts[p.last] >= common_name_records) p.common |= f_last;
-    if (*p.first && firsts[p.first] >= common_name_records) p.common |= f_first;
+    p.last_count = *p.last ? lasts[p.last] : 0;
+    p.first_count = *p.first ? firsts[p.first] : 0;
   }
 }
 

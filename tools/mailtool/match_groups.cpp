@@ -2,6 +2,7 @@
 // against the few before it in several orders, so that an error in one key leaves the pair
 // together in another), then groups grown from the strongest links first.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -11,11 +12,16 @@
 namespace mailmatch {
 namespace {
 
-std::string cat(std::initializer_list<const char*> parts) {
-  std::string key;
+// A sort key: the texts one after another, each ended by a 1 (below every character they
+// hold), cut to the key's size; ties are ordered by record.
+using Key = std::array<char, 28>;
+
+Key cat(std::initializer_list<const char*> parts) {
+  Key key{};
+  size_t n = 0;
   for (const char* p : parts) {
-    key += p;
-    key += '|';
+    for (; *p && n < key.size(); ++p) key[n++] = *p;
+    if (n < key.size()) key[n++] = 1;
   }
   return key;
 }
@@ -23,7 +29,7 @@ std::string cat(std::initializer_list<const char*> parts) {
 // The sort keys of a record, one per order. The names in alphabetical order bring a
 // record with first and last name swapped beside the one typed right.
 constexpr int order_count = 6;
-std::string order_key(const Person& p, int order) {
+Key order_key(const Person& p, int order) {
   switch (order) {
     case 0: return std::strcmp(p.last, p.first) < 0 ? cat({p.last, p.first}) : cat({p.first, p.last});
     case 1: return cat({p.last, p.first, p.zip});
@@ -35,40 +41,42 @@ std::string order_key(const Person& p, int order) {
 }
 
 // Each record against the window before it in one order: the links found are appended.
+// Links as one number each, a above b, so that they sort and merge cheaply.
+uint64_t pair_code(uint32_t a, uint32_t b) { return a < b ? uint64_t{a} << 32 | b : uint64_t{b} << 32 | a; }
+
 void links_in_order(const std::vector<Person>& persons, int order, int window, double min_score,
-                    std::vector<Link>& out) {
-  std::vector<std::string> keys(persons.size());
+                    std::vector<uint64_t>& out) {
+  std::vector<Key> keys(persons.size());
   for (size_t i = 0; i < persons.size(); ++i) keys[i] = order_key(persons[i], order);
   std::vector<uint32_t> sorted(persons.size());
   std::iota(sorted.begin(), sorted.end(), 0u);
   std::sort(sorted.begin(), sorted.end(), [&](uint32_t a, uint32_t b) {
-    int c = keys[a].compare(keys[b]);
+    int c = std::memcmp(keys[a].data(), keys[b].data(), sizeof(Key));
     return c != 0 ? c < 0 : a < b;
   });
   for (size_t i = 1; i < sorted.size(); ++i)
     for (size_t j = i > static_cast<size_t>(window) ? i - window : 0; j < i; ++j) {
       uint32_t a = sorted[j], b = sorted[i];
-      if (links(persons[a], persons[b], min_score)) out.push_back(a < b ? Link{a, b} : Link{b, a});
+      if (links(persons[a], persons[b], min_score)) out.push_back(pair_code(a, b));
     }
-}
-
-bool link_less(const Link& x, const Link& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
-bool link_same(const Link& x, const Link& y) { return x.a == y.a && x.b == y.b; }
-
-void sort_unique(std::vector<Link>& links) {
-  std::sort(links.begin(), links.end(), link_less);
-  links.erase(std::unique(links.begin(), links.end(), link_same), links.end());
 }
 
 }  // namespace
 
 std::vector<Link> find_links(const std::vector<Person>& persons, int window, double min_score) {
-  std::vector<Link> found;
+  std::vector<uint64_t> found;
   for (int order = 0; order < order_count; ++order) {
+    size_t old = found.size();
     links_in_order(persons, order, window, min_score, found);
-    sort_unique(found);  // an order at a time keeps the repeats from piling up
+    // An order at a time, merged into those before, keeps the repeats from piling up.
+    std::sort(found.begin() + static_cast<std::ptrdiff_t>(old), found.end());
+    std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(old), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
   }
-  return found;
+  std::vector<Link> out;
+  out.reserve(found.size());
+  for (uint64_t code : found) out.push_back({static_cast<uint32_t>(code >> 32), static_cast<uint32_t>(code)});
+  return out;
 }
 
 bool better_survivor(const Person& a, const Person& b) {
@@ -129,7 +137,7 @@ bool join(const std::vector<Person>& persons, std::vector<Growing>& groups, std:
 }
 
 struct Scored {
-  double score;
+  float score;
   Link link;
 };
 
@@ -139,50 +147,62 @@ struct Scored {
 // match its best one are dropped too: the group could not hold both.
 constexpr unsigned person_fields = f_last | f_first | f_suffix;
 
-std::vector<Scored> unambiguous(const std::vector<Person>& persons, std::vector<Scored> scored, double min_score) {
-  std::vector<std::vector<uint32_t>> of(persons.size());  // each record's links, strongest first
+void drop_ambiguous(const std::vector<Person>& persons, std::vector<Scored>& scored, double min_score) {
+  // Each record's links, strongest first: record x's are at[start[x]] to at[start[x + 1]].
+  std::vector<uint32_t> start(persons.size() + 1, 0), at(scored.size() * 2);
+  for (const Scored& s : scored) {
+    ++start[s.link.a + 1];
+    ++start[s.link.b + 1];
+  }
+  for (size_t x = 0; x < persons.size(); ++x) start[x + 1] += start[x];
+  std::vector<uint32_t> fill(start.begin(), start.end() - 1);
   for (uint32_t i = 0; i < scored.size(); ++i) {
-    of[scored[i].link.a].push_back(i);
-    of[scored[i].link.b].push_back(i);
+    at[fill[scored[i].link.a]++] = i;
+    at[fill[scored[i].link.b]++] = i;
   }
   std::vector<char> drop(scored.size(), 0);
   for (uint32_t x = 0; x < persons.size(); ++x) {
-    if (of[x].size() < 2) continue;
-    const Scored& best = scored[of[x][0]];
+    const uint32_t *first = at.data() + start[x], *end = at.data() + start[x + 1];
+    if (end - first < 2) continue;
+    const Scored& best = scored[*first];
     uint32_t partner = best.link.a == x ? best.link.b : best.link.a;
-    for (size_t k = 1; k < of[x].size(); ++k) {
-      const Scored& s = scored[of[x][k]];
+    for (const uint32_t* k = first + 1; k < end; ++k) {
+      const Scored& s = scored[*k];
       uint32_t other = s.link.a == x ? s.link.b : s.link.a;
       if (links(persons[partner], persons[other], min_score)) continue;
       if (compare(persons[partner], persons[other]).differ & empty_fields(persons[x]) & person_fields) {
-        for (uint32_t i : of[x]) drop[i] = 1;
+        for (const uint32_t* i = first; i < end; ++i) drop[*i] = 1;
         break;
       }
-      drop[of[x][k]] = 1;
+      drop[*k] = 1;
     }
   }
-  std::vector<Scored> kept;
-  for (uint32_t i = 0; i < scored.size(); ++i)
-    if (!drop[i]) kept.push_back(scored[i]);
-  return kept;
+  size_t kept = 0;
+  for (size_t i = 0; i < scored.size(); ++i)
+    if (!drop[i]) scored[kept++] = scored[i];
+  scored.resize(kept);
 }
 
 }  // namespace
 
-std::vector<Group> make_groups(const std::vector<Person>& persons, const std::vector<Link>& links,
-                               double min_score) {
+std::vector<Group> make_groups(const std::vector<Person>& persons, std::vector<Link> links, double min_score) {
   std::vector<Scored> scored;
   scored.reserve(links.size());
-  for (const Link& l : links) scored.push_back({compare(persons[l.a], persons[l.b]).score, l});
-  std::stable_sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) { return x.score > y.score; });
+  for (const Link& l : links) scored.push_back({static_cast<float>(compare(persons[l.a], persons[l.b]).score), l});
+  links = {};
+  // Strongest first; between equals in record order, so that every run groups alike.
+  std::sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) {
+    if (x.score != y.score) return x.score > y.score;
+    return x.link.a != y.link.a ? x.link.a < y.link.a : x.link.b < y.link.b;
+  });
+  drop_ambiguous(persons, scored, min_score);
   std::vector<Growing> growing(persons.size());
   std::vector<uint32_t> group_of(persons.size());
   for (uint32_t i = 0; i < persons.size(); ++i) {
     growing[i] = {i, {i}};
     group_of[i] = i;
   }
-  for (const Scored& s : unambiguous(persons, std::move(scored), min_score))
-    join(persons, growing, group_of, s.link, min_score);
+  for (const Scored& s : scored) join(persons, growing, group_of, s.link, min_score);
   std::vector<Group> groups;
   // A group that gave way is empty; one that took others in still holds its first member.
   for (Growing& g : growing) {
@@ -200,14 +220,14 @@ Result find_matches(const std::string& image, int window, double min_score) {
   if (image.size() < 256) return r;
   size_t count = pc::get_word(p + 3);
   bool foreign = p[63] == 2;
+  r.persons.reserve(count);
   for (size_t n = 1; n < count && (n + 1) * 256 <= image.size(); ++n) {
     const uint8_t* rec = p + n * 256;
     if (rec[237] == '#') continue;  // already deleted: takes no part
     r.persons.push_back(normalise(rec, static_cast<uint16_t>(n), foreign));
   }
   mark_common_names(r.persons);
-  std::vector<Link> found = find_links(r.persons, window, min_score);
-  r.groups = make_groups(r.persons, found, min_score);
+  r.groups = make_groups(r.persons, find_links(r.persons, window, min_score), min_score);
   return r;
 }
 

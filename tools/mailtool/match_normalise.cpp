@@ -10,16 +10,11 @@
 namespace mailmatch {
 namespace {
 
-// CP437 128-165: the base letter of each accented letter (0 for the signs among them).
-constexpr char accent_base[] = "CUEAAAACEEEIIIAAEAAOOOUUYOU\0\0\0\0\0AIOUNN";
-
 // A byte as the comparison sees it: a letter or digit upper case, a blank, or 0 for a byte
 // that is dropped (apostrophes and dots inside names: O'BRIEN is OBRIEN, ST. is ST).
 char fold_char(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<char>(c);
-  if (c >= 128 && c <= 165) return accent_base[c - 128] ? accent_base[c - 128] : ' ';
-  if (c == 225) return 'S';  // sharp s
+  if (char letter = mailbuild::cp437_base_letter(c)) return letter;
+  if (c >= '0' && c <= '9') return static_cast<char>(c);
   if (c == '\'' || c == '.' || c == '`') return 0;
   return ' ';
 }
@@ -149,27 +144,36 @@ AddressLine address_of(const std::string& text) {
   return line;
 }
 
-// American Soundex of a folded name (letters only): the first letter and three digits.
-void soundex(const char* name, char* out) {
-  static const char codes[] = "01230120022455012623010202";  // A-Z
-  int n = 0;
-  char prev = 0;
-  for (const char* p = name; *p && n < 4; ++p) {
-    if (*p < 'A' || *p > 'Z') continue;
-    char code = codes[*p - 'A'];
-    if (n == 0) {
-      out[n++] = *p;
-    } else if (code != '0' && code != prev) {
-      out[n++] = code;
-    }
-    if (*p != 'H' && *p != 'W') prev = code;
+// Short forms of first names, each beside its full name.
+constexpr const char* nicknames[][2] = {
+    {"TOM", "THOMAS"},     {"TOMMY", "THOMAS"},    {"BOB", "ROBERT"},     {"BOBBY", "ROBERT"},
+    {"ROB", "ROBERT"},     {"BILL", "WILLIAM"},    {"BILLY", "WILLIAM"},  {"WILL", "WILLIAM"},
+    {"LIZ", "ELIZABETH"},  {"BETH", "ELIZABETH"},  {"BETTY", "ELIZABETH"}, {"JIM", "JAMES"},
+    {"JIMMY", "JAMES"},    {"MIKE", "MICHAEL"},    {"DAVE", "DAVID"},     {"DICK", "RICHARD"},
+    {"RICK", "RICHARD"},   {"JOE", "JOSEPH"},      {"CHUCK", "CHARLES"},  {"CHARLIE", "CHARLES"},
+    {"DAN", "DANIEL"},     {"DANNY", "DANIEL"},    {"MATT", "MATTHEW"},   {"TONY", "ANTHONY"},
+    {"STEVE", "STEVEN"},   {"STEVE", "STEPHEN"},   {"CHRIS", "CHRISTOPHER"}, {"CHRIS", "CHRISTINE"},
+    {"KATE", "KATHERINE"}, {"KATHY", "KATHERINE"}, {"KATHY", "KATHLEEN"}, {"SUE", "SUSAN"},
+    {"PEGGY", "MARGARET"}, {"MEG", "MARGARET"},    {"PAT", "PATRICIA"},   {"PAT", "PATRICK"},
+    {"JENNY", "JENNIFER"}, {"JEN", "JENNIFER"},    {"ED", "EDWARD"},      {"TED", "EDWARD"},
+    {"ANDY", "ANDREW"},    {"SAM", "SAMUEL"},      {"BEN", "BENJAMIN"},   {"NICK", "NICHOLAS"},
+    {"ALEX", "ALEXANDER"}, {"LARRY", "LAWRENCE"},  {"JERRY", "GERALD"},   {"DEBBIE", "DEBORAH"},
+    {"DEB", "DEBORAH"},    {"BARB", "BARBARA"},    {"CINDY", "CYNTHIA"},  {"PAM", "PAMELA"},
+    {"GREG", "GREGORY"},   {"JEFF", "JEFFREY"},    {"KEN", "KENNETH"},    {"RON", "RONALD"},
+    {"DON", "DONALD"},     {"TIM", "TIMOTHY"},     {"FRANK", "FRANCIS"},  {"HANK", "HENRY"},
+    {"PEG", "MARGARET"},   {"VICKY", "VICTORIA"},  {"ABBY", "ABIGAIL"},   {"SANDY", "SANDRA"}};
+
+// The full names a first name is, or is a short form of, as bits: one bit per full name of
+// the table (two names share a bit when one is the other's short form).
+uint64_t name_forms(const char* name) {
+  uint64_t forms = 0;
+  for (size_t i = 0; i < sizeof nicknames / sizeof *nicknames; ++i) {
+    if (std::strcmp(name, nicknames[i][0]) && std::strcmp(name, nicknames[i][1])) continue;
+    size_t full = 0;  // the first row of this full name gives the bit
+    while (std::strcmp(nicknames[full][1], nicknames[i][1])) ++full;
+    forms |= uint64_t{1} << (full % 64);
   }
-  if (n == 0) {
-    out[0] = 0;
-    return;
-  }
-  while (n < 4) out[n++] = '0';
-  out[4] = 0;
+  return forms;
 }
 
 // The postal code's characters without blanks and dashes, scanner letters read as digits
@@ -196,6 +200,12 @@ uint8_t count_filled(const mailbuild::Entry& e) {
 
 }  // namespace
 
+uint32_t letter_mask(const char* text) {
+  uint32_t mask = 0;
+  for (const char* p = text; *p; ++p) mask |= uint32_t{1} << (*p & 31);
+  return mask;
+}
+
 Person normalise(const uint8_t* rec, uint16_t record, bool foreign_zip) {
   mailbuild::Entry e = mailbuild::unpack_record(rec, foreign_zip);
   Person p;
@@ -215,7 +225,10 @@ Person normalise(const uint8_t* rec, uint16_t record, bool foreign_zip) {
   put(p.state, sizeof p.state, joined(words_of(e.state)));
   put(p.zip, sizeof p.zip, postal_code(e.zip, foreign_zip));
   put(p.company, sizeof p.company, joined(words_of(e.company)));
-  soundex(p.last, p.sound);
+  p.forms = name_forms(p.first);
+  const char* masked[] = {p.last, p.first, p.street, p.city};
+  for (int i = 0; i < 4; ++i) p.masks[i] = letter_mask(masked[i]);
+  put(p.sound, sizeof p.sound, *p.last ? mailbuild::soundex(p.last) : "");
   return p;
 }
 

@@ -1,0 +1,185 @@
+// Marking near matches deleted in the order that keeps the listing, the journal and the mail
+// file in step whatever ends the program: every entry in DUPELIST.TXT and every journal line
+// reaches the disk before the first Selection Code is written, so after a kill each record
+// marked is listed and can be put back by mailtool undo.
+#include "tools/mailtool/match_mark.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "lib/mail/undo_journal.h"
+#include "tools/mailtool/host_files.h"
+#include "tools/mailtool/match_report.h"
+
+namespace mailmatch {
+namespace {
+
+// Closes a descriptor when it goes.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+std::string folder_of(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string name_of(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool write_all(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes bytes at the end of the open file and hands them to the disk.
+bool append_synced(int fd, const std::string& bytes, const std::string& name, std::string& err) {
+  if (write_all(fd, bytes) && ::fsync(fd) == 0) return true;
+  err = mailbuild::system_error(name, errno);
+  return false;
+}
+
+// Today as the journal's pass lines give a date: "4 JAN 2027".
+std::string today_text() {
+  char text[32];
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(text, sizeof text, "%d %b %Y", &tm);
+  std::string s = text[0] == '0' ? text + 1 : text;
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The journal opened at its end and locked for this command alone (twinsift locks it through a
+// pass that deletes, and mailtool undo through an undo).
+bool open_journal(const std::string& name, Fd& j, std::string& err) {
+  j.fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (j.fd < 0) {
+    err = mailbuild::system_error(name, errno);
+    return false;
+  }
+  struct stat st;
+  if (fstat(j.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    err = name + ": not a plain file";
+    return false;
+  }
+  if (flock(j.fd, LOCK_EX | LOCK_NB) != 0) {
+    err = errno == EWOULDBLOCK ? name + ": in use by a twinsift pass; nothing marked"
+                               : mailbuild::system_error(name, errno);
+    return false;
+  }
+  return true;
+}
+
+// The pass's lines: the pass line (after a line break when a cut line ends the journal), then
+// one line per record to mark.
+bool journal_text(int fd, const std::string& mail_name, const std::string& image,
+                  const std::vector<uint16_t>& records, std::string& out) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  uint8_t last = 0;
+  if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) return false;
+  if (undo_needs_line_break(st.st_size > 0 ? last : -1)) out += "\r\n";
+  char line[200];
+  int len = undo_pass_line(line, sizeof line, today_text().c_str(), mail_name.c_str());
+  if (len <= 0) return false;
+  out.append(line, static_cast<size_t>(len));
+  for (uint16_t n : records) {
+    const uint8_t* rec = reinterpret_cast<const uint8_t*>(image.data()) + static_cast<size_t>(n) * 256;
+    len = undo_entry_line(line, sizeof line, n, rec + undo_select_at, undo_fingerprint(rec));
+    out.append(line, static_cast<size_t>(len));
+  }
+  return true;
+}
+
+// The record numbers to mark: every member but the survivor, in record order.
+std::vector<uint16_t> records_to_mark(const Result& r) {
+  std::vector<uint16_t> out;
+  for (const Group& g : r.groups)
+    for (uint32_t m : g.members)
+      if (m != g.survivor) out.push_back(r.persons[m].record);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Writes "####" over the Selection Code of each record still as it was read.
+bool write_marks(const std::string& path, const std::string& image, const std::vector<uint16_t>& records,
+                 MarkReport& report, std::string& err) {
+  Fd mail;
+  mail.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (mail.fd < 0) {
+    err = mailbuild::system_error(path, errno);
+    return false;
+  }
+  for (uint16_t n : records) {
+    off_t at = static_cast<off_t>(n) * 256;
+    char now[256];
+    if (::pread(mail.fd, now, sizeof now, at) != 256 || image.compare(static_cast<size_t>(at), 256, now, 256) != 0) {
+      report.left_alone.push_back("record " + std::to_string(n) + ": changed since it was read");
+      continue;
+    }
+    if (::pwrite(mail.fd, "####", 4, at + undo_select_at) != 4) {
+      err = mailbuild::system_error(path, errno);
+      return false;
+    }
+    ++report.marked;
+  }
+  if (::fsync(mail.fd) != 0) {
+    err = mailbuild::system_error(path, errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool mark_groups(const std::string& path, const std::string& image, const Result& r, MarkReport& report,
+                 std::string& err) {
+  std::vector<uint16_t> records = records_to_mark(r);
+  if (records.empty()) return true;
+  std::vector<char> journal_name(path.size() + 8);
+  undo_journal_name(path.c_str(), journal_name.data(), journal_name.size());
+  Fd journal, listing;
+  if (!open_journal(journal_name.data(), journal, err)) return false;
+  std::string listing_name = folder_of(path) + "DUPELIST.TXT";
+  listing.fd = ::open(listing_name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (listing.fd < 0) {
+    err = mailbuild::system_error(listing_name, errno);
+    return false;
+  }
+  uint8_t zip_style = static_cast<uint8_t>(image[63]);
+  std::string entries, lines;
+  for (uint16_t n : records) {
+    uint8_t rec[256];
+    std::memcpy(rec, image.data() + static_cast<size_t>(n) * 256, 256);
+    std::memset(rec + undo_select_at, '#', 4);  // the entry shows the record as it will be
+    entries += dupelist_entry(rec, n, zip_style);
+  }
+  if (!journal_text(journal.fd, name_of(path), image, records, lines)) {
+    err = std::string(journal_name.data()) + ": cannot be read";
+    return false;
+  }
+  return append_synced(listing.fd, entries, listing_name, err) &&
+         append_synced(journal.fd, lines, journal_name.data(), err) && write_marks(path, image, records, report, err);
+}
+
+}  // namespace mailmatch
