@@ -137,7 +137,9 @@ struct Part {
 Part text_part(const char* a, const char* b, const Weights& w, uint32_t mask_a = 0, uint32_t mask_b = 0) {
   if (!*a || !*b) return {};
   if (std::popcount(mask_a ^ mask_b) > 4) return {w.differ, false};
-  if (std::strcmp(a, b) == 0) return {w.exact, true};
+  int order = std::strcmp(a, b);
+  if (order == 0) return {w.exact, true};
+  if (order > 0) std::swap(a, b);  // the same answer whichever record comes first
   int d = edit_distance(a, b, 2);
   if (d <= 1) return {w.close, true};
   // Texts that part only further on, after a start they share, are near too.
@@ -191,8 +193,14 @@ double add_names(const Person& a, const Person& b, Comparison& c) {
     c.agree |= f_last | f_first;
     return last.weight + first.weight;
   }
-  Part cross_last = text_part(a.last, b.first, w_last, a.masks[0], b.masks[1]);
-  Part cross_first = first_part(a.first, b.last, 0, a.masks[1], b.masks[0]);
+  // Each crosswise part weighs half as a last and half as a first name, so that a against b
+  // scores as b against a.
+  auto both_ways = [](const char* x, const char* y, uint32_t mx, uint32_t my) {
+    Part as_last = text_part(x, y, w_last, mx, my), as_first = first_part(x, y, 0, mx, my);
+    return Part{(as_last.weight + as_first.weight) / 2, as_last.agreed || as_first.agreed};
+  };
+  Part cross_last = both_ways(a.last, b.first, a.masks[0], b.masks[1]);
+  Part cross_first = both_ways(a.first, b.last, a.masks[1], b.masks[0]);
   double straight = last.weight + first.weight, cross = cross_last.weight + cross_first.weight;
   bool cross_sound = cross_last.weight >= 0 && cross_first.weight >= 0 && (cross_last.agreed || cross_first.agreed);
   if (cross > straight && cross_sound) {

@@ -92,9 +92,10 @@ struct Growing {
 };
 
 // Whether two groups may join. Small groups (sizes multiplying to at most small_join) join
-// when no pair across them contradicts on a name or generation word and the pairs across
-// score on average at least half the threshold: a copy two errors away from one record is
-// often a good match for the others. Larger groups (one record typed thousands of times)
+// when at most a quarter of the pairs across them contradict on a first name or generation
+// word (a copy typed badly may clash with another bad copy, while two people clash in every
+// pair) and the pairs across score on average at least half the threshold: a copy two
+// errors away from one record is often a good match for the others. Larger groups (one record typed thousands of times)
 // join when every member of the group whose survivor gives way links with the survivor of
 // the two, which keeps the cost linear.
 constexpr size_t small_join = 4096;
@@ -108,13 +109,14 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
     return true;
   }
   double total = 0;
+  size_t conflicts = 0, pairs = giving.size() * keeping.size();
   for (uint32_t m : giving)
     for (uint32_t k : keeping) {
       Comparison c = compare(persons[m], persons[k]);
-      if (c.differ & identity_fields) return false;
+      conflicts += (c.differ & identity_fields) != 0;
       total += c.score;
     }
-  return total >= min_score / 2 * static_cast<double>(giving.size() * keeping.size());
+  return conflicts * 4 <= pairs && total >= min_score / 2 * static_cast<double>(pairs);
 }
 
 // Joins the groups of a link when they may; false, nothing changed, when they may not.
