@@ -66,6 +66,11 @@ bool append_durably(const std::string& path, const std::string& bytes, std::stri
 // err "PATH: reason" when they failed or the close did.
 bool finish_writes(int fd, bool ok, const std::string& path, std::string& err);
 
+// Writes all the bytes to the descriptor (a short write is continued); false with errno set.
+bool write_all(int fd, const std::string& bytes);
+// The last part of a path (after its last slash).
+std::string name_of(const std::string& path);
+
 // "PATH: the system's text for errno".
 std::string system_error(const std::string& path, int errnum);
 

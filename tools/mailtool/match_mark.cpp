@@ -35,24 +35,9 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-std::string name_of(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool write_all(int fd, const std::string& bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Writes bytes at the end of the open file and hands them to the disk.
 bool append_synced(int fd, const std::string& bytes, const std::string& name, std::string& err) {
-  if (write_all(fd, bytes) && ::fsync(fd) == 0) return true;
+  if (mailbuild::write_all(fd, bytes) && ::fsync(fd) == 0) return true;
   err = mailbuild::system_error(name, errno);
   return false;
 }
@@ -174,7 +159,7 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
     std::memset(rec + undo_select_at, '#', 4);  // the entry shows the record as it will be
     entries += dupelist_entry(rec, n, zip_style);
   }
-  if (!journal_text(journal.fd, name_of(path), image, records, lines)) {
+  if (!journal_text(journal.fd, mailbuild::name_of(path), image, records, lines)) {
     err = std::string(journal_name.data()) + ": cannot be read";
     return false;
   }
