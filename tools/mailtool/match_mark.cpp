@@ -141,11 +141,19 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
                  std::string& err) {
   std::vector<uint16_t> records = records_to_mark(r);
   if (records.empty()) return true;
-  std::vector<char> journal_name(path.size() + 8);
-  undo_journal_name(path.c_str(), journal_name.data(), journal_name.size());
+  std::vector<char> name(path.size() + 8);
+  undo_journal_name(path.c_str(), name.data(), name.size());
+  // The journal twinsift or an earlier run made, whatever the case of its name (DOS has none).
+  std::vector<std::string> variants = mailbuild::case_variants(name.data());
+  if (variants.size() > 1) {
+    err = variants[0] + ": journals of one list under names that differ only in case; nothing marked";
+    return false;
+  }
+  std::string journal_name = variants.empty() ? name.data() : variants[0];
   Fd journal, listing;
-  if (!open_journal(journal_name.data(), journal, err)) return false;
-  std::string listing_name = folder_of(path) + "DUPELIST.TXT";
+  if (!open_journal(journal_name, journal, err)) return false;
+  std::vector<std::string> listings = mailbuild::case_variants(folder_of(path) + "DUPELIST.TXT");
+  std::string listing_name = listings.empty() ? folder_of(path) + "DUPELIST.TXT" : listings[0];
   listing.fd = ::open(listing_name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (listing.fd < 0) {
     err = mailbuild::system_error(listing_name, errno);
@@ -160,11 +168,11 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
     entries += dupelist_entry(rec, n, zip_style);
   }
   if (!journal_text(journal.fd, mailbuild::name_of(path), image, records, lines)) {
-    err = std::string(journal_name.data()) + ": cannot be read";
+    err = journal_name + ": cannot be read";
     return false;
   }
   return append_synced(listing.fd, entries, listing_name, err) &&
-         append_synced(journal.fd, lines, journal_name.data(), err) && write_marks(path, image, records, report, err);
+         append_synced(journal.fd, lines, journal_name, err) && write_marks(path, image, records, report, err);
 }
 
 }  // namespace mailmatch
