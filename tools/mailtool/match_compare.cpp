@@ -2,7 +2,6 @@
 // (agreement on a field that rarely agrees by chance weighs more; a different first name or
 // house number, which tells household members and neighbours apart, weighs most against).
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -132,11 +131,19 @@ struct Part {
   bool agreed = false;
 };
 
+// Whether more than four bits are set (counted in parallel: the machine may lack a count).
+bool more_than_four_bits(uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return ((x * 0x01010101u) >> 24) > 4;
+}
+
 // masks: the texts' letters (letter_mask), when known. Texts more than four letters apart are
 // different without a closer look: two edits change at most four.
 Part text_part(const char* a, const char* b, const Weights& w, uint32_t mask_a = 0, uint32_t mask_b = 0) {
   if (!*a || !*b) return {};
-  if (std::popcount(mask_a ^ mask_b) > 4) return {w.differ, false};
+  if (more_than_four_bits(mask_a ^ mask_b)) return {w.differ, false};
   int order = std::strcmp(a, b);
   if (order == 0) return {w.exact, true};
   if (order > 0) std::swap(a, b);  // the same answer whichever record comes first
