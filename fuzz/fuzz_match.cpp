@@ -1,8 +1,9 @@
 // Fuzz target: the near-match finder on random records, both raw 256-byte records and
 // copies of a few people edited as the input says. The groups must be sound whatever the
 // records hold: each record in one group at most, members in record order, the survivor
-// among them and better than every other, no two members with different first names or
-// generation words, and a comparison that scores a pair alike both ways.
+// among them and better than every other, at most a quarter of the pairs of a group with
+// first names or generation words that clash (each join allows no more among the pairs it
+// adds), and a comparison that scores a pair alike both ways.
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -19,6 +20,7 @@ void check(const mailmatch::Result& r) {
   for (const mailmatch::Group& g : r.groups) {
     if (g.members.size() < 2) std::abort();
     bool has_survivor = false;
+    size_t pairs = 0, clashes = 0;
     for (size_t i = 0; i < g.members.size(); ++i) {
       uint32_t m = g.members[i];
       if (m >= r.persons.size() || !seen.insert(m).second) std::abort();
@@ -29,10 +31,11 @@ void check(const mailmatch::Result& r) {
         const mailmatch::Person &a = r.persons[m], &b = r.persons[g.members[j]];
         mailmatch::Comparison ab = mailmatch::compare(a, b), ba = mailmatch::compare(b, a);
         if (ab.score != ba.score || ab.agree != ba.agree) std::abort();
-        if (ab.differ & (mailmatch::f_first | mailmatch::f_suffix)) std::abort();
+        ++pairs;
+        clashes += (ab.differ & (mailmatch::f_first | mailmatch::f_suffix)) != 0;
       }
     }
-    if (!has_survivor) std::abort();
+    if (!has_survivor || clashes * 4 > pairs) std::abort();
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,17 @@ using testsupport::ProcessResult;
 using testsupport::run_process;
 using testsupport::TempFolder;
 
+#ifdef TESSALY_SANITIZED
+constexpr bool sanitized = true;  // the sanitizers take their own time and memory
+#else
+constexpr bool sanitized = false;
+#endif
+
+off_t file_size(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
 int count_marked(const std::string& image) {
   int n = 0;
   for (size_t at = 256 + 237; at + 4 <= image.size(); at += 256) n += image.compare(at, 4, "####") == 0;
@@ -40,8 +52,8 @@ TEST(MatchEndToEnd, KillsDuringMarkLeaveEveryMarkedRecordListedAndJournaled) {
   TempFolder f;
   listgen::Options o;
   o.seed = 3;
-  o.people = 8000;
-  o.records = 20000;
+  o.people = sanitized ? 2400 : 8000;  // the sanitizers make each run several times slower
+  o.records = sanitized ? 6000 : 20000;
   const std::string original = mailbuild::mail_file_image(listgen::generate(o).entries);
   auto reset = [&] {
     f.write("LIST.DAT", original);
@@ -54,17 +66,22 @@ TEST(MatchEndToEnd, KillsDuringMarkLeaveEveryMarkedRecordListedAndJournaled) {
   double run_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(whole.status, 0) << whole.err;
   int full = count_marked(f.read("LIST.DAT"));
-  ASSERT_GT(full, 5000);
+  ASSERT_GT(full, o.records / 4);
 
   std::mt19937 random(20270104);
   int kills = 0, faults = 0, some_marked = 0;
-  for (int round = 0; round < 40 && kills < 25; ++round) {
+  const int wanted = sanitized ? 12 : 25;
+  for (int round = 0; round < 2 * wanted && kills < wanted; ++round) {
     reset();
     LiveProcess p({mailtool, "match", "LIST.DAT", "--mark"}, f.path());
-    // The marks come last: most kills fall in the second half of a run.
-    int delay = std::uniform_int_distribution<int>(static_cast<int>(run_us * 0.4), static_cast<int>(run_us))(random);
-    timespec t = {delay / 1000000, (delay % 1000000) * 1000L};
-    nanosleep(&t, nullptr);
+    // Every other kill lands while the marks are written: soon after the journal has its
+    // pass, which is written last before them. The others at any moment of a run.
+    int delay = std::uniform_int_distribution<int>(0, static_cast<int>(run_us))(random);
+    if (round % 2 == 0) {
+      for (int waited = 0; waited < 60000 && file_size(f.path() + "/LIST.UND") == 0; ++waited) usleep(1000);
+      delay = std::uniform_int_distribution<int>(0, 20000)(random);
+    }
+    usleep(static_cast<useconds_t>(delay));
     p.signal(SIGKILL);
     int status = 0;
     ASSERT_TRUE(p.wait_exit(status, 60000));
@@ -91,15 +108,10 @@ TEST(MatchEndToEnd, KillsDuringMarkLeaveEveryMarkedRecordListedAndJournaled) {
   }
   std::printf("match kill test: %d kills, %d after marks began, %d inconsistent (%d marks in a whole run of %.0f ms)\n",
               kills, some_marked, faults, full, run_us / 1000);
-  EXPECT_GE(kills, 10);
+  EXPECT_GE(kills, wanted / 2);
+  EXPECT_GE(some_marked, wanted / 4);
   EXPECT_EQ(faults, 0);
 }
-
-#ifdef TESSALY_SANITIZED
-constexpr bool sanitized = true;  // the sanitizers take their own time and memory
-#else
-constexpr bool sanitized = false;
-#endif
 
 // Runs argv in cwd with standard output to out_path; its exit status and peak memory (KB).
 int run_with_usage(const std::vector<std::string>& argv, const std::string& cwd, const std::string& out_path,

@@ -211,7 +211,8 @@ double add_names(const Person& a, const Person& b, Comparison& c) {
   double straight = last.weight + first.weight, cross = cross_last.weight + cross_first.weight;
   bool cross_sound = cross_last.weight >= 0 && cross_first.weight >= 0 && (cross_last.agreed || cross_first.agreed);
   if (cross > straight && cross_sound) {
-    c.agree |= f_swapped | (cross_last.agreed ? f_last : 0u) | (cross_first.agreed ? f_first : 0u);
+    // A lone name that agrees crosswise is told as the last name, from either side.
+    c.agree |= f_swapped | f_last | (cross_last.agreed && cross_first.agreed ? f_first : 0u);
     return cross;
   }
   note(c, last, f_last);
