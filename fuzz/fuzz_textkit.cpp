@@ -2,6 +2,7 @@
 // printer), run from textkit's menu. The copies must keep their rules whatever the bytes:
 // ALLCAPS changes only a-z, CLEAN writes only plain ASCII with CR LF line ends, UNCAPS writes
 // the bytes up to the first Ctrl-Z with only the case of letters changed.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -22,8 +23,10 @@ Machine& machine() {
   return m;
 }
 
-// The menu keys, then the names and a key after "Done. ", then Esc to end.
+// The menu keys, then the names and a key after "Done. ", then Esc to end. The output of the
+// run before is removed first, so that no run meets textkit's question about replacing it.
 std::string run(Machine& m, const std::string& choose, const std::string& rest) {
+  std::remove((m.folder() + "/OUT.TXT").c_str());
   m.backend.keys.clear();
   m.backend.teletype_log.clear();
   m.backend.printer_log.clear();
