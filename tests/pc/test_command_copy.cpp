@@ -5,16 +5,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -323,6 +329,49 @@ TEST(CommandCopy, AKilledCopyLeavesNoFileOrAWholeOne) {
   }
   EXPECT_GE(kills, 20);
   EXPECT_GE(without_copy, 5);  // kills that came before the copy was complete
+}
+
+// Makes this process's file systems ones without unnamed files: an open with O_TMPFILE fails
+// with EOPNOTSUPP, as on a file system that has none.
+void without_unnamed_files() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),  // the flags' low half
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_TMPFILE & ~O_DIRECTORY, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) _exit(1);
+}
+
+// Where the file system has no unnamed files, the copy in the making has a name DIR shows
+// (not a dot-file): while it is flushed the folder holds COPYnnnn.TMP beside the source, and
+// afterwards only the copy under its own name; a replaced file goes the same way.
+TEST(CommandCopy, WithoutUnnamedFilesTheCopyInTheMakingIsAVisibleFile) {
+  pc::TestMachine m;
+  m.write_file("a.dat", "A");
+  m.backend.on_host_io = [&](const pc::HostIo& io) {
+    if (io.call != pc::HostCall::sync) return;
+    for (const std::string& name : names_in(m.folder())) m.backend.teletype_log += "[" + name + "]";
+  };
+  std::regex expected(R"(\[COPY[0-9]{4}\.TMP\]\[a\.dat\]        1 File\(s\) copied\n)");
+  std::string printed = run_in_child(m, "/ccopy a.dat b.dat", without_unnamed_files);
+  EXPECT_TRUE(std::regex_match(printed, expected)) << printed;
+  EXPECT_EQ(folder_text(m), "a.dat=A b.dat=A");
+  m.write_file("a.dat", "new");
+  m.type("y");  // taken by the child: the next run types its own
+  printed = run_in_child(m, "/ccopy a.dat b.dat", without_unnamed_files);
+  EXPECT_NE(printed.find("Overwrite b.dat (Yes/No/All)?Y\n[COPY"), std::string::npos) << printed;
+  EXPECT_EQ(folder_text(m), "a.dat=new b.dat=new");
+  // A failed copy takes its visible file away again.
+  m.backend.host_faults.push_back({"b.dat", pc::HostCall::sync, EIO});
+  m.write_file("a.dat", "newer");
+  m.backend.keys.clear();
+  m.type("y");
+  run_in_child(m, "/ccopy a.dat b.dat", without_unnamed_files);
+  EXPECT_EQ(folder_text(m), "a.dat=newer b.dat=new");
 }
 
 }  // namespace
