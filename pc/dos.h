@@ -94,6 +94,10 @@ int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
 // "Input/output error", "is a FIFO, not a file" ... "" when there is none, or the file was
 // simply missing (the program's own message says that). For messages on standard error.
 std::string dos_failure_reason(const char* name);
+// The program will read or write the file the name reaches, when it is there: from now on it
+// counts as a file the run uses, as one it has opened does, so that the machine's own outputs
+// (the printer file, the picture, the screen log) never go into it.
+void dos_claim(const char* name);
 // The host path an open file handle was opened with, or "" for a device or a closed handle.
 // For messages that name the file.
 std::string dos_handle_path(int handle);

@@ -277,6 +277,11 @@ std::string dos_handle_path(int handle) {
   return f && f->kind == HandleKind::file ? f->host_path : std::string();
 }
 
+void dos_claim(const char* name) {
+  struct stat st;
+  if (stat_of_name(name, st)) file_note_used(st.st_dev, st.st_ino);
+}
+
 bool dos_is_regular_file(const char* name) {
   struct stat st;
   return stat_of_name(name, st) && S_ISREG(st.st_mode);

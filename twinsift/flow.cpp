@@ -176,7 +176,9 @@ int twinsift_start(bool show_banner) {
     con_puts("\n\nTessaly MAIL / TWINSIFT version 4.0b");
     con_puts("\nFinds duplicate names and addresses in the current mail list\n");
   }
-  return mail_open();
+  if (mail_open() < 0) return -1;
+  journal_claim();
+  return 0;
 }
 
 void twinsift_pass() {

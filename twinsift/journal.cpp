@@ -101,6 +101,11 @@ bool journal_note(uint16_t n, const uint8_t* rec) {
   return write_line(line, len);
 }
 
+void journal_claim() {
+  char name[sizeof journal_name];
+  if (journal_name_for_mail(name, sizeof name)) pc::dos_claim(name);
+}
+
 void journal_close() {
   if (journal_fd < 0) return;
   if (pc::dos_close(journal_fd) < 0 && !journal_failed) report("Disk write error. ");

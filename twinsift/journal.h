@@ -11,6 +11,10 @@
 // and every later call of the pass returns false.
 bool journal_note(uint16_t n, const uint8_t* rec);
 
+// The current mail file's journal, when there is one, is a file of this run from its start:
+// no printout or picture of the run goes into it, though the pass that opens it comes later.
+void journal_claim();
+
 // Closes the pass's journal, if one was opened; a failure is reported with "Disk write error. ".
 void journal_close();
 

@@ -90,4 +90,20 @@ TEST(PrinterTarget, AFileTheProgramUsesIsNeverTheTarget) {
   }
 }
 
+// The journal of earlier passes is the run's file from the start: a List pass, which never
+// opens it, prints nothing into it either.
+TEST(PrinterTarget, TheJournalOfEarlierPassesTakesNoListing) {
+  TempFolder f;
+  e2e::tool({"demo", f.path()}, f.path());
+  run_process({twinsift}, "L\r" + right + "\r" + right + right + "\r ", f.path());  // Auto Delete, Disk File
+  const std::string journal = f.read("DEMO.UND");
+  ASSERT_FALSE(journal.empty());
+  ProcessResult r = run_process({twinsift}, "L\r\r\r", f.path(), {{"TESSALY_PRINTER", "DEMO.UND"}});  // List, Printer
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("DEMO.UND: printer output could not be written (is a file this program reads or writes)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(f.read("DEMO.UND") == journal);
+}
+
 }  // namespace
