@@ -247,13 +247,13 @@ TEST(NothingLost, EverySignalLeavesWhatCtrlCLeaves) {
   }
 }
 
-// In a real terminal too.
+// In a real terminal too; the screen log of the run is kept either way.
 TEST(NothingLost, SigtermInATerminalLeavesWhatCtrlCLeaves) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   auto files_after = [](bool by_signal) {
     TempFolder f;
     make_list(f);
-    TmuxSession s({twinsift, "x"}, f.path());
+    TmuxSession s({twinsift, "x"}, f.path(), {{"TESSALY_SCREENLOG", f.path() + "/SCREENS.LOG"}});
     EXPECT_TRUE(s.started());
     EXPECT_TRUE(s.wait_for_text("Eliminate dupes by")) << s.screen_text();
     s.send_text("L");
@@ -283,6 +283,7 @@ TEST(NothingLost, SigtermInATerminalLeavesWhatCtrlCLeaves) {
     }
     int status = 0;
     EXPECT_TRUE(s.wait_exit(status));
+    EXPECT_NE(f.read("SCREENS.LOG").find("near duplicates not deleted"), std::string::npos) << by_signal;
     return f.read("MAIL.DAT") + "|" + f.read("DUPELIST.TXT") + "|" + f.read("MAIL.UND");
   };
   std::string ctrl_c = files_after(false);
