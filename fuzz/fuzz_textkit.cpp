@@ -1,13 +1,14 @@
 // Fuzz target: any bytes as the source of CLEAN, ALLCAPS, UNCAPS, TEST and VIEW (screen and
 // printer), run from textkit's menu. The copies must keep their rules whatever the bytes:
 // ALLCAPS changes only a-z, CLEAN writes only plain ASCII with CR LF line ends, UNCAPS writes
-// the bytes up to the first Ctrl-Z with only the case of letters changed.
+// what a word-by-word model of its rules writes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "pc/bytes.h"
 #include "tests/support/suite_machine.h"
+#include "tests/textkit/uncaps_model.h"
 #include "textkit/textkit.h"
 #include "tools/mailtool/mailbuild.h"
 
@@ -67,9 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check((c == 10) == (i > 0 && cleaned[i - 1] == '\r'));
   }
 
-  std::string mixed = run(m, "uncaps", names);
-  std::string kept = in.substr(0, in.find('\x1a'));
-  check(pc::ascii_upper_text(mixed) == pc::ascii_upper_text(kept));
+  check(run(m, "uncaps", names) == uncaps_model::uncaps(in));
 
   run(m, "L", "IN.TXT\r ");
   run(m, "V", "IN.TXT\r\r     ");
