@@ -67,6 +67,7 @@ TEST(Settings, ValuesThatCannotWorkAreRefusedByName) {
   std::string plain = dir.write("plain", "not a program");
   chmod(plain.c_str(), 0644);
   const std::string d = dir.path();
+  mkfifo((d + "/fifo").c_str(), 0600);
   const struct {
     const char* name;
     std::string value, error;
@@ -88,6 +89,11 @@ TEST(Settings, ValuesThatCannotWorkAreRefusedByName) {
       {"TESSALY_HELP", d, "TESSALY_HELP=" + d + ": not an executable file"},
       {"TESSALY_SVG", d + "/no/pic.svg", "TESSALY_SVG=" + d + "/no/pic.svg: no folder " + d + "/no"},
       {"TESSALY_SCREENLOG", d + "/", "TESSALY_SCREENLOG=" + d + "/: is a folder"},
+      // The machine's own outputs are plain files: a FIFO would hang the run, a device take them.
+      {"TESSALY_PRINTER", d + "/fifo", "TESSALY_PRINTER=" + d + "/fifo: is a FIFO, not a file"},
+      {"TESSALY_PRINTER", "/dev/null", "TESSALY_PRINTER=/dev/null: is a device, not a file"},
+      {"TESSALY_SVG", "/dev/full", "TESSALY_SVG=/dev/full: is a device, not a file"},
+      {"TESSALY_SCREENLOG", d + "/fifo", "TESSALY_SCREENLOG=" + d + "/fifo: is a FIFO, not a file"},
   };
   for (const auto& c : cases) {
     Outcome o = read({{c.name, c.value}});
