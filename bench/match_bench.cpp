@@ -42,7 +42,11 @@ std::string read(const std::string& path) {
 bool make_folder(const std::string& folder, const listgen::List& list) {
   mkdir(folder.c_str(), 0755);
   if (!mailbuild::write_file(folder + "/LIST.DAT", mailbuild::mail_file_image(list.entries))) return false;
-  const char* keys[][2] = {{"LIST.KYL", "last"}, {"LIST.KYC", "company"}, {"LIST.KYA", "address"}, {"LIST.KYZ", "zip"}};
+  const char* keys[][2] = {{"LIST.KYL", "last"},
+                           {"LIST.KYC", "company"},
+                           {"LIST.KYA", "address"},
+                           {"LIST.KYZ", "zip"},
+                           {"SOUND.KYZ", "zipsound"}};
   for (const auto& k : keys)
     if (!run_tool({"key", "LIST.DAT", k[0], "--on", k[1], "--force"}, folder)) return false;
   return run_tool({"profile", "--format", "0", "PROFILE1.DAT", "--force"}, folder);
@@ -147,10 +151,26 @@ const Pass passes[] = {
     {"Company 2", "LIST.KYC", "C\x1b[B\r\r\r "},         {"Company 3", "LIST.KYC", "C\x1b[B\x1b[B\r\r\r "},
     {"Address 1", "LIST.KYA", "A\r\r\r "},             {"Address 2", "LIST.KYA", "A\x1b[B\r\r\r "},
     {"Address 3", "LIST.KYA", "A\x1b[B\x1b[B\r\r\r "},   {"Zip key", "LIST.KYZ", "Z\r\r "},
+    {"Zip key, sound", "SOUND.KYZ", "Z\r\r "},
 };
+
+// The pairs of the zip key of sound that the safe passes (Address 2, the Zip key) do not
+// find: how many are right and how many wrong.
+struct Added {
+  long right = 0, wrong = 0;
+};
+Added sound_adds(std::map<std::string, Pairs>& found, const listgen::List& list) {
+  Pairs safe = found["Address 2"];
+  safe.insert(found["Zip key"].begin(), found["Zip key"].end());
+  Added a;
+  for (const auto& [x, y] : found["Zip key, sound"])
+    if (!safe.count({x, y})) ++(list.person[x - 1] == list.person[y - 1] ? a.right : a.wrong);
+  return a;
+}
 
 void quality(const std::string& root, int seeds) {
   std::map<std::string, std::vector<Score>> by_pass;
+  std::vector<Added> added;
   std::printf("%-14s %6s %10s %8s %8s %s\n", "list", "pairs", "precision", "recall", "F1", "people left without a record");
   for (int seed = 1; seed <= seeds; ++seed) {
     listgen::Options o;
@@ -165,7 +185,12 @@ void quality(const std::string& root, int seeds) {
     by_pass["match"].push_back(m);
     std::printf("match seed %-3d %6ld %9.2f%% %7.2f%% %7.2f%% %d\n", seed, listgen::true_pairs(list), 100 * m.precision,
                 100 * m.recall, 100 * m.f1, people_lost(folder, list));
-    for (const Pass& p : passes) by_pass[p.name].push_back(score(twinsift_pairs(folder, p.selection, p.keys), list));
+    std::map<std::string, Pairs> found;
+    for (const Pass& p : passes) {
+      found[p.name] = twinsift_pairs(folder, p.selection, p.keys);
+      by_pass[p.name].push_back(score(found[p.name], list));
+    }
+    added.push_back(sound_adds(found, list));
   }
   std::printf("\nmean over %d seeds\n%-14s %10s %8s %8s\n", seeds, "finder", "precision", "recall", "F1");
   std::vector<std::string> names = {"match"};
@@ -179,6 +204,9 @@ void quality(const std::string& root, int seeds) {
     }
     std::printf("%-14s %9.2f%% %7.2f%% %7.2f%%\n", n.c_str(), 100 * mean.precision, 100 * mean.recall, 100 * mean.f1);
   }
+  std::printf("\nthe zip key of sound beside Address 2 and the Zip key, pairs added (right, wrong):");
+  for (const Added& a : added) std::printf(" %ld, %ld;", a.right, a.wrong);
+  std::printf("\n");
 }
 
 // Best of runs, peak memory of the worst.
