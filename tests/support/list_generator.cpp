@@ -111,6 +111,18 @@ struct Rng {
   }
 };
 
+// A surname of the long tail, made of syllables: most surnames of a real list are rare.
+std::string rare_surname(Rng& r) {
+  static const char* const starts[] = {"Kor", "Bal", "Mar", "Fen", "Hol", "Dra", "Wes", "Tur", "Pel", "Gar",
+                                       "Lun", "Ost", "Vel", "Cra", "Bro", "Sil", "Nor", "Ash", "Ell", "Rad"};
+  static const char* const middles[] = {"", "an", "er", "ov", "in", "el", "ow", "ig", "and", "ett"};
+  static const char* const ends[] = {"ski", "son", "berg", "ley", "man", "ton", "ford", "ez", "ic", "field",
+                                     "wood", "er", "s", "ner", "dale"};
+  return std::string(r.pick(starts)) + r.pick(middles) + r.pick(ends);
+}
+
+std::string surname(Rng& r) { return r.chance(0.4) ? rare_surname(r) : std::string(r.pick_skewed(last_names)); }
+
 struct Address {
   int house;
   std::string street, line2;
@@ -153,7 +165,7 @@ std::vector<mailbuild::Entry> make_people(Rng& r, int n) {
   while (static_cast<int>(people.size()) < n) {
     Address a = new_address(r);
     std::string zip = zip_of(a.town, r);
-    mailbuild::Entry head = person_at(r, a, zip, r.pick_skewed(last_names));
+    mailbuild::Entry head = person_at(r, a, zip, surname(r));
     people.push_back(head);
     int kind = r.below(10);
     if (kind < 3) {  // a family: the same surname and address, other first names
@@ -174,7 +186,7 @@ std::vector<mailbuild::Entry> make_people(Rng& r, int n) {
       Address b = a;
       b.house = a.house + 2 * (1 + r.below(3));
       b.line2.clear();
-      people.push_back(person_at(r, b, zip, r.chance(0.5) ? head.last : r.pick_skewed(last_names)));
+      people.push_back(person_at(r, b, zip, r.chance(0.5) ? head.last : surname(r)));
     } else if (kind == 5 && people.size() > 10) {  // a namesake of someone elsewhere
       mailbuild::Entry twin = person_at(r, new_address(r), "", "");
       const mailbuild::Entry& other = people[r.below(static_cast<int>(people.size()) - 1)];

@@ -102,7 +102,7 @@ const Command cmd_match = {
     "                 MAILFILE --pass 1 puts them back. Refused while a twinsift\n"
     "                 pass holds the journal\n"
     "  --min-score S  the score a pair needs to be linked (default 10)\n"
-    "  --window W     records each one is compared with in every order (default 8)\n"
+    "  --window W     records each one is compared with in every order (default 6)\n"
     "  --force        replace an existing pairs file\n"
     "A damaged mail file is refused (mailtool repair mends its count).\n",
     "pairs= mark min-score= window= force", 1, 1, run_match};

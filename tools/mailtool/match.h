@@ -14,7 +14,7 @@ namespace mailmatch {
 // The score a pair needs to be linked: one threshold for every list.
 constexpr double link_threshold = 10.0;
 // Records each record is compared with in every order.
-constexpr int default_window = 8;
+constexpr int default_window = 6;
 
 // A mail record folded for comparison: upper case, CP437 accents and punctuation folded,
 // blanks trimmed and collapsed. Texts are NUL-terminated; empty means missing.
@@ -25,6 +25,7 @@ struct Person {
   uint32_t masks[4] = {};  // letter_mask of last, first, street, city
   uint64_t forms = 0;   // the full names the first name is or is a short form of (bits)
   uint16_t last_count = 0, first_count = 0;  // records of the list that spell the name so
+  uint8_t rare_last = 0;  // what agreeing on this rare last name adds to a score
   char last[36] = {}, first[36] = {};
   char house[12] = {};   // the house number's digits (and a letter after them)
   char street[36] = {};  // the street line without its house number
@@ -59,7 +60,10 @@ struct Comparison {
 // Counts, for each record, the records that spell its names alike: two spellings that differ
 // by a letter but each stand in several records, about as often, are two names (ANN and ANNA,
 // MARY and GARY), not a typing error.
+// A last name that only a few records of a list of at least rare_list_size spell so adds up
+// to 2 to a score when two records agree on it (in a short list every name is rare).
 constexpr int common_name_records = 3;
+constexpr size_t rare_list_size = 500;
 void mark_common_names(std::vector<Person>& persons);
 
 // The score of two records and the fields that agreed. An empty field neither agrees nor

@@ -112,7 +112,7 @@ struct Weights {
   double exact, close, near, differ;
 };
 constexpr Weights w_last = {5, 3.5, 1.5, -4};
-constexpr Weights w_first = {4, 3, 1.5, -8};
+constexpr Weights w_first = {4, 3, 1.5, -10};
 constexpr Weights w_street = {3, 2, 0.5, -3};
 constexpr Weights w_city = {1.5, 1.5, 0.5, -3};
 constexpr Weights w_line2 = {1, 1, 0.5, -1};
@@ -196,6 +196,8 @@ double add_names(const Person& a, const Person& b, Comparison& c) {
     last = {w_last.differ, false};
   if (two_names(a.first_count, b.first_count) && first.weight > 0 && first.weight < w_first.exact)
     first = {w_first.differ, false};
+  // A last name that few records of the list spell so says more when two agree on it.
+  if (last.weight == w_last.exact) last.weight += a.rare_last;
   if (last.agreed && first.agreed) {  // crosswise could do no better
     c.agree |= f_last | f_first;
     return last.weight + first.weight;
@@ -287,9 +289,11 @@ void mark_common_names(std::vector<Person>& persons) {
     ++lasts[p.last];
     ++firsts[p.first];
   }
+  bool large = persons.size() >= rare_list_size;
   for (Person& p : persons) {
     p.last_count = *p.last ? lasts[p.last] : 0;
     p.first_count = *p.first ? firsts[p.first] : 0;
+    p.rare_last = !large || !*p.last ? 0 : p.last_count <= 2 ? 2 : p.last_count <= 5 ? 1 : 0;
   }
 }
 

@@ -107,14 +107,8 @@ std::vector<uint16_t> records_to_mark(const Result& r) {
 }
 
 // Writes "####" over the Selection Code of each record still as it was read.
-bool write_marks(const std::string& path, const std::string& image, const std::vector<uint16_t>& records,
-                 MarkReport& report, std::string& err) {
-  Fd mail;
-  mail.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (mail.fd < 0) {
-    err = mailbuild::system_error(path, errno);
-    return false;
-  }
+bool write_marks(const Fd& mail, const std::string& path, const std::string& image,
+                 const std::vector<uint16_t>& records, MarkReport& report, std::string& err) {
   for (uint16_t n : records) {
     off_t at = static_cast<off_t>(n) * 256;
     char now[256];
@@ -150,7 +144,14 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
     return false;
   }
   std::string journal_name = variants.empty() ? name.data() : variants[0];
-  Fd journal, listing;
+  // The mail file is opened for writing first: a list that cannot take the marks gets no
+  // listing and no journal lines for them.
+  Fd mail, journal, listing;
+  mail.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (mail.fd < 0) {
+    err = mailbuild::system_error(path, errno);
+    return false;
+  }
   if (!open_journal(journal_name, journal, err)) return false;
   std::vector<std::string> listings = mailbuild::case_variants(folder_of(path) + "DUPELIST.TXT");
   std::string listing_name = listings.empty() ? folder_of(path) + "DUPELIST.TXT" : listings[0];
@@ -172,7 +173,7 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
     return false;
   }
   return append_synced(listing.fd, entries, listing_name, err) &&
-         append_synced(journal.fd, lines, journal_name, err) && write_marks(path, image, records, report, err);
+         append_synced(journal.fd, lines, journal_name, err) && write_marks(mail, path, image, records, report, err);
 }
 
 }  // namespace mailmatch
