@@ -28,14 +28,13 @@ Key cat(std::initializer_list<const char*> parts) {
 
 // The sort keys of a record, one per order. The names in alphabetical order bring a
 // record with first and last name swapped beside the one typed right.
-constexpr int order_count = 5;
+constexpr int order_count = 4;
 Key order_key(const Person& p, int order) {
   switch (order) {
     case 0: return std::strcmp(p.last, p.first) < 0 ? cat({p.last, p.first}) : cat({p.first, p.last});
     case 1: return cat({p.zip, p.street, p.house});
     case 2: return cat({p.street, p.house, p.city});
-    case 3: return cat({p.sound, p.zip, p.first});
-    default: return cat({p.first, p.house, p.zip});
+    default: return cat({p.sound, p.zip, p.first});
   }
 }
 

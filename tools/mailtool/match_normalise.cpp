@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "lib/mail/mail_texts.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/match.h"
 
@@ -45,19 +46,34 @@ char digit_for_letter(char c) {
   }
 }
 
-// The words of a text, folded.
-std::vector<std::string> words_of(const std::string& text) {
-  std::vector<std::string> words(1);
-  for (unsigned char c : text) {
-    char f = fold_char(c);
+// The words of a text, folded: at most a field's worth (a longer text's last word takes the
+// rest). Fixed room, so that folding a list's records allocates nothing for short words.
+struct Words {
+  static constexpr int most = 20;
+  std::string w[most];
+  size_t n = 0;
+  std::string* begin() { return w; }
+  std::string* end() { return w + n; }
+  size_t size() const { return n; }
+  bool empty() const { return n == 0; }
+  std::string& operator[](size_t i) { return w[i]; }
+  const std::string& operator[](size_t i) const { return w[i]; }
+};
+
+Words words_of(const char* text) {
+  Words words;
+  bool open = false;
+  for (const char* p = text; *p; ++p) {
+    char f = fold_char(static_cast<uint8_t>(*p));
     if (f == 0) continue;
     if (f == ' ') {
-      if (!words.back().empty()) words.emplace_back();
+      open = false;
     } else {
-      words.back() += f;
+      if (!open && words.n < Words::most) ++words.n;
+      open = true;
+      words.w[words.n - 1] += f;
     }
   }
-  if (words.back().empty()) words.pop_back();
   return words;
 }
 
@@ -67,9 +83,12 @@ void put(char* dst, size_t size, const std::string& s) {
   dst[n] = 0;
 }
 
-std::string joined(const std::vector<std::string>& words, size_t from = 0) {
+std::string joined(const Words& words, size_t from = 0) {
   std::string s;
-  for (size_t i = from; i < words.size(); ++i) s += (s.empty() ? "" : " ") + words[i];
+  for (size_t i = from; i < words.size(); ++i) {
+    if (!s.empty()) s += ' ';
+    s += words[i];
+  }
   return s;
 }
 
@@ -84,15 +103,15 @@ uint8_t suffix_code(const std::string& w) {
 
 // A name's words without a generation word (kept in suffix) and with scanner digits read as
 // letters.
-std::string name_of(const std::string& text, uint8_t& suffix) {
-  std::vector<std::string> words = words_of(text), kept;
+std::string name_of(const char* text, uint8_t& suffix) {
+  Words words = words_of(text), kept;
   for (std::string& w : words) {
     if (uint8_t code = suffix_code(w); code != 0 && !kept.empty()) {
       suffix = code;
       continue;
     }
     for (char& c : w) c = letter_for_digit(c);
-    kept.push_back(w);
+    kept.w[kept.n++] = std::move(w);
   }
   return joined(kept);
 }
@@ -134,8 +153,8 @@ struct AddressLine {
   std::string house, street;
 };
 
-AddressLine address_of(const std::string& text) {
-  std::vector<std::string> words = words_of(text);
+AddressLine address_of(const char* text) {
+  Words words = words_of(text);
   AddressLine line;
   size_t from = 0;
   if (!words.empty() && house_word(words[0], line.house)) from = 1;
@@ -168,7 +187,9 @@ constexpr const char* nicknames[][2] = {
 uint64_t name_forms(const char* name) {
   uint64_t forms = 0;
   for (size_t i = 0; i < sizeof nicknames / sizeof *nicknames; ++i) {
-    if (std::strcmp(name, nicknames[i][0]) && std::strcmp(name, nicknames[i][1])) continue;
+    const char *short_form = nicknames[i][0], *full_form = nicknames[i][1];
+    bool may = *name == *short_form || *name == *full_form;  // most names part at once
+    if (!may || (std::strcmp(name, short_form) && std::strcmp(name, full_form))) continue;
     size_t full = 0;  // the first row of this full name gives the bit
     while (std::strcmp(nicknames[full][1], nicknames[i][1])) ++full;
     forms |= uint64_t{1} << (full % 64);
@@ -189,13 +210,29 @@ std::string postal_code(const std::string& zip, bool foreign) {
   return out;
 }
 
-uint8_t count_filled(const mailbuild::Entry& e) {
-  const std::string* fields[] = {&e.last,    &e.first,   &e.company, &e.address1, &e.address2, &e.city,
-                                 &e.memo[0], &e.memo[1], &e.memo[2], &e.memo[3],  &e.state,    &e.zip,
-                                 &e.phone,   &e.fax,     &e.gender,  &e.country,  &e.title};
+// Whether a fixed field holds something before its first NUL but blanks.
+bool fixed_filled(const uint8_t* field, int width) {
+  for (int i = 0; i < width && field[i]; ++i)
+    if (field[i] != ' ') return true;
+  return false;
+}
+
+// The fields with something in them: the ten text fields, State, ZIP, phone, fax, Gender,
+// Country and Title Codes.
+uint8_t count_filled(const char (&text)[mf_count][mail_field_size], const uint8_t* rec) {
   uint8_t n = 0;
-  for (const std::string* f : fields) n += !f->empty();
+  for (const char* t : text) n += *t != 0;
+  static constexpr int fixed[][2] = {{mo_state, 2},    {mo_zip, 9},     {mo_phone_area, 10},
+                                     {mo_fax_area, 10}, {mo_gender, 1}, {mo_country, 3}, {mo_title, 2}};
+  for (const auto& f : fixed) n += fixed_filled(rec + f[0], f[1]);
   return n;
+}
+
+// The nine bytes of the postal code up to a NUL.
+std::string zip_bytes(const uint8_t* rec) {
+  std::string z;
+  for (int i = 0; i < 9 && rec[mo_zip + i]; ++i) z += static_cast<char>(rec[mo_zip + i]);
+  return z;
 }
 
 }  // namespace
@@ -207,24 +244,28 @@ uint32_t letter_mask(const char* text) {
 }
 
 Person normalise(const uint8_t* rec, uint16_t record, bool foreign_zip) {
-  mailbuild::Entry e = mailbuild::unpack_record(rec, foreign_zip);
+  char text[mf_count][mail_field_size];
+  int pos = 0;
+  for (char* field : text) mail_text_field(field, rec, pos);
   Person p;
   p.record = record;
-  p.filled = count_filled(e);
-  put(p.last, sizeof p.last, name_of(e.last, p.suffix));
-  put(p.first, sizeof p.first, name_of(e.first, p.suffix));
-  AddressLine one = address_of(e.address1), two = address_of(e.address2);
+  p.filled = count_filled(text, rec);
+  put(p.last, sizeof p.last, name_of(text[mf_last], p.suffix));
+  put(p.first, sizeof p.first, name_of(text[mf_first], p.suffix));
+  AddressLine one = address_of(text[mf_address1]), two = address_of(text[mf_address2]);
   // The line with a house number and a street name is the street line, whichever place it
   // was typed in ("# 40" or "Apt 3" is not).
   auto street_line = [](const AddressLine& l) { return !l.house.empty() && !l.street.empty(); };
   if (!street_line(one) && street_line(two)) std::swap(one, two);
   put(p.house, sizeof p.house, one.house);
   put(p.street, sizeof p.street, one.street);
-  put(p.line2, sizeof p.line2, joined({two.house, two.street}));
-  put(p.city, sizeof p.city, joined(words_of(e.city)));
-  put(p.state, sizeof p.state, joined(words_of(e.state)));
-  put(p.zip, sizeof p.zip, postal_code(e.zip, foreign_zip));
-  put(p.company, sizeof p.company, joined(words_of(e.company)));
+  put(p.line2, sizeof p.line2, two.house.empty() || two.street.empty() ? two.house + two.street
+                                                                        : two.house + " " + two.street);
+  put(p.city, sizeof p.city, joined(words_of(text[mf_city])));
+  char state[3] = {static_cast<char>(rec[mo_state]), static_cast<char>(rec[mo_state + 1]), 0};
+  put(p.state, sizeof p.state, joined(words_of(state)));
+  put(p.zip, sizeof p.zip, postal_code(zip_bytes(rec), foreign_zip));
+  put(p.company, sizeof p.company, joined(words_of(text[mf_company])));
   p.forms = name_forms(p.first);
   const char* masked[] = {p.last, p.first, p.street, p.city};
   for (int i = 0; i < 4; ++i) p.masks[i] = letter_mask(masked[i]);
