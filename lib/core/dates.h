@@ -1,22 +1,10 @@
-// Dates as day numbers: an unsigned 16-bit count of days (1 January 1988 is 32142, 0 no date),
-// shown as "15 JAN 88", and the reading of a typed date.
+// Dates as the programs read them: the day numbers and date texts of lib/format, and the reading
+// of a typed date whose short forms are completed from the shared date text sys_date_text.
 #pragma once
 #include <cstdint>
 
-// The error result of dt_parse.
-constexpr uint16_t dt_bad_date = 0xFFFF;
+#include "lib/format/day_numbers.h"
 
-// Day number of year offset y (88 for 1988; every offset divisible by 4 a leap year), month m
-// (0 acts as January, 13 as January of the next year) and day d, modulo 65536. A day past the
-// end of its month runs on into the next.
-uint16_t dt_day_number(int y, int m, int d);
-
-// Writes the date text of a day number ("%d %.3s %d", years after 1999 in four digits) into buf,
-// which holds at least 12 bytes; returns buf.
-char* dt_format(uint16_t day, char* buf);
-
-// Reads a typed date of at most 14 characters: "15 JAN 88", "15-jan-88", "15JAN88", "01/15/88",
-// "1-15-88", or a one- or two-character day completed from sys_date_text. A missing or 00 year
-// is 1988; a year written in four digits (1901 to 2079, "1 JAN 2000") is read whole. Returns the day number, or dt_bad_date for a day outside 1 to 31 with a month name,
-// an unknown month name, a numeric month above 13, or an empty entry.
+// Reads a typed date as dt_parse_from does, a one- or two-character day completed from
+// sys_date_text. Returns the day number or dt_bad_date.
 uint16_t dt_parse(const char* text);

@@ -1,4 +1,4 @@
-// The small files beside a mail list (PROFILE1.DAT, TSMAIL.DAT), dates as day numbers, the
+// The small files beside a mail list (PROFILE1.DAT, TSMAIL.DAT), typed dates, the
 // check of a mail file, and host file reading and writing.
 #include <algorithm>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "lib/core/recfile_check.h"
+#include "lib/format/day_numbers.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/recovery.h"
@@ -14,15 +15,7 @@
 namespace mailbuild {
 namespace {
 
-const char month_names[] = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-
-int month_of(const std::string& name) {
-  if (name.size() != 3) return 0;
-  std::string u = pc::ascii_upper_text(name);
-  for (int m = 0; m < 12; ++m)
-    if (u.compare(0, 3, month_names + m * 3, 3) == 0) return m + 1;
-  return 0;
-}
+int month_of(const std::string& name) { return name.size() == 3 ? dt_month_of_name(name.c_str()) : 0; }
 
 bool all_digits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return pc::ascii_is_digit(c); });
@@ -34,15 +27,7 @@ bool valid(int y, int m, int d) { return y >= 1901 && y <= 2079 && m >= 1 && m <
 
 }  // namespace
 
-uint16_t day_number(int year, int month, int day) {
-  static const int lengths[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-                                     {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
-  int y = year - 1900;
-  int leap = y % 4 == 0 ? 1 : 0;
-  int before = 0;
-  for (int k = 1; k < month && k <= 12; ++k) before += lengths[leap][k];
-  return static_cast<uint16_t>(365 * y + (y / 4 - leap) + before + day);
-}
+uint16_t day_number(int year, int month, int day) { return dt_day_number(year - 1900, month, day); }
 
 bool parse_date(const std::string& text, uint16_t& day) {
   if (all_digits(text)) {
