@@ -50,7 +50,8 @@ enum OpenMode : uint8_t { open_read = 0, open_write = 1, open_read_write = 2, op
 enum SeekFrom : uint8_t { seek_set = 0, seek_cur = 1, seek_end = 2 };
 // 3Ch: handle >= 5, or -error. A file the program has open on another handle (the same host
 // file by device and inode, however named) is refused with -err_access_denied before anything
-// is emptied, as are a folder and anything but a plain file (FIFO, socket, device).
+// is emptied, as are a folder, anything but a plain file (FIFO, socket, device) and a file
+// another program holds with the sharing mode open_deny_all.
 int dos_create(const char* name, uint16_t attributes = 0);
 // 3Dh: handle >= 5, or -error. Never blocks: a FIFO, socket or device where a file is named
 // is refused as missing (-err_file_not_found). The sharing mode open_deny_all (added to the
@@ -83,6 +84,26 @@ int dos_commit(int handle);
 // for a file whose bytes must outlive a power cut before another is deleted. 0, or the
 // errors of dos_commit, or -err_write_fault when the flush failed.
 int dos_commit_to_disk(int handle);
+// Writes count bytes at the file offset straight to the host, leaving the handle's position
+// where it is: for scattered small writes (a few bytes in each of many records) that must
+// reach the host in the order they are made, each costing one host write. Bytes the handle
+// still held are handed on first; the window, where it holds that part of the file, takes
+// the bytes too, so later reads see them. Returns count, fewer on a full disk, or -error.
+int32_t dos_write_at(int handle, int64_t offset, const void* buf, uint32_t count);
+// Reads count bytes at the file offset straight from the host, leaving the handle's position
+// and window alone (bytes the handle still held are handed on first). Bytes read (fewer at
+// the end of the file), or -error.
+int32_t dos_read_at(int handle, int64_t offset, void* buf, uint32_t count);
+// The host file open on a handle as the host has it now: its identity (device and inode), its
+// length (bytes the window holds past the host's end count), and whether the name it was
+// opened by still names that very file (false once another program renamed or deleted it,
+// or put another file in its place). False for a device or a closed handle.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  int64_t length = 0;
+  bool name_still_names_it = false;
+};
+bool dos_file_identity(int handle, FileIdentity& out);
 // Hands every handle's bytes still held for the host to it, and the print job's to the
 // printer file, with nothing but system calls, so that a signal handler may call it: a
 // program ended by a signal leaves its files as a close would.

@@ -156,6 +156,12 @@ bool same_file(const Handle& a, const Handle& b) {
   return &a != &b && b.kind == HandleKind::file && a.inode == b.inode && a.device == b.device;
 }
 
+// Bytes now on the host at from: the window takes those of them it holds.
+void copy_into_window(Handle& h, const uint8_t* src, int64_t from, uint32_t count) {
+  int64_t lo = std::max(from, h.start), hi = std::min(from + count, h.start + h.len);
+  if (lo < hi) std::memcpy(h.buf.get() + (lo - h.start), src + (lo - from), static_cast<size_t>(hi - lo));
+}
+
 // After a write through f to a file open on other handles as well: the bytes are on the host
 // already; the other windows take them too, or are emptied when the file was cut.
 void update_sharers(const Handle& f, const uint8_t* src, int64_t from, uint32_t count, bool cut) {
@@ -165,9 +171,7 @@ void update_sharers(const Handle& f, const uint8_t* src, int64_t from, uint32_t 
       empty_window_at(other, position(other));
       continue;
     }
-    int64_t lo = std::max(from, other.start), hi = std::min(from + count, other.start + other.len);
-    if (lo < hi)
-      std::memcpy(other.buf.get() + (lo - other.start), src + (lo - from), static_cast<size_t>(hi - lo));
+    copy_into_window(other, src, from, count);
   }
 }
 
@@ -342,6 +346,33 @@ int dos_commit_to_disk(int handle) {
     if (errno != EINTR) return -err_write_fault;
   }
   return 0;
+}
+
+int32_t dos_write_at(int handle, int64_t offset, const void* buf, uint32_t count) {
+  Handle* f = handle_of(handle);
+  if (!f) return -err_invalid_handle;
+  if (f->mode == open_read) return -err_access_denied;
+  if (f->kind != HandleKind::file) return device_write(f->kind, static_cast<const uint8_t*>(buf), count);
+  if (offset < 0) return -err_invalid_function;
+  if (backend().fail_write()) return 0;
+  if (!file_flush(*f)) return 0;  // what was written before goes first
+  const uint8_t* src = static_cast<const uint8_t*>(buf);
+  size_t written = 0;
+  bool ok = write_all(*f, src, count, offset, written);
+  copy_into_window(*f, src, offset, static_cast<uint32_t>(written));
+  update_sharers(*f, src, offset, static_cast<uint32_t>(written), false);
+  if (!ok && written == 0 && write_error_of_errno() != err_disk_full) return -err_write_fault;
+  return static_cast<int32_t>(written);
+}
+
+int32_t dos_read_at(int handle, int64_t offset, void* buf, uint32_t count) {
+  Handle* f = handle_of(handle);
+  if (!f || f->kind != HandleKind::file) return f ? 0 : -err_invalid_handle;
+  if (f->mode == open_write) return -err_access_denied;
+  if (offset < 0) return -err_invalid_function;
+  file_flush(*f);
+  ssize_t n = read_all(*f, static_cast<uint8_t*>(buf), std::min<uint32_t>(count, INT32_MAX), offset);
+  return n < 0 ? -err_read_fault : static_cast<int32_t>(n);
 }
 
 void dos_flush_for_signal() {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -131,6 +132,14 @@ int failed_open(const HostName& host, int error, const std::string& reason) {
   return -error;
 }
 
+// Takes the host's exclusive lock on the open file (exclusive), or only checks that no other
+// program holds it so; false when another program does.
+bool lock_against_others(int fd, bool exclusive) {
+  if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return false;
+  if (!exclusive) flock(fd, LOCK_UN);
+  return true;
+}
+
 // Opens (creating: creates or empties) the host file of a DOS name. The open never blocks (a
 // FIFO would wait for a writer) and never empties anything before the checks are passed.
 int open_host(const char* name, const OpenWay& way, mode_t create_mode) {
@@ -156,8 +165,8 @@ int open_host(const char* name, const OpenWay& way, mode_t create_mode) {
   std::string reason;
   int refused = refusal(fd, way, st, reason);
   // Deny-all holds against other programs too: the host's lock on the open file, let go when
-  // the handle is closed.
-  if (!refused && way.exclusive && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // the handle is closed. Nor does a create empty a file another program holds so.
+  if (!refused && (way.exclusive || way.creating) && !lock_against_others(fd, way.exclusive)) {
     refused = err_access_denied;
     reason = "is in use by another program";
   }
@@ -285,6 +294,18 @@ void dos_claim(const char* name) {
 bool dos_is_regular_file(const char* name) {
   struct stat st;
   return stat_of_name(name, st) && S_ISREG(st.st_mode);
+}
+
+bool dos_file_identity(int handle, FileIdentity& out) {
+  Handle* f = handle_of(handle);
+  struct stat st;
+  if (!f || f->kind != HandleKind::file || fstat(f->fd, &st) != 0) return false;
+  out.device = st.st_dev;
+  out.inode = st.st_ino;
+  out.length = std::max<int64_t>(st.st_size, f->len > 0 ? f->start + f->len : 0);
+  struct stat named;
+  out.name_still_names_it = stat(f->host_path.c_str(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+  return true;
 }
 
 bool dos_same_file(int handle, const char* name) {

@@ -1,22 +1,44 @@
-// Deleting a duplicate: its four Selection Code bytes marked "####", its entry listed, then
-// the listing and the undo journal on the disk, and only then the record written. So after
-// any end of the program every record marked in the file is in DUPELIST.TXT and the journal.
+// Deleting duplicates in batches: each deletion's record is marked "####" in memory and
+// listed, its journal line noted; the batch's listing entries and journal lines then go to
+// the disk (one write and one flush each), and only then the batch's marks, four bytes a
+// record. So after any end of the program, even a power cut, every record marked in the file
+// is in DUPELIST.TXT and in the journal, at the cost of a flush a batch, not a record.
 #pragma once
 #include <cstdint>
 
 // A deletion under way: the record's number, its bytes as they are to be written (the
-// caller's buffer, marked) and as they were.
+// caller's buffer, marked) and as they were, and its Selection Code text before the mark.
 struct dup_deletion {
   uint16_t record = 0;
   uint8_t* rec = nullptr;
   uint8_t original[256];
+  char select[5];
 };
 
 // Marks mail record n, held in rec (256 bytes), as deleted: rec and its select_text (5 bytes)
-// get "####". False, and nothing marked, when n names no mail record.
+// get "####". False, and nothing marked, when n names no mail record, or when deletions have
+// stopped: the journal cannot take them, or a write failed, or another program changed the
+// mail file. The journal is opened (its pass line on the host) before the first mark.
 bool dup_mark(dup_deletion& d, uint16_t n, uint8_t* rec, char* select_text);
 
-// After the record's entry is listed: the listing and the journal line go to the disk, then
-// the record is written. When either of the first two fails nothing is written (each failure
-// is reported where it happens); so is a failed write of the record.
+// After the record's entry is listed (the last entry written): its journal line is noted and
+// the deletion joins the batch, which is written when full. A deletion whose line the journal
+// could not take is not made, and its entry shows its Selection Code again.
 void dup_write(const dup_deletion& d);
+
+// Writes the batch: DUPELIST.TXT's entries, then the journal's lines, each handed to the host
+// and flushed to the disk, then (unless another program changed the mail file) each record's
+// mark. When any of them fails, no further mark is written, the entries of the deletions not
+// made show their Selection Codes again, and deletions stop; each failure is reported where it
+// happens. Called before every wait for a key and at the end of the pass.
+void dup_flush();
+
+// Whether record n is marked in the batch but not yet written (a reader of the file sees it
+// as it was).
+bool dup_pending(uint16_t n);
+
+// Writes the batch first when it holds record n: the file then shows n as deleted.
+void dup_settle(uint16_t n);
+
+// Forgets the batch and lets deletions go on (the start of a pass).
+void dup_batch_reset();

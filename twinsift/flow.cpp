@@ -12,7 +12,9 @@
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
+#include "twinsift/deleting.h"
 #include "twinsift/dup.h"
 #include "twinsift/journal.h"
 #include "twinsift/listing.h"
@@ -130,9 +132,11 @@ bool choose_display() {
       return false;
     }
   } else if (r == show_disk) {
-    if (list_disk_open() != 0) {
-      // Refused also when it is the mail or key file under another name, or no plain file.
-      pc::note_failure("DUPELIST.TXT: cannot be created");
+    if (int error = list_disk_open(); error != 0) {
+      // Refused also when it is the mail or key file under another name, or no plain file,
+      // or another pass in this folder holds it.
+      pc::note_failure(error == -pc::err_access_denied ? "DUPELIST.TXT: cannot be created (in use, or not a plain file)"
+                                                       : "DUPELIST.TXT: cannot be created");
       fatal_message("Can't create file");
     }
     msg_bar("Duplicate names in file: DUPELIST.TXT  ");
@@ -164,6 +168,7 @@ void twinsift_reset() {
   dup_pass_reset();
   journal_reset();
   list_reset();
+  dup_batch_reset();
 }
 
 int twinsift_start(bool show_banner) {
@@ -187,6 +192,7 @@ void twinsift_pass() {
   not_deleted = 0;
   in_group = false;
   screen_lines = 0;
+  dup_batch_reset();
   if (dup_field == dup_zip_key)
     dup_key_pass();
   else
@@ -199,7 +205,7 @@ int twinsift_main(int argc, char** argv) {
   show_file_bar();
   for (;;) {
     if (!choose_field()) {
-      rf_close(mail_ctx.mail_file);
+      mail_close();
       return 0;
     }
     if (dup_field == dup_zip_key && !kyz_selected()) {

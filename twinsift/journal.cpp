@@ -1,6 +1,6 @@
-// The undo journal of an Auto Delete pass: every line reaches the disk (a DOS commit) before
-// the deletion it notes is written, so after any end of the program the journal holds every
-// deletion that reached the mail file.
+// The undo journal of an Auto Delete pass: its lines reach the disk before the deletions they
+// note are written (the caller commits them a batch at a time), so after any end of the
+// program, even a power cut, the journal holds every deletion that reached the mail file.
 #include "twinsift/journal.h"
 
 #include <cstdio>
@@ -25,10 +25,9 @@ void report(const char* text) {
   journal_failed = true;
 }
 
-// Writes the bytes and hands them to the disk; false (reported) when that failed.
+// Writes the bytes to the journal's handle; false (reported) when they could not be taken.
 bool write_line(const char* text, int len) {
-  bool written = pc::dos_write(journal_fd, text, static_cast<uint32_t>(len)) == len;
-  if (pc::dos_commit(journal_fd) == 0 && written) return true;
+  if (pc::dos_write(journal_fd, text, static_cast<uint32_t>(len)) == len) return true;
   report("Disk write error. ");
   return false;
 }
@@ -86,19 +85,35 @@ bool open_journal() {
   char date[20];
   char line[sel_size + 60];
   int len = undo_pass_line(line, sizeof line, dt_format(prof_system_date(), date), mail_ctx.sel[0]);
-  if (len > 0) return write_line(line, len);
-  report("Disk write error. ");
-  return false;
+  if (len <= 0) {
+    report("Disk write error. ");
+    return false;
+  }
+  // On the host before any listing entry of the pass can be: a pass stopped at any moment
+  // never lists a record as deleted without its journal.
+  return write_line(line, len) && journal_commit(false);
 }
 
 }  // namespace
 
-bool journal_note(uint16_t n, const uint8_t* rec) {
+bool journal_ready() {
   if (journal_failed) return false;
-  if (journal_fd < 0 && !open_journal()) return false;
+  return journal_fd >= 0 || open_journal();
+}
+
+bool journal_note(uint16_t n, const uint8_t* rec) {
+  if (!journal_ready()) return false;
   char line[48];
   int len = undo_entry_line(line, sizeof line, n, rec + mo_select, undo_fingerprint(rec));
   return write_line(line, len);
+}
+
+bool journal_commit(bool to_disk) {
+  if (journal_failed) return false;
+  if (journal_fd < 0) return true;
+  if ((to_disk ? pc::dos_commit_to_disk(journal_fd) : pc::dos_commit(journal_fd)) == 0) return true;
+  report("Disk write error. ");
+  return false;
 }
 
 void journal_claim() {

@@ -1,15 +1,21 @@
-// The undo journal of an Auto Delete pass (see lib/mail/undo_journal.h for its form): opened
-// at the pass's first deletion, one line per deletion handed to the disk before the record
-// is, closed with the pass.
+// The undo journal of an Auto Delete pass (see lib/mail/undo_journal.h for its form): opened,
+// with the pass's line on the host, before the pass marks its first record; then one line
+// per deletion, held with the rest of a batch until journal_commit hands them on.
 #pragma once
 #include <cstdint>
 
-// Notes the deletion of mail record n, whose bytes before the deletion are rec (256 bytes),
-// in the journal of the current mail file, opening it (and writing the pass's header line)
-// first when needed. Returns true when the line is on the disk: only then may the record be
-// written. A failure is reported once ("Can't create undo file %s", "Disk write error. ")
-// and every later call of the pass returns false.
+// Opens the journal of the current mail file and writes the pass's line, once a pass. True
+// when the journal can take the pass's deletions. A failure is reported once ("Can't create
+// undo file %s", "Disk write error. ") and every later call of the pass returns false.
+bool journal_ready();
+
+// Notes the deletion of mail record n, whose bytes before the deletion are rec (256 bytes), in
+// the journal (opened first when needed). False (reported) when the line could not be taken.
 bool journal_note(uint16_t n, const uint8_t* rec);
+
+// Hands the lines noted so far to the host and, with to_disk, has them put on the disk. True
+// when every line is there (or no journal is open); a failure is reported and stays.
+bool journal_commit(bool to_disk);
 
 // The current mail file's journal, when there is one, is a file of this run from its start:
 // no printout or picture of the run goes into it, though the pass that opens it comes later.

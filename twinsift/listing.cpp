@@ -3,6 +3,7 @@
 // ends, the Selection Code marks, and the closing steps of a pass.
 #include "twinsift/listing.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
+#include "twinsift/deleting.h"
 #include "twinsift/journal.h"
 
 bool list_printer = false;
@@ -23,6 +25,8 @@ bool list_disk = false;
 int list_disk_fd = -1;
 int screen_lines = 0;
 static bool disk_failed = false;  // the first failed write has been reported
+static int64_t disk_length = 0;   // bytes written to DUPELIST.TXT
+static int64_t last_select_at = -1;
 
 void list_reset() {
   list_printer = false;
@@ -30,14 +34,31 @@ void list_reset() {
   list_disk_fd = -1;
   screen_lines = 0;
   disk_failed = false;
+  disk_length = 0;
+  last_select_at = -1;
 }
 
 int list_disk_open() {
-  int fd = pc::dos_create("DUPELIST.TXT");
-  if (fd < 0) return -1;
+  const char name[] = "DUPELIST.TXT";
+  const uint8_t mode = pc::open_read_write | pc::open_deny_all;
+  int fd = pc::dos_open(name, mode);
+  if (fd == -pc::err_file_not_found) {
+    fd = pc::dos_create(name);
+    if (fd >= 0) {
+      pc::dos_close(fd);
+      fd = pc::dos_open(name, mode);
+    }
+  }
+  if (fd < 0) return fd;
+  if (pc::dos_write(fd, "", 0) != 0) {  // emptied only now that it is this program's alone
+    pc::dos_close(fd);
+    return -pc::err_access_denied;
+  }
   list_disk_fd = fd;
   list_disk = true;
   disk_failed = false;
+  disk_length = 0;
+  last_select_at = -1;
   return 0;
 }
 
@@ -48,22 +69,42 @@ static void disk_failure() {
   report_disk_error("Disk write error. ", "DUPELIST.TXT");
 }
 
-// Writes text to DUPELIST.TXT, every line feed as CR LF.
-static void disk_write(const char* text) {
+// Writes text to DUPELIST.TXT, every line feed as CR LF; notes where the text's byte
+// select_at (the entry's Selection Code, when given) lands in the file.
+static void disk_write(const char* text, size_t select_at = SIZE_MAX) {
+  last_select_at = -1;
   if (!list_disk || disk_failed) return;
   char out[1024];
   uint32_t n = 0;
+  int64_t select_in_out = -1;
   for (const char* p = text; *p && n + 2 <= sizeof out; ++p) {
+    if (static_cast<size_t>(p - text) == select_at) select_in_out = n;
     if (*p == '\n') out[n++] = '\r';
     out[n++] = *p;
   }
-  if (pc::dos_write(list_disk_fd, out, n) != static_cast<int32_t>(n)) disk_failure();
+  if (n == 0) return;
+  if (pc::dos_write(list_disk_fd, out, n) != static_cast<int32_t>(n)) {
+    disk_failure();
+    return;
+  }
+  if (select_in_out >= 0) last_select_at = disk_length + select_in_out;
+  disk_length += n;
 }
 
-bool list_disk_commit() {
+bool list_disk_commit(bool to_disk) {
   if (!list_disk) return true;
-  if (!disk_failed && pc::dos_commit(list_disk_fd) != 0) disk_failure();
+  if (!disk_failed && (to_disk ? pc::dos_commit_to_disk(list_disk_fd) : pc::dos_commit(list_disk_fd)) != 0) disk_failure();
   return !disk_failed;
+}
+
+int64_t list_last_select_at() { return last_select_at; }
+
+void list_unmark(int64_t at, const char* select) {
+  if (!list_disk || disk_failed || at < 0) return;
+  char field[6];
+  std::memset(field, ' ', sizeof field);
+  std::memcpy(field, select, strnlen(select, 4));
+  if (pc::dos_write_at(list_disk_fd, at, field, sizeof field) != static_cast<int32_t>(sizeof field)) disk_failure();
 }
 
 static dupe_entry_texts entry_texts(const dup_view& v) {
@@ -109,9 +150,9 @@ void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
     char buf[600];
     dupe_text_builder t(buf, sizeof buf);
     dupe_entry_head(t, entry_texts(v), rec, keyed, entry);
-    dupe_entry_codes(t, entry_texts(v));
+    size_t select_at = dupe_entry_codes(t, entry_texts(v));
     if (list_printer) prn_puts(buf);
-    disk_write(buf);
+    disk_write(buf, select_at);
   }
   screen_line(true, keyed ? entry : rec, v);
 }
@@ -137,8 +178,8 @@ void list_key_record(uint16_t rec, uint16_t entry) {
       t.len = head;
       buf[head] = 0;
     }
-    dupe_entry_codes(t, entry_texts(v));
-    disk_write(buf);
+    size_t select_at = dupe_entry_codes(t, entry_texts(v));
+    disk_write(buf, select_at);
   }
   screen_line(false, rec, v);
 }
@@ -155,6 +196,7 @@ void list_group_end(list_pass pass) {
 void list_count_line() {
   if (++screen_lines <= 19) return;
   if (!list_printer && !list_disk) {
+    dup_flush();  // what the screen showed deleted is deleted while the program waits
     con_locate(1, 24);
     ask_any_key();
   }
@@ -164,6 +206,7 @@ void list_count_line() {
 }
 
 void list_close(list_pass pass) {
+  dup_flush();
   if (pass == pass_field && auto_delete && not_deleted > 0) {
     char text[48];
     snprintf(text, sizeof text, "%u near duplicates not deleted. ", not_deleted);
@@ -174,7 +217,7 @@ void list_close(list_pass pass) {
     prn_page_end();
     prn_job_end();
   }
-  rf_close(mail_ctx.mail_file);
+  mail_close();
   journal_close();
   if (list_disk && list_disk_fd >= 0) {
     // The listing's last part reaches the disk only now: its failure is said too.

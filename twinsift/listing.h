@@ -17,8 +17,9 @@ extern int screen_lines;    // lines written to the list area since it was last 
 // Sets the switches back to their start values (does not close the file).
 void list_reset();
 
-// Creates DUPELIST.TXT in the current directory and turns the disk output on. Returns 0, or
-// -1 when it cannot be created.
+// Creates (or empties) DUPELIST.TXT in the current directory, held for this program alone
+// (deny-all: another pass in the folder can neither empty nor write it meanwhile), and turns
+// the disk output on. Returns 0, or the DOS error (negative) when it cannot be.
 int list_disk_open();
 
 // The printer title of the pass; nothing without printer output.
@@ -41,9 +42,18 @@ void list_group_end(list_pass pass);
 // the listing goes to the screen alone).
 void list_count_line();
 
-// Hands what DUPELIST.TXT holds to the disk. True when every entry so far is there (or there
-// is no file listing); a failure is reported once ("Disk write error. ") and stays.
-bool list_disk_commit();
+// Hands what DUPELIST.TXT holds to the host and, with to_disk, has it put on the disk. True
+// when every entry so far is there (or there is no file listing); a failure is reported once
+// ("Disk write error. ") and stays.
+bool list_disk_commit(bool to_disk);
+
+// Where the Selection Code of the last entry written to DUPELIST.TXT lies in the file, or -1
+// (no file listing, or it failed).
+int64_t list_last_select_at();
+
+// Puts the record's Selection Code text (select, 4 characters at most) back in place of the
+// "####" of its entry at the given place of DUPELIST.TXT: for a deletion that did not happen.
+void list_unmark(int64_t at, const char* select);
 
 // The closing steps: the count of near duplicates kept (field pass with Auto Delete), the
 // page end, and closing the mail file, the undo journal and DUPELIST.TXT (a failed close is

@@ -103,11 +103,23 @@ static void show_progress(unsigned n, const char* blanks) {
   con_puts(p);
 }
 
-// A key press pauses the pass until another key is pressed.
+// A key press pauses the pass until another key is pressed; what the pass has deleted so far
+// is written first.
 static void pause_on_key() {
   if (!kbd_hit()) return;
   kbd_getkey();
+  dup_flush();
   ask_any_key();
+}
+
+// The next record of the field pass, as mail_next gives it, its numbers noted; a record the
+// pass has deleted in its batch counts as deleted already (a key file may name it again).
+static bool next_record(bool composed) {
+  while (mail_next(true, composed)) {
+    note_numbers();
+    if (!dup_pending(cur_record)) return true;
+  }
+  return false;
 }
 
 void dup_field_pass() {
@@ -120,12 +132,10 @@ void dup_field_pass() {
   bool keyed = mail_ctx.key_kind != key_none;
   // The pass lists the texts of dup_view alone, so the records are not composed.
   constexpr bool composed = false;
-  if (mail_next(true, composed)) {
-    note_numbers();
+  if (next_record(composed)) {
     dup_addr_key(mail_ctx.cur.address1, addr_key);
     snapshot(cur.addr_key);
-    while (mail_next(true, composed)) {
-      note_numbers();
+    while (next_record(composed)) {
       show_progress(keyed ? cur_entry : cur_record, " ");
       matched = false;
       dup_addr_key(mail_ctx.cur.address1, addr_key);
@@ -168,6 +178,7 @@ void dup_pass_reset() {
 // Lists the previous entry's record: the one waiting to be deleted from its marked bytes,
 // then written; any other as the file holds it.
 static void list_previous_key(uint16_t record, uint16_t entry) {
+  dup_settle(record);
   if (pending.rec && pending.record == record) {
     memcpy(mail_ctx.cur.rec, pending_bytes, sizeof pending_bytes);
     mail_unpack(mail_ctx.cur);
@@ -190,6 +201,7 @@ static void dup_key_pair(const key_entry& prev, const key_entry& cur) {
   }
   if (!auto_delete || !matched) return;
   if (cur.record == group_first) return;
+  dup_settle(cur.record);
   if (rf_read(pending_bytes, mail_ctx.mail_file, cur.record) != 0) return;
   char select_text[5];
   dup_mark(pending, cur.record, pending_bytes, select_text);

@@ -59,6 +59,17 @@ bool length_agrees(int fd, uint16_t size, uint16_t count) {
   return rf_length_fault(size, count, static_cast<uint64_t>(length), tail, static_cast<size_t>(got)) == nullptr;
 }
 
+// What rf_changed_outside compares with later.
+void note_identity(recfile& rf, const uint8_t head[rf_header_size]) {
+  pc::FileIdentity id;
+  if (pc::dos_file_identity(rf.fd, id)) {
+    rf.device = id.device;
+    rf.inode = id.inode;
+    rf.length = id.length;
+  }
+  std::memcpy(rf.head, head, rf_header_size);
+}
+
 }  // namespace
 
 void rf_header_pack(const recfile& rf, uint8_t out[rf_header_size]) {
@@ -128,6 +139,7 @@ int rf_open(const char* name, recfile& rf, rf_refusal* why) {
   rf_header_unpack(head, rf);
   rf.count_at_open = rf.record_count;
   rf.fd = static_cast<int16_t>(fd);
+  note_identity(rf, head);
   return fd;
 }
 
@@ -165,6 +177,25 @@ int rf_write(const void* src, recfile& rf, uint16_t n) {
   if (rf.fd < 0 || n == 0xFFFF) return -1;
   if (n >= rf.record_count) rf.record_count = static_cast<uint16_t>(n + 1);
   return write_committed(rf, record_offset(rf, n), src, rf.record_size) ? 0 : -1;
+}
+
+int rf_write_part(recfile& rf, uint16_t n, uint16_t at, const void* src, uint16_t count) {
+  if (rf.fd < 0 || at + count > rf.record_size) return -1;
+  int64_t offset = static_cast<int64_t>(n) * rf.record_size + at;
+  if (pc::dos_write_at(rf.fd, offset, src, count) == count) return 0;
+  report_write_error(rf);
+  return -1;
+}
+
+rf_change rf_changed_outside(const recfile& rf) {
+  pc::FileIdentity id;
+  if (rf.fd < 0) return rf_unchanged;
+  if (!pc::dos_file_identity(rf.fd, id) || !id.name_still_names_it || id.device != rf.device || id.inode != rf.inode)
+    return rf_replaced;
+  if (id.length != rf.length) return rf_other_length;
+  uint8_t head[rf_header_size];
+  if (pc::dos_read_at(rf.fd, 0, head, rf_header_size) != rf_header_size) return rf_other_length;
+  return std::memcmp(head, rf.head, rf_header_size) == 0 ? rf_unchanged : rf_other_header;
 }
 
 int rf_mark_end(recfile& rf, uint16_t n) {

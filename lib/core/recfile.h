@@ -22,6 +22,10 @@ struct recfile {
   int16_t fd = -1;             // DOS handle; -1 while closed
   int16_t spare = 0;
   uint8_t buffer[rf_max_record] = {};  // every read passes through here
+  // The file as rf_open found it, to tell when another program has changed it since.
+  uint64_t device = 0, inode = 0;
+  int64_t length = 0;
+  uint8_t head[rf_header_size] = {};
 };
 
 // Why rf_open refused a file.
@@ -53,6 +57,24 @@ int rf_read(void* dest, recfile& rf, uint16_t n);
 // -1 after "Disk write error. " when they could not be written, or (no message) when the
 // handle is closed or n is 65535 (a count cannot pass 65535).
 int rf_write(const void* src, recfile& rf, uint16_t n);
+
+// Writes count bytes from src at byte at of record n, straight to the host and nothing else of
+// the record: a part changed alone (a mark) never puts back what another program wrote in
+// the rest. Returns 0, or -1 after "Disk write error. " when they could not be written, or
+// (no message) when the handle is closed or the bytes pass the record's end.
+int rf_write_part(recfile& rf, uint16_t n, uint16_t at, const void* src, uint16_t count);
+
+// Why rf_changed_outside found the file changed.
+enum rf_change : int {
+  rf_unchanged = 0,
+  rf_replaced,       // its name no longer names the file opened (renamed, deleted, replaced)
+  rf_other_length,   // its length is not the length at the open (emptied, cut, appended)
+  rf_other_header,   // its header bytes are not those at the open
+};
+// Whether another program changed the open file since rf_open: the name, identity (device
+// and inode), length and header bytes noted then are checked again, with the host itself.
+// rf_unchanged also when the handle is closed.
+rf_change rf_changed_outside(const recfile& rf);
 
 // Sets record_count to n and writes the 128-byte Ctrl-Z end block at record n. A short write
 // goes unreported. Returns 0, or -1 (nothing changed) when the handle is closed or n is 0: the

@@ -87,11 +87,14 @@ inline void dupe_entry_head(dupe_text_builder& t, const dupe_entry_texts& v, uin
   t.put("\n");
 }
 
-// Line 4 of a file entry (and of a field-pass printer entry): "%7s%-17s%-6s%s\n\n".
-inline void dupe_entry_codes(dupe_text_builder& t, const dupe_entry_texts& v) {
+// Line 4 of a file entry (and of a field-pass printer entry): "%7s%-17s%-6s%s\n\n". Gives
+// where the Selection Code went in the text.
+inline size_t dupe_entry_codes(dupe_text_builder& t, const dupe_entry_texts& v) {
   t.blanks(7);
   t.field(v.phone, 17);
+  size_t select_at = t.len;
   t.field(v.select, 6);
   t.put(v.memo1);
   t.put("\n\n");
+  return select_at;
 }

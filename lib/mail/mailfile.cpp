@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "lib/core/console.h"
 #include "lib/core/dates.h"
+#include "lib/core/prompts.h"
 #include "lib/core/profile.h"
 #include "lib/core/text_format.h"
 #include "lib/mail/maillist.h"
@@ -262,6 +264,33 @@ const char* mail_info_line() {
                 mail_ctx.sel[0], dt_format(mail_ctx.key_date, sys_date_text),
                 static_cast<unsigned>(keys));
   return line;
+}
+
+bool mail_changed_outside() {
+  if (mail_ctx.changed_outside) return true;
+  rf_change change = rf_changed_outside(mail_ctx.mail_file);
+  if (change == rf_unchanged) return false;
+  mail_ctx.changed_outside = true;
+  const char* name = mail_ctx.sel[0];
+  const char* reason = change == rf_replaced     ? "renamed, deleted or replaced"
+                       : change == rf_other_length ? "its length changed"
+                                                   : "its header changed";
+  char text[sel_size + 48];
+  std::snprintf(text, sizeof text, "Mail file %s was changed by another program", name);
+  pc::note_failure(std::string(name) + ": changed by another program since it was opened (" + reason +
+                   "); nothing more written to it");
+  con_puts("\n\n\007");
+  con_puts(text);
+  con_puts(" ");
+  ask_any_key();
+  return true;
+}
+
+void mail_close() {
+  if (mail_changed_outside())
+    drop_recfile(mail_ctx.mail_file);
+  else
+    rf_close(mail_ctx.mail_file);
 }
 
 void mail_reset() { mail_ctx = mail_context{}; }

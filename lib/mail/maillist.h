@@ -57,6 +57,7 @@ struct mail_context {
   uint16_t next_record = 1;         // next mail record to read, from 1
   uint8_t zip_style = 0;            // mail header byte 63; 2 = foreign postal codes
   mail_record cur;                  // the current record
+  bool changed_outside = false;     // another program changed the mail file (said once)
 };
 
 extern mail_context mail_ctx;
@@ -74,6 +75,17 @@ int sel_load();
 // named in the warning); on failure everything it opened is closed again. A damaged selection
 // file selects nothing.
 int mail_open();
+
+// Whether another program has changed the mail file since mail_open (rf_changed_outside): a
+// program checks before it writes to the file. The first time it finds so it says "Mail file
+// NAME was changed by another program" (the reason on standard error, and the run fails);
+// from then on it answers true without a look.
+bool mail_changed_outside();
+
+// Closes the mail file: header and end block as rf_close writes them, unless another program
+// changed the file (mail_changed_outside): then nothing is written and the file stays as the
+// other program left it.
+void mail_close();
 
 // Makes the next record in key order (with a key file) or file order the current record,
 // unpacked into mail_ctx.cur (composed as mail_unpack does); with skip_deleted, records whose

@@ -4,14 +4,18 @@
 // the mail or key file under another name.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -28,12 +32,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// n pairs of duplicates (PAIRk twice, k = 0 .. n-1): level 1 on the last name deletes the first
-// record of each pair, records 1, 3, 5 ...
+// n pairs of duplicates (PRkkkk twice, k = 0 .. n-1, n at most 10,000: the rules compare six
+// letters): level 1 on the last name deletes the first record of each pair, records 1, 3, 5 ...
 std::vector<Entry> pairs(int n) {
   std::vector<Entry> out;
   for (int k = 0; k < n; ++k) {
-    std::string name = "PAIR" + std::to_string(k);
+    char name[8];
+    std::snprintf(name, sizeof name, "PR%04d", k);
     out.push_back(person(name, "A"));
     out.push_back(person(name, "B"));
   }
@@ -118,22 +123,93 @@ void expect_in_step(const TwinsiftMachine& m, const std::string& before) {
   }
 }
 
-TEST(Deleting, ListingThenJournalThenRecordReachTheHost) {
+// Where each line of a CR LF text starts, and the line.
+std::vector<std::pair<size_t, std::string>> placed_lines(const std::string& text) {
+  std::vector<std::pair<size_t, std::string>> out;
+  size_t at = 0;
+  for (const std::string& line : crlf_lines(text)) {
+    out.emplace_back(at, line);
+    at += line.size() + 2;
+  }
+  return out;
+}
+
+// Every host call of a pass in order, and for a deleted record where its listing entry
+// (the "####" of line 4) and its journal line lie in their files.
+struct host_log {
+  std::vector<pc::HostIo> calls;
+  // The first call that wrote to file the bytes [from, to), or -1.
+  int first_write(const std::string& file, int64_t from, int64_t to) const {
+    for (size_t i = 0; i < calls.size(); ++i) {
+      const pc::HostIo& c = calls[i];
+      if (c.call == pc::HostCall::write && c.file == file && c.offset <= from &&
+          c.offset + static_cast<int64_t>(c.count) >= to)
+        return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // The first sync of file after call i, or -1.
+  int sync_after(const std::string& file, int i) const {
+    for (size_t k = static_cast<size_t>(i) + 1; i >= 0 && k < calls.size(); ++k)
+      if (calls[k].call == pc::HostCall::sync && calls[k].file == file) return static_cast<int>(k);
+    return -1;
+  }
+  int count(pc::HostCall call, const std::string& file) const {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const pc::HostIo& c) {
+      return c.call == call && c.file == file;
+    }));
+  }
+};
+
+// For every deleted record: its listing entry and its journal line were written and flushed
+// to the disk before the record's write, which wrote its four Selection Code bytes alone; and
+// the flushes come one a batch (a batch holds about a thousand), not one a deletion: 5,000
+// deletions make several batches.
+TEST(Deleting, EveryRecordsEntryAndJournalLineAreOnTheDiskBeforeItsMark) {
   TwinsiftMachine m;
-  auto f = write_list(m, pairs(3));
-  std::vector<std::string> order;
-  m.backend.on_host_io = [&](const pc::HostIo& io) {
-    if (io.call == pc::HostCall::write && io.file != "TSMAIL.DAT") order.push_back(io.file);
-  };
+  write_list(m, pairs(5000));
+  host_log log;
+  m.backend.on_host_io = [&](const pc::HostIo& io) { log.calls.push_back(io); };
   run_program(m);
-  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1, 3, 5}));
-  // Each deletion: its entry, its journal line (the first after the pass's header line), then
-  // the record; the header and end block at the close, the listing's rest last.
-  std::vector<std::string> expect = {"DUPELIST.TXT", "MAIL.UND", "MAIL.UND", "MAIL.DAT",
-                                     "DUPELIST.TXT", "MAIL.UND", "MAIL.DAT",
-                                     "DUPELIST.TXT", "MAIL.UND", "MAIL.DAT"};
-  ASSERT_GE(order.size(), expect.size());
-  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + expect.size()), expect);
+  std::string mail = m.read_file("MAIL.DAT");
+  std::vector<int> deleted = deleted_records(mail);
+  ASSERT_EQ(deleted.size(), 5000u);
+  std::map<int, std::pair<int64_t, int64_t>> entry_of, line_of;  // record: [from, to) in the file
+  auto listing = placed_lines(m.read_file("DUPELIST.TXT"));
+  for (size_t i = 0; i + 3 < listing.size(); i += 5)
+    entry_of[atoi(listing[i].second.c_str())] = {static_cast<int64_t>(listing[i].first),
+                                                 static_cast<int64_t>(listing[i + 4].first + 2)};
+  for (const auto& [at, line] : placed_lines(m.read_file("MAIL.UND"))) {
+    undo_entry e;
+    if (undo_parse_entry(unsealed(line).c_str(), e))
+      line_of[e.record] = {static_cast<int64_t>(at), static_cast<int64_t>(at + line.size() + 2)};
+  }
+  int out_of_order = 0;
+  for (int r : deleted) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    ASSERT_TRUE(entry_of.count(r) && line_of.count(r));
+    int64_t select = static_cast<int64_t>(r) * 256 + 237;
+    int mark = log.first_write("MAIL.DAT", select, select + 4);
+    ASSERT_GE(mark, 0);
+    EXPECT_EQ(log.calls[mark].offset, select);
+    EXPECT_EQ(log.calls[mark].count, 4u);
+    int entry = log.first_write("DUPELIST.TXT", entry_of[r].first, entry_of[r].second);
+    int line = log.first_write("MAIL.UND", line_of[r].first, line_of[r].second);
+    int entry_synced = log.sync_after("DUPELIST.TXT", entry), line_synced = log.sync_after("MAIL.UND", line);
+    bool in_order = entry >= 0 && line >= 0 && entry_synced >= 0 && line_synced >= 0 && entry_synced < mark &&
+                    line_synced < mark;
+    out_of_order += !in_order;
+  }
+  EXPECT_EQ(out_of_order, 0);
+  for (const char* file : {"DUPELIST.TXT", "MAIL.UND"}) {
+    EXPECT_GE(log.count(pc::HostCall::sync, file), 2) << file;
+    EXPECT_LE(log.count(pc::HostCall::sync, file), 5) << file;
+  }
+  // The pass line reached the host before any listing entry did.
+  int pass_line = log.first_write("MAIL.UND", 0, 1);
+  int first_entry = log.first_write("DUPELIST.TXT", 0, 1);
+  EXPECT_GE(pass_line, 0);
+  EXPECT_LT(pass_line, first_entry);
 }
 
 TEST(Deleting, JournalHoldsASealedPassLineAndTheOriginalSelectionCodes) {
@@ -180,24 +256,49 @@ TEST(Deleting, JournalFollowsTheHostNameOfTheMailFile) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "mail.UND"), 0);
 }
 
+// The records whose DUPELIST.TXT entry shows them deleted ("####" on line 4).
+std::set<int> listed_as_deleted(const std::string& dupelist) {
+  std::set<int> out;
+  auto lines = crlf_lines(dupelist);
+  for (size_t i = 0; i + 4 < lines.size(); i += 5)
+    if (lines[i + 3].compare(24, 4, "####") == 0) out.insert(atoi(lines[i].c_str()));
+  return out;
+}
+
+// Every record the listing shows deleted is deleted in the file (when no kill came between).
+void expect_listing_true(const TwinsiftMachine& m) {
+  std::vector<int> deleted = deleted_records(m.read_file("MAIL.DAT"));
+  std::set<int> gone(deleted.begin(), deleted.end());
+  int untrue = 0;
+  for (int r : listed_as_deleted(m.read_file("DUPELIST.TXT"))) untrue += !gone.count(r);
+  EXPECT_EQ(untrue, 0) << "entries showing #### for records not deleted";
+}
+
 // A host failure at each file and place of a pass, as a full disk and as an I/O error: it is
-// reported ("Disk write error. ") before "Done. ", and the files stay in step.
+// reported ("Disk write error. ") before "Done. ", the files stay in step, and the listing
+// shows deleted only what was deleted. A failure in a batch's listing entries or journal
+// lines leaves the batch's records as they were.
 TEST(Deleting, HostWriteFailuresAreSaidAndLoseNothing) {
   struct Place {
     const char* what;
     const char* file;
+    pc::HostCall call;
     int64_t from, to;
     bool deletes_some;
   };
   const int groups = 400;  // the listing passes 64 KB
   const int64_t mail_end = (2 * groups + 1) * 256;
+  const pc::HostCall write = pc::HostCall::write, sync = pc::HostCall::sync;
   const Place places[] = {
-      {"the listing, all of it", "DUPELIST.TXT", 0, INT64_MAX, false},
-      {"the listing past its first window", "DUPELIST.TXT", 65536, INT64_MAX, true},
-      {"a mail record mid-pass", "MAIL.DAT", 201 * 256, 202 * 256, true},
-      {"the header", "MAIL.DAT", 0, 13, true},
-      {"the end block", "MAIL.DAT", mail_end, mail_end + 128, true},
-      {"the journal", "MAIL.UND", 0, INT64_MAX, false},
+      {"the listing, all of it", "DUPELIST.TXT", write, 0, INT64_MAX, false},
+      {"the listing past its first window", "DUPELIST.TXT", write, 65536, INT64_MAX, false},
+      {"the listing's flush to the disk", "DUPELIST.TXT", sync, 0, INT64_MAX, false},
+      {"a mail record mid-pass", "MAIL.DAT", write, 201 * 256, 202 * 256, true},
+      {"the header", "MAIL.DAT", write, 0, 13, true},
+      {"the end block", "MAIL.DAT", write, mail_end, mail_end + 128, true},
+      {"the journal", "MAIL.UND", write, 0, INT64_MAX, false},
+      {"the journal past its pass line", "MAIL.UND", write, 60, INT64_MAX, false},
+      {"the journal's flush to the disk", "MAIL.UND", sync, 0, INT64_MAX, false},
   };
   for (const Place& p : places) {
     for (int error : {ENOSPC, EIO}) {
@@ -205,7 +306,7 @@ TEST(Deleting, HostWriteFailuresAreSaidAndLoseNothing) {
       TwinsiftMachine m;
       write_list(m, pairs(groups));
       std::string before = m.read_file("MAIL.DAT");
-      m.backend.host_faults.push_back({p.file, pc::HostCall::write, error, p.from, p.to});
+      m.backend.host_faults.push_back({p.file, p.call, error, p.from, p.to});
       run_program(m);
       const std::string& log = m.backend.teletype_log;
       size_t said = log.find("Disk write error. ");
@@ -216,9 +317,29 @@ TEST(Deleting, HostWriteFailuresAreSaidAndLoseNothing) {
       for (const std::string& n : pc::noted_failures()) named = named || n.find(p.file) != std::string::npos;
       EXPECT_TRUE(named);
       expect_in_step(m, before);
+      if (std::string(p.file) != "DUPELIST.TXT") expect_listing_true(m);
       EXPECT_EQ(m.read_file("MAIL.DAT") != with_deleted(before, {}), p.deletes_some);
     }
   }
+}
+
+// A journal that another program holds (a pass in another session, mailtool undo): no record
+// is deleted and none is listed as deleted.
+TEST(Deleting, JournalHeldElsewhereDeletesNothingAndListsNothingDeleted) {
+  TwinsiftMachine m;
+  write_list(m, pairs(20));
+  std::string before = m.read_file("MAIL.DAT");
+  m.write_file("MAIL.UND", "");
+  int held = open((m.folder() + "/MAIL.UND").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  run_program(m);
+  close(held);
+  EXPECT_NE(m.backend.teletype_log.find("Can't create undo file MAIL.UND"), std::string::npos);
+  EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(before, {}));
+  EXPECT_EQ(m.read_file("MAIL.UND"), "");
+  EXPECT_EQ(listed(m.read_file("DUPELIST.TXT")).size(), 40u);  // listed, each as it is
+  EXPECT_TRUE(listed_as_deleted(m.read_file("DUPELIST.TXT")).empty());
 }
 
 // The listing written in full only at its close (List): a failure there is said too.
