@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
@@ -74,6 +75,7 @@ TEST(DosSharing, DenyAllKeepsTheFileToOneHandle) {
   int outside = open((m.folder() + "/LIST.UND").c_str(), O_RDWR);
   ASSERT_EQ(flock(outside, LOCK_EX), 0);
   EXPECT_EQ(pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all), -pc::err_access_denied);
+  EXPECT_EQ(pc::dos_create("LIST.UND"), -pc::err_access_denied);  // nor emptied
   close(outside);
   h = pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all);
   EXPECT_GE(h, 5);
@@ -189,6 +191,86 @@ TEST(DosHostFaults, WriteFailuresAreReportedOnceAtTheCommit) {
     EXPECT_EQ(pc::dos_close(h), 0);
     EXPECT_EQ(m.read_file("LIST.DAT"), std::string(100000, '.'));
   }
+}
+
+// Scattered writes straight to the host: each reaches the file at once, after what the handle
+// held, without moving the position; the window shows them; a host failure is said.
+TEST(DosWriteAt, WritesGoStraightToTheHostInOrder) {
+  pc::TestMachine m;
+  m.write_file("LIST.DAT", std::string(200000, '.'));
+  int h = pc::dos_open("LIST.DAT", pc::open_read_write);
+  ASSERT_GE(h, 5);
+  std::vector<int64_t> order;
+  m.backend.on_host_io = [&](const pc::HostIo& io) {
+    if (io.call == pc::HostCall::write) order.push_back(io.offset);
+  };
+  char c;
+  ASSERT_EQ(pc::dos_seek(h, 1000, pc::seek_set), 1000);
+  ASSERT_EQ(pc::dos_write(h, "held", 4), 4);  // waits in the window
+  EXPECT_EQ(pc::dos_write_at(h, 1010, "AB", 2), 2);
+  EXPECT_EQ(pc::dos_write_at(h, 150000, "CD", 2), 2);  // far outside the window
+  EXPECT_EQ(order, (std::vector<int64_t>{1000, 1010, 150000}));
+  std::string host = m.read_file("LIST.DAT");
+  EXPECT_EQ(host.substr(1000, 12), "held......AB");
+  EXPECT_EQ(host.substr(150000, 2), "CD");
+  EXPECT_EQ(pc::dos_seek(h, 0, pc::seek_cur), 1004);  // the position stayed
+  ASSERT_EQ(pc::dos_seek(h, 1010, pc::seek_set), 1010);
+  ASSERT_EQ(pc::dos_read(h, &c, 1), 1);
+  EXPECT_EQ(c, 'A');  // the window took the bytes
+  m.backend.host_faults.push_back({"list.dat", pc::HostCall::write, EIO, 5000, 5002});
+  EXPECT_EQ(pc::dos_write_at(h, 5000, "EF", 2), -pc::err_write_fault);
+  m.backend.host_faults.back().error = ENOSPC;
+  EXPECT_EQ(pc::dos_write_at(h, 5000, "EF", 2), 0);  // a full disk: nothing written
+  EXPECT_EQ(pc::dos_close(h), 0);
+  EXPECT_EQ(m.read_file("LIST.DAT").substr(5000, 2), "..");
+}
+
+// A flush to the disk hands on what the handle held first, then asks the host to put the data
+// on the disk; its failure is said once.
+TEST(DosSync, HandsOnThenFlushesAndSaysAFailureOnce) {
+  pc::TestMachine m;
+  int h = pc::dos_create("LIST.UND");
+  ASSERT_GE(h, 5);
+  std::vector<pc::HostCall> calls;
+  m.backend.on_host_io = [&](const pc::HostIo& io) { calls.push_back(io.call); };
+  ASSERT_EQ(pc::dos_write(h, "line\r\n", 6), 6);
+  EXPECT_EQ(pc::dos_sync(h), 0);
+  EXPECT_EQ(calls, (std::vector<pc::HostCall>{pc::HostCall::write, pc::HostCall::sync}));
+  EXPECT_EQ(m.read_file("LIST.UND"), "line\r\n");
+  m.backend.host_faults.push_back({"LIST.UND", pc::HostCall::sync, EIO});
+  EXPECT_EQ(pc::dos_sync(h), -pc::err_write_fault);
+  m.backend.host_faults.clear();
+  EXPECT_EQ(pc::dos_sync(h), 0);
+  EXPECT_EQ(pc::dos_close(h), 0);
+}
+
+// What the host says of an open file now: another program renaming it, putting another file
+// in its place or cutting it is seen; a read at an offset leaves the position alone.
+TEST(DosFileIdentity, SeesWhatAnotherProgramDidToTheFile) {
+  pc::TestMachine m;
+  m.write_file("LIST.DAT", "0123456789");
+  int h = pc::dos_open("LIST.DAT", pc::open_read_write);
+  ASSERT_GE(h, 5);
+  pc::FileIdentity at_open, now;
+  ASSERT_TRUE(pc::dos_file_identity(h, at_open));
+  EXPECT_TRUE(at_open.name_still_names_it);
+  EXPECT_EQ(at_open.length, 10);
+  char head[4] = {};
+  ASSERT_EQ(pc::dos_seek(h, 7, pc::seek_set), 7);
+  EXPECT_EQ(pc::dos_read_at(h, 2, head, 3), 3);
+  EXPECT_EQ(std::string(head, 3), "234");
+  EXPECT_EQ(pc::dos_seek(h, 0, pc::seek_cur), 7);
+  truncate((m.folder() + "/LIST.DAT").c_str(), 4);
+  ASSERT_TRUE(pc::dos_file_identity(h, now));
+  EXPECT_EQ(now.length, 4);
+  EXPECT_EQ(now.inode, at_open.inode);
+  fs::rename(m.folder() + "/LIST.DAT", m.folder() + "/OLD.DAT");
+  m.write_file("LIST.DAT", "another file");
+  ASSERT_TRUE(pc::dos_file_identity(h, now));
+  EXPECT_FALSE(now.name_still_names_it);
+  EXPECT_EQ(now.inode, at_open.inode);  // still the file the handle has open
+  pc::dos_close(h);
+  EXPECT_FALSE(pc::dos_file_identity(h, now));
 }
 
 // A read that fails at the host, at the start of a window or part-way through a large read,
