@@ -95,7 +95,7 @@ int32_t dos_write_at(int handle, int64_t offset, const void* buf, uint32_t count
 // the end of the file), or -error.
 int32_t dos_read_at(int handle, int64_t offset, void* buf, uint32_t count);
 // The host file open on a handle as the host has it now: its identity (device and inode), its
-// length (bytes the window holds past the host's end count), and whether the name it was
+// length (bytes written and not yet handed on count too), and whether the name it was
 // opened by still names that very file (false once another program renamed or deleted it,
 // or put another file in its place). False for a device or a closed handle.
 struct FileIdentity {

@@ -302,7 +302,9 @@ bool dos_file_identity(int handle, FileIdentity& out) {
   if (!f || f->kind != HandleKind::file || fstat(f->fd, &st) != 0) return false;
   out.device = st.st_dev;
   out.inode = st.st_ino;
-  out.length = std::max<int64_t>(st.st_size, f->len > 0 ? f->start + f->len : 0);
+  // Bytes written and not yet handed on count; bytes the window read from the host do not
+  // (another program may have cut the file since).
+  out.length = std::max<int64_t>(st.st_size, f->dirty_lo < f->dirty_hi ? f->start + f->dirty_hi : 0);
   struct stat named;
   out.name_still_names_it = stat(f->host_path.c_str(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
   return true;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -54,7 +55,8 @@ void answer_every_wait(TwinsiftMachine& m) {
 }
 
 // A whole Auto Delete (or List) run from the main menu: Lastname Field, level 1, Disk File.
-int run_program(TwinsiftMachine& m, bool auto_delete = true) {
+// at_menu, when given, runs while the program waits at its main menu, as another program.
+int run_program(TwinsiftMachine& m, bool auto_delete = true, std::function<void()> at_menu = nullptr) {
   m.type("L\r");
   if (auto_delete) m.press(pc::key::right);
   m.type("\r");
@@ -62,6 +64,13 @@ int run_program(TwinsiftMachine& m, bool auto_delete = true) {
   m.press(pc::key::right);
   m.type("\r");
   answer_every_wait(m);
+  if (at_menu) {
+    m.backend.on_wait = [&m, at_menu, first = true]() mutable {
+      if (first) at_menu();
+      first = false;
+      if (m.backend.keys.empty()) m.backend.keys.push_back(' ');
+    };
+  }
   return m.run_fresh([] {
     char name[] = "twinsift", arg[] = "x";
     char* argv[] = {name, arg, nullptr};
@@ -370,7 +379,7 @@ TEST(Deleting, ReadErrorEndsThePassWhereItHappens) {
 }
 
 // Another program changes every record's memo while the pass is paused: after the pass every
-// change to a record the pass did not delete is still there.
+// change is still there, in the records the pass deleted too.
 TEST(Deleting, OutsideWriterDuringAPausedPassKeepsItsChanges) {
   TwinsiftMachine m;
   write_list(m, pairs(100));
@@ -403,12 +412,51 @@ TEST(Deleting, OutsideWriterDuringAPausedPassKeepsItsChanges) {
   ASSERT_TRUE(edited);
   std::string after = m.read_file("MAIL.DAT");
   std::vector<int> deleted = deleted_records(after);
-  std::set<int> gone(deleted.begin(), deleted.end());
   EXPECT_EQ(deleted.size(), 100u);
+  // A deletion writes its four Selection Code bytes alone: the records it deleted keep the
+  // change too.
   int reverted = 0;
   for (int r = 1; r <= 200; ++r)
-    if (!gone.count(r) && after.compare(r * 256 + 190, 10, "OUTSIDE!!!") != 0) ++reverted;
+    if (after.compare(r * 256 + 190, 10, "OUTSIDE!!!") != 0) ++reverted;
   EXPECT_EQ(reverted, 0);
+}
+
+// Another program changes the mail file while twinsift waits at its main menu: emptied, cut,
+// appended to, its header changed, or another file put in its place. Neither a List nor an
+// Auto Delete pass writes anything more to it: the file stays as the other program left it,
+// the screen says so and the run fails with the reason.
+TEST(Deleting, AListChangedBySomeoneElseIsNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    std::string (*change)(const std::string& list);  // the file the other program leaves
+    bool replaced;  // put in place under the name, the opened file renamed away
+  } cases[] = {
+      {"emptied", [](const std::string&) { return std::string(); }, false},
+      {"cut in half", [](const std::string& l) { return l.substr(0, l.size() / 2); }, false},
+      {"appended to", [](const std::string& l) { return l.substr(0, l.size() - 128) + l.substr(256, 512) + std::string(128, '\x1a'); }, false},
+      {"its header changed", [](const std::string& l) { return l.substr(0, 11) + "ZZ" + l.substr(13); }, false},
+      {"replaced", [](const std::string& l) { return l; }, true},
+  };
+  for (const Case& c : cases) {
+    for (bool auto_delete : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (auto_delete ? ", Auto Delete" : ", List"));
+      TwinsiftMachine m;
+      write_list(m, pairs(100));
+      std::string left = c.change(m.read_file("MAIL.DAT"));
+      std::string path = m.folder() + "/MAIL.DAT";
+      run_program(m, auto_delete, [&] {
+        if (c.replaced) fs::rename(path, m.folder() + "/OLD.DAT");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << left;
+      });
+      EXPECT_TRUE(m.read_file("MAIL.DAT") == left) << "the mail file was written";
+      EXPECT_NE(m.backend.teletype_log.find("Mail file MAIL.DAT was changed by another program"), std::string::npos);
+      bool noted = false;
+      for (const std::string& n : pc::noted_failures())
+        noted = noted || n.find("MAIL.DAT: changed by another program") == 0;
+      EXPECT_TRUE(noted);
+      expect_listing_true(m);
+    }
+  }
 }
 
 // DUPELIST.TXT, the undo journal or the printer target as the mail or key file under another
