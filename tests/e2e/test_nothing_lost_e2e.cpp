@@ -141,6 +141,36 @@ TEST(NothingLost, OutsideChangeDuringAWaitSurvives) {
   EXPECT_EQ(after.substr(5 * 256 + 237, 4), "####");
 }
 
+// Two passes in one folder: while an Auto Delete pass waits with DUPELIST.TXT open (at "1 near
+// duplicates not deleted."), a List pass there is refused ("Can't create file", status 1)
+// and touches nothing; the first pass then ends with its listing whole, every deletion in it.
+TEST(NothingLost, SecondPassInTheFolderIsRefusedWhileTheFirstHoldsTheListing) {
+  TempFolder f;
+  make_list(f);
+  std::string list = f.read("MAIL.DAT");
+  LiveProcess first({twinsift, "x"}, f.path());
+  first.send(level2_keys);
+  ASSERT_TRUE(first.wait_idle());
+  std::string listing_so_far = f.read("DUPELIST.TXT");
+  ASSERT_FALSE(listing_so_far.empty());
+  const std::string list_keys = "L\r\r" + right + right + "\r  ";
+  ProcessResult second = run_process({twinsift, "x"}, list_keys, f.path());
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.out.find("Can't create file"), std::string::npos) << second.out;
+  EXPECT_NE(second.err.find("DUPELIST.TXT"), std::string::npos) << second.err;
+  EXPECT_EQ(f.read("DUPELIST.TXT"), listing_so_far);
+  first.send("  ");
+  first.close_input();
+  int status = 0;
+  ASSERT_TRUE(first.wait_exit(status));
+  std::string after = f.read("MAIL.DAT");
+  std::set<int> in_listing = listed(f.read("DUPELIST.TXT"));
+  for (int r : {2, 5}) {
+    EXPECT_EQ(after.substr(r * 256 + 237, 4), "####") << r;
+    EXPECT_TRUE(in_listing.count(r)) << "record " << r << " deleted, not listed";
+  }
+}
+
 // A count that disagrees with the length, whether the user quits at the menu or runs a pass:
 // "Damaged mail file MAIL.DAT" and the file stays as it was.
 TEST(NothingLost, HeaderCountTable) {
