@@ -61,6 +61,11 @@ int dos_create(const char* name, uint16_t attributes = 0);
 // "\COMMAND.COM" on a mapped drive opens for reading as the interpreter's file (empty), so a
 // program's check that it is there passes.
 int dos_open(const char* name, uint8_t mode);
+// 6Ch (extended open): dos_open with the mode, sharing mode included, creating the file empty
+// first when it is missing; with empty, an existing file is emptied, but only once it is open
+// so (a file another handle or program holds is refused as dos_open refuses it, untouched).
+// Handle >= 5, or -error.
+int dos_open_always(const char* name, uint8_t mode, bool empty);
 // 3Eh: writes out what the handle still buffers and closes it; 0, or -err_disk_full /
 // -err_write_fault when buffered bytes could not be written (the handle is closed anyway).
 int dos_close(int handle);

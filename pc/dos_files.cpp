@@ -211,6 +211,21 @@ int dos_open(const char* name, uint8_t mode) {
   return open_host(name, {flags, mode, false, exclusive}, 0);
 }
 
+int dos_open_always(const char* name, uint8_t mode, bool empty) {
+  int h = dos_open(name, mode);
+  if (h == -err_file_not_found) {
+    h = dos_create(name);
+    if (h < 0) return h;
+    dos_close(h);
+    h = dos_open(name, mode);
+  }
+  if (h >= 0 && empty && dos_seek(h, 0, seek_set) == 0 && dos_write(h, "", 0) != 0) {
+    dos_close(h);
+    return -err_access_denied;
+  }
+  return h;
+}
+
 int dos_close(int handle) {
   if (handle >= 0 && handle < first_file_handle) return 0;
   Handle* f = handle_of(handle);

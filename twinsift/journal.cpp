@@ -66,14 +66,7 @@ bool open_journal() {
     report("Can't create undo file");
     return false;
   }
-  int fd = pc::dos_open(name, pc::open_read_write | pc::open_deny_all);
-  if (fd == -pc::err_file_not_found) {
-    fd = pc::dos_create(name);
-    if (fd >= 0) {
-      pc::dos_close(fd);
-      fd = pc::dos_open(name, pc::open_read_write | pc::open_deny_all);
-    }
-  }
+  int fd = pc::dos_open_always(name, pc::open_read_write | pc::open_deny_all, false);
   if (fd >= 0) journal_fd = fd;
   if (fd < 0 || !end_cut_line()) {
     if (fd >= 0) pc::dos_close(fd);

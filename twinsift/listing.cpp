@@ -39,21 +39,8 @@ void list_reset() {
 }
 
 int list_disk_open() {
-  const char name[] = "DUPELIST.TXT";
-  const uint8_t mode = pc::open_read_write | pc::open_deny_all;
-  int fd = pc::dos_open(name, mode);
-  if (fd == -pc::err_file_not_found) {
-    fd = pc::dos_create(name);
-    if (fd >= 0) {
-      pc::dos_close(fd);
-      fd = pc::dos_open(name, mode);
-    }
-  }
+  int fd = pc::dos_open_always("DUPELIST.TXT", pc::open_read_write | pc::open_deny_all, true);
   if (fd < 0) return fd;
-  if (pc::dos_write(fd, "", 0) != 0) {  // emptied only now that it is this program's alone
-    pc::dos_close(fd);
-    return -pc::err_access_denied;
-  }
   list_disk_fd = fd;
   list_disk = true;
   disk_failed = false;

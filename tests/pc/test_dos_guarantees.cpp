@@ -76,11 +76,22 @@ TEST(DosSharing, DenyAllKeepsTheFileToOneHandle) {
   ASSERT_EQ(flock(outside, LOCK_EX), 0);
   EXPECT_EQ(pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all), -pc::err_access_denied);
   EXPECT_EQ(pc::dos_create("LIST.UND"), -pc::err_access_denied);  // nor emptied
+  EXPECT_EQ(pc::dos_open_always("LIST.UND", pc::open_read_write | pc::open_deny_all, true), -pc::err_access_denied);
   close(outside);
   h = pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all);
   EXPECT_GE(h, 5);
   pc::dos_close(h);
   EXPECT_EQ(m.read_file("LIST.UND"), "lines\r\n");
+  // Opened always: created when missing, emptied when asked once it is held.
+  h = pc::dos_open_always("NEW.TXT", pc::open_read_write | pc::open_deny_all, false);
+  EXPECT_GE(h, 5);
+  EXPECT_TRUE(m.file_exists("NEW.TXT"));
+  pc::dos_close(h);
+  h = pc::dos_open_always("LIST.UND", pc::open_read_write | pc::open_deny_all, true);
+  EXPECT_GE(h, 5);
+  EXPECT_EQ(pc::dos_open("LIST.UND", pc::open_read), -pc::err_access_denied);
+  pc::dos_close(h);
+  EXPECT_EQ(m.read_file("LIST.UND"), "");
 }
 
 TEST(DosSharing, PrinterTargetThatIsAnOpenFileOrNoPlainFileIsNotReady) {
