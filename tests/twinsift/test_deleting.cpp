@@ -38,7 +38,7 @@ namespace {
 std::vector<Entry> pairs(int n) {
   std::vector<Entry> out;
   for (int k = 0; k < n; ++k) {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "PR%04d", k);
     out.push_back(person(name, "A"));
     out.push_back(person(name, "B"));
