@@ -245,13 +245,13 @@ TEST(DosSync, HandsOnThenFlushesAndSaysAFailureOnce) {
   std::vector<pc::HostCall> calls;
   m.backend.on_host_io = [&](const pc::HostIo& io) { calls.push_back(io.call); };
   ASSERT_EQ(pc::dos_write(h, "line\r\n", 6), 6);
-  EXPECT_EQ(pc::dos_sync(h), 0);
+  EXPECT_EQ(pc::dos_commit_to_disk(h), 0);
   EXPECT_EQ(calls, (std::vector<pc::HostCall>{pc::HostCall::write, pc::HostCall::sync}));
   EXPECT_EQ(m.read_file("LIST.UND"), "line\r\n");
   m.backend.host_faults.push_back({"LIST.UND", pc::HostCall::sync, EIO});
-  EXPECT_EQ(pc::dos_sync(h), -pc::err_write_fault);
+  EXPECT_EQ(pc::dos_commit_to_disk(h), -pc::err_write_fault);
   m.backend.host_faults.clear();
-  EXPECT_EQ(pc::dos_sync(h), 0);
+  EXPECT_EQ(pc::dos_commit_to_disk(h), 0);
   EXPECT_EQ(pc::dos_close(h), 0);
 }
 
