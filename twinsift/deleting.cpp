@@ -2,6 +2,7 @@
 // mail file in step whatever ends the program.
 #include "twinsift/deleting.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "lib/mail/maillist.h"
@@ -19,8 +20,12 @@ struct queued_deletion {
 };
 
 // A batch holds the deletions of many windows of records: the flushes to the disk cost far
-// more than the marks, so a batch is written when it is full or the program waits.
+// more than the marks, so a batch is written when it is full, when the program waits, or
+// once its first deletion has waited batch_age (a slow pass, a busy machine, still puts its
+// deletions on the disk every so often).
 constexpr int batch_capacity = 1024;
+constexpr std::chrono::milliseconds batch_age{50};
+std::chrono::steady_clock::time_point batch_started;
 queued_deletion batch[batch_capacity];
 int batch_count = 0;
 uint64_t pending_bits[65536 / 64];  // the records in the batch
@@ -72,7 +77,9 @@ void dup_write(const dup_deletion& d) {
   }
   batch[batch_count++] = q;
   set_pending(d.record, true);
-  if (batch_count == batch_capacity) dup_flush();
+  auto now = std::chrono::steady_clock::now();
+  if (batch_count == 1) batch_started = now;
+  if (batch_count == batch_capacity || now - batch_started >= batch_age) dup_flush();
 }
 
 void dup_flush() {

@@ -22,8 +22,8 @@ struct dup_deletion {
 bool dup_mark(dup_deletion& d, uint16_t n, uint8_t* rec, char* select_text);
 
 // After the record's entry is listed (the last entry written): its journal line is noted and
-// the deletion joins the batch, which is written when full. A deletion whose line the journal
-// could not take is not made, and its entry shows its Selection Code again.
+// the deletion joins the batch, which is written when full or old. A deletion whose line the
+// journal could not take is not made, and its entry shows its Selection Code again.
 void dup_write(const dup_deletion& d);
 
 // Writes the batch: DUPELIST.TXT's entries, then the journal's lines, each handed to the host

@@ -172,8 +172,8 @@ struct host_log {
 
 // For every deleted record: its listing entry and its journal line were written and flushed
 // to the disk before the record's write, which wrote its four Selection Code bytes alone; and
-// the flushes come one a batch (a batch holds about a thousand), not one a deletion: 5,000
-// deletions make several batches.
+// the flushes come one a batch (a batch holds up to 1,024, or what 50 ms of the pass
+// deleted), not one a deletion: 5,000 deletions make several batches.
 TEST(Deleting, EveryRecordsEntryAndJournalLineAreOnTheDiskBeforeItsMark) {
   TwinsiftMachine m;
   write_list(m, pairs(5000));
@@ -212,7 +212,7 @@ TEST(Deleting, EveryRecordsEntryAndJournalLineAreOnTheDiskBeforeItsMark) {
   EXPECT_EQ(out_of_order, 0);
   for (const char* file : {"DUPELIST.TXT", "MAIL.UND"}) {
     EXPECT_GE(log.count(pc::HostCall::sync, file), 2) << file;
-    EXPECT_LE(log.count(pc::HostCall::sync, file), 5) << file;
+    EXPECT_LE(log.count(pc::HostCall::sync, file), 100) << file;  // a batch is full or 50 ms old
   }
   // The pass line reached the host before any listing entry did.
   int pass_line = log.first_write("MAIL.UND", 0, 1);
