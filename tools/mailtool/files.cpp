@@ -8,6 +8,7 @@
 
 #include "lib/core/recfile_check.h"
 #include "lib/format/day_numbers.h"
+#include "lib/format/profile_layout.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/recovery.h"
@@ -65,21 +66,22 @@ std::string selection_image(const std::string& selection) {
 }
 
 std::string profile_image(const Profile& p) {
-  std::string out(128, '\0');
-  uint8_t* b = reinterpret_cast<uint8_t*>(out.data());
-  b[0] = static_cast<uint8_t>(p.drive);
-  b[9] = static_cast<uint8_t>(p.terminal);
-  b[59] = 80;
-  pc::put_word(b + 62, p.date);
-  b[70] = static_cast<uint8_t>(p.monitor);
-  b[71] = static_cast<uint8_t>(p.contrast);
-  b[72] = p.lineprinter;
-  b[73] = p.margin;
-  b[74] = p.width;
-  b[75] = p.depth;
-  b[76] = p.gap;
-  b[77] = static_cast<uint8_t>(p.line_end);
-  b[78] = static_cast<uint8_t>(p.page_end);
+  ::Profile record{};
+  record.data_drive = p.drive;
+  record.terminal[0] = p.terminal;
+  record.screen_width = 80;
+  record.system_date = p.date;
+  record.monitor_type = p.monitor;
+  record.contrast = p.contrast;
+  record.lineprinter = p.lineprinter;
+  record.margin = p.margin;
+  record.printer_width = p.width;
+  record.page_depth = p.depth;
+  record.page_gap = p.gap;
+  record.line_end = p.line_end;
+  record.page_end = p.page_end;
+  std::string out(profile_size, '\0');
+  profile_to_bytes(record, reinterpret_cast<uint8_t*>(out.data()));
   return out;
 }
 
