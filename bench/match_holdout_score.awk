@@ -16,12 +16,17 @@ file == 1 {
     next
 }
 file == 2 {
+    sub(/\r$/, "")
     if (NF != 7) { print "list row " FNR " has " NF " fields" > "/dev/stderr"; exit 2 }
     row[FNR - 1] = $1 " " $2 " | " $3 " | " $4 " | " $5 " " $6 " " $7
     next
 }
-file == 3 { found[pair_key($1, $2)] = 1; ++predicted; next }
-file == 4 { marked = 1; if ($NF != "D") alive[person[FNR - 1]] = 1; else ++deleted; next }
+file == 3 {
+    found[pair_key($1, $2)] = 1; ++predicted
+    for (i = 1; i <= 2; ++i) if (!($i in group)) { group[$i] = $5; in_group[$5] = in_group[$5] " " $i }
+    next
+}
+file == 4 { sub(/\r$/, ""); marked = 1; if ($NF != "D") alive[person[FNR - 1]] = 1; else { ++deleted; dead[FNR - 1] = 1 }; next }
 
 function pair_key(a, b) { return (a + 0 < b + 0) ? a "-" b : b "-" a }
 
@@ -44,7 +49,7 @@ function false_kind(a, b) {
 function example(kind, a, b, why) {
     if (examples == "" || shown[kind] >= max_examples) return
     ++shown[kind]
-    printf "%s %s: %s\n    %5d %s   [%s]\n    %5d %s   [%s]\n", label, kind, why, a, row[a], errors[a], b, row[b], errors[b] > examples
+    printf "%s %s: %s\n    %5d %s   [%s]\n    %5d %s   [%s]\n", label, kind, why, a, row[a], errors[a], b, row[b], errors[b] >> examples
 }
 
 function score_truth(    p, n, recs, i, j, a, b, kinds, k, ks, m) {
@@ -75,6 +80,25 @@ function score_false(    key, ab, kind) {
     }
 }
 
+# A person --mark left without a record: the groups their records went into, each record with
+# its person and whether it was kept.
+function lost_example(p,    n, recs, i, g, m, grecs, j, r, done) {
+    if (examples == "" || shown["lost"] >= max_examples) return
+    ++shown["lost"]
+    printf "%s person %s lost every record:\n", label, p >> examples
+    n = split(members[p], recs, " ")
+    for (i = 1; i <= n; ++i) {
+        g = group[recs[i]]
+        if (g in done) continue
+        done[g] = 1
+        m = split(in_group[g], grecs, " ")
+        for (j = 1; j <= m; ++j) {
+            r = grecs[j]
+            printf "    group %s %5d person %s %s %s   [%s]\n", g, r, person[r], (r in dead) ? "deleted" : "KEPT   ", row[r], errors[r] >> examples
+        }
+    }
+}
+
 function percent(x, y) { return y ? 100 * x / y : 0 }
 
 END {
@@ -89,7 +113,7 @@ END {
     for (k in false_count) printf "false %s %s %d\n", label, k, false_count[k]
     if (marked) {
         lost = 0
-        for (p in seen_person) if (!(p in alive)) ++lost
+        for (p in seen_person) if (!(p in alive)) { ++lost; lost_example(p) }
         printf "mark %s people %d without a record %d marked %d\n", label, people, lost, deleted
     }
 }
