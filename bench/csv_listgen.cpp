@@ -1,13 +1,14 @@
 // csv_listgen: writes a labelled name-and-address list as CSV, the way a spreadsheet exports it,
 // and its truth: which person each row belongs to and which entry errors its copy carries.
 //
-//   csv_listgen --records N --people P [--seed S] CSVFILE TRUTHFILE
+//   csv_listgen --records N --people P [--seed S] [--layout plain|split] CSVFILE TRUTHFILE
 //
 // People live alone or in households (one surname and address, different first names, fathers
 // and sons of one name told apart by Jr and Sr); some share a name with someone in another town,
 // some live a few doors from someone on one street. Some people get 1 to 4 extra rows, each a
 // copy of their own row with 0 to 3 entry errors. Rows are shuffled; the truth names them by row
-// number from 1, as the mail file made from the CSV numbers its records.
+// number from 1, as the mail file made from the CSV numbers its records. The split layout
+// writes the columns the way record-linkage data sets often do, the house number apart.
 #include "listgen_errors.h"
 #include "listgen_pools.h"
 
@@ -237,13 +238,31 @@ std::string csv_field(const std::string &text) {
     return out + "\"";
 }
 
-bool write_list(const char *path, const std::vector<Row> &rows) {
+// One row in the plain layout: the house number and street in one column.
+void write_plain_row(std::ostream &out, const ListgenRecord &r) {
+    out << csv_field(r.first) << ',' << csv_field(r.last) << ',' << csv_field(r.address1) << ','
+        << csv_field(r.address2) << ',' << csv_field(r.city) << ',' << r.state << ',' << r.zip << "\r\n";
+}
+
+// One row in the split layout of record-linkage data sets: an id, the house number in a column
+// of its own (taken from the front of the first line), the town as suburb, postcode before state.
+void write_split_row(std::ostream &out, size_t id, const ListgenRecord &r) {
+    size_t digits = r.address1.find_first_not_of("0123456789");
+    bool numbered = digits != 0 && digits != std::string::npos && r.address1[digits] == ' ';
+    std::string number = numbered ? r.address1.substr(0, digits) : "";
+    std::string street = numbered ? r.address1.substr(digits + 1) : r.address1;
+    out << "rec-" << id << ',' << csv_field(r.first) << ',' << csv_field(r.last) << ',' << number << ','
+        << csv_field(street) << ',' << csv_field(r.address2) << ',' << csv_field(r.city) << ',' << r.zip << ','
+        << r.state << "\r\n";
+}
+
+bool write_list(const char *path, const std::vector<Row> &rows, bool split) {
     std::ofstream out(path, std::ios::binary);
-    out << "First Name,Last Name,Address,Address 2,City,State,Zip\r\n";
-    for (const Row &row : rows) {
-        const ListgenRecord &r = row.record;
-        out << csv_field(r.first) << ',' << csv_field(r.last) << ',' << csv_field(r.address1) << ','
-            << csv_field(r.address2) << ',' << csv_field(r.city) << ',' << r.state << ',' << r.zip << "\r\n";
+    out << (split ? "rec_id,given_name,surname,street_number,address_1,address_2,suburb,postcode,state\r\n"
+                  : "First Name,Last Name,Address,Address 2,City,State,Zip\r\n");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (split) write_split_row(out, i + 1, rows[i].record);
+        else write_plain_row(out, rows[i].record);
     }
     return static_cast<bool>(out.flush());
 }
@@ -259,7 +278,8 @@ bool write_truth(const char *path, const std::vector<Row> &rows, const std::vect
 }
 
 int usage(int status) {
-    (status ? std::cerr : std::cout) << "usage: csv_listgen --records N --people P [--seed S] CSVFILE TRUTHFILE\n";
+    (status ? std::cerr : std::cout)
+        << "usage: csv_listgen --records N --people P [--seed S] [--layout plain|split] CSVFILE TRUTHFILE\n";
     return status;
 }
 
@@ -269,9 +289,16 @@ int main(int argc, char **argv) {
     size_t records = 0, people = 0;
     unsigned long long seed = 1;
     std::vector<const char *> files;
+    bool split = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") return usage(0);
+        if (arg == "--layout" && i + 1 < argc) {
+            std::string layout = argv[++i];
+            if (layout != "plain" && layout != "split") return usage(2);
+            split = layout == "split";
+            continue;
+        }
         if ((arg == "--records" || arg == "--people" || arg == "--seed") && i + 1 < argc) {
             unsigned long long value = std::strtoull(argv[++i], nullptr, 10);
             if (arg == "--seed") seed = value;
@@ -284,7 +311,7 @@ int main(int argc, char **argv) {
     Rng rng(seed);
     std::vector<Person> persons = make_people(people, rng);
     std::vector<Row> rows = make_rows(persons, records, rng);
-    if (!write_list(files[0], rows) || !write_truth(files[1], rows, persons)) {
+    if (!write_list(files[0], rows, split) || !write_truth(files[1], rows, persons)) {
         std::cerr << "csv_listgen: " << files[0] << ": " << std::strerror(errno) << '\n';
         return 1;
     }

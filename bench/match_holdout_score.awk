@@ -1,7 +1,7 @@
 # Scores the pairs of mailtool match against a labelled list's truth.
 #   awk -v label=L -v examples=FILE -f match_holdout_score.awk TRUTH LIST PAIRS [EXPORT]
 # TRUTH: record,person,household,relation,of,errors (from csv_listgen); LIST: the CSV the mail
-# file was made from (no quoted fields); PAIRS: match --pairs output; EXPORT: mailtool export
+# file was made from (no quoted fields; 7 columns, or 9 in the split layout); PAIRS: match --pairs output; EXPORT: mailtool export
 # --standard-columns of the list after match --mark (Deleted is its last column).
 # Prints one line "total" with precision, recall and F1, one "kind" line per entry error (the
 # recall of the true pairs one of whose records carries it, and of those that carry it alone),
@@ -17,8 +17,9 @@ file == 1 {
 }
 file == 2 {
     sub(/\r$/, "")
-    if (NF != 7) { print "list row " FNR " has " NF " fields" > "/dev/stderr"; exit 2 }
-    row[FNR - 1] = $1 " " $2 " | " $3 " | " $4 " | " $5 " " $6 " " $7
+    if (NF == 9) row[FNR - 1] = $2 " " $3 " | " $4 " " $5 " | " $6 " | " $7 " " $9 " " $8
+    else if (NF == 7) row[FNR - 1] = $1 " " $2 " | " $3 " | " $4 " | " $5 " " $6 " " $7
+    else { print "list row " FNR " has " NF " fields" > "/dev/stderr"; exit 2 }
     next
 }
 file == 3 {

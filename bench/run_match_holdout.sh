@@ -6,10 +6,18 @@
 # the wrong links by kind (household, junior, namesake, neighbour, other), and whether --mark
 # left every person a record. Examples of missed and wrong pairs go to OUT/examples.txt.
 #
-#   bench/run_match_holdout.sh [OUT] [SEEDS]     (default OUT build-bench/holdout, SEEDS "1 2 3")
+#   bench/run_match_holdout.sh [--layout split] [OUT] [SEEDS]
+#       (default OUT build-bench/holdout, SEEDS "1 2 3"). --layout split writes the CSV with the
+#       house number in a column of its own, as record-linkage data sets do; init is run on it
+#       as a user would, without options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+layout=plain
+if [ "${1:-}" = --layout ]; then
+    layout=$2
+    shift 2
+fi
 out=${1:-build-bench/holdout}
 seeds=${2:-1 2 3}
 sizes="1000:600 5000:2000 20000:8000"
@@ -30,8 +38,8 @@ for size in $sizes; do
         label="$records/$people/s$seed"
         dir="$out/$records-s$seed"
         mkdir -p "$dir"
-        "$listgen" --records "$records" --people "$people" --seed "$seed" "$dir/list.csv" "$dir/truth.csv"
-        "$mailtool" init "$dir/list.csv" "$dir/folder" >/dev/null
+        "$listgen" --records "$records" --people "$people" --seed "$seed" --layout "$layout" "$dir/list.csv" "$dir/truth.csv"
+        "$mailtool" init "$dir/list.csv" "$dir/folder" >/dev/null 2>"$dir/init.txt"
         start=$(date +%s.%N)
         "$mailtool" match "$dir/folder/MAIL.DAT" --pairs "$dir/pairs.csv" >/dev/null
         end=$(date +%s.%N)
