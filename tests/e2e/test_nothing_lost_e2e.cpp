@@ -141,6 +141,35 @@ TEST(NothingLost, OutsideChangeDuringAWaitSurvives) {
   EXPECT_EQ(after.substr(5 * 256 + 237, 4), "####");
 }
 
+// Another program adds a record to the list (and counts it in the header) while an Auto Delete
+// pass waits with the list open: the pass writes nothing more to it (status 1, the reason on
+// standard error), and mailtool undo then puts back exactly the two deletions the pass made,
+// on the list as the other program left it.
+TEST(NothingLost, ListChangedDuringAWaitIsLeftAsTheOtherProgramMadeIt) {
+  TempFolder f;
+  make_list(f);
+  std::string original = f.read("MAIL.DAT");
+  LiveProcess p({twinsift, "x"}, f.path());
+  p.send(level2_keys);
+  ASSERT_TRUE(p.wait_idle());  // at "1 near duplicates not deleted.", records 2 and 5 marked
+  std::string marked = f.read("MAIL.DAT");
+  ASSERT_EQ(marked.substr(2 * 256 + 237, 4), "####");
+  std::string appended = with_count(marked.substr(0, 8 * 256) + original.substr(256, 256) + std::string(128, '\x1a'), 9);
+  f.write("MAIL.DAT", appended);
+  p.send("  ");
+  p.close_input();
+  int status = 0;
+  ASSERT_TRUE(p.wait_exit(status));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(f.read(".err").find("MAIL.DAT: changed by another program"), std::string::npos) << f.read(".err");
+  EXPECT_TRUE(f.read("MAIL.DAT") == appended) << "the list was written over";
+  ProcessResult undo = run_process({mailtool, "undo", "MAIL.DAT"}, "", f.path());
+  EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
+  std::string expect = appended;
+  for (int r : {2, 5}) expect.replace(r * 256 + 237, 4, original, r * 256 + 237, 4);
+  EXPECT_TRUE(f.read("MAIL.DAT") == expect) << undo.out;
+}
+
 // Two passes in one folder: while an Auto Delete pass waits with DUPELIST.TXT open (at "1 near
 // duplicates not deleted."), a List pass there is refused ("Can't create file", status 1)
 // and touches nothing; the first pass then ends with its listing whole, every deletion in it.
