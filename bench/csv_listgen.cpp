@@ -1,7 +1,8 @@
 // csv_listgen: writes a labelled name-and-address list as CSV, the way a spreadsheet exports it,
 // and its truth: which person each row belongs to and which entry errors its copy carries.
 //
-//   csv_listgen --records N --people P [--seed S] [--layout plain|split] CSVFILE TRUTHFILE
+//   csv_listgen --records N --people P [--seed S] [--layout plain|split] [--no-households]
+//               CSVFILE TRUTHFILE
 //
 // People live alone or in households (one surname and address, different first names, fathers
 // and sons of one name told apart by Jr and Sr); some share a name with someone in another town,
@@ -161,14 +162,17 @@ Person neighbour_of(const std::vector<Person> &people, int household, Rng &rng) 
     return p;
 }
 
-std::vector<Person> make_people(size_t count, Rng &rng) {
+// Without households every person has an address of their own (households and fathers and
+// sons become single people), as in lists where nobody shares a house.
+std::vector<Person> make_people(size_t count, bool households, Rng &rng) {
     std::vector<Person> people;
     int household = 0;
     while (people.size() < count) {
         double kind = chance(rng);
         ++household;
-        if (kind < 0.18 && count - people.size() >= 2) add_household(people, household, count - people.size(), rng);
-        else if (kind < 0.24 && count - people.size() >= 2) add_junior(people, household, rng);
+        bool room = households && count - people.size() >= 2;
+        if (kind < 0.18 && room) add_household(people, household, count - people.size(), rng);
+        else if (kind < 0.24 && room) add_junior(people, household, rng);
         else if (kind < 0.32 && !people.empty()) people.push_back(namesake_of(people, household, rng));
         else if (kind < 0.42 && !people.empty()) people.push_back(neighbour_of(people, household, rng));
         else people.push_back(single_person(household, rng));
@@ -279,7 +283,8 @@ bool write_truth(const char *path, const std::vector<Row> &rows, const std::vect
 
 int usage(int status) {
     (status ? std::cerr : std::cout)
-        << "usage: csv_listgen --records N --people P [--seed S] [--layout plain|split] CSVFILE TRUTHFILE\n";
+        << "usage: csv_listgen --records N --people P [--seed S] [--layout plain|split] [--no-households]\n"
+        << "                   CSVFILE TRUTHFILE\n";
     return status;
 }
 
@@ -289,10 +294,14 @@ int main(int argc, char **argv) {
     size_t records = 0, people = 0;
     unsigned long long seed = 1;
     std::vector<const char *> files;
-    bool split = false;
+    bool split = false, households = true;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") return usage(0);
+        if (arg == "--no-households") {
+            households = false;
+            continue;
+        }
         if (arg == "--layout" && i + 1 < argc) {
             std::string layout = argv[++i];
             if (layout != "plain" && layout != "split") return usage(2);
@@ -309,7 +318,7 @@ int main(int argc, char **argv) {
     }
     if (files.size() != 2 || people == 0 || records < people || records > 5 * people) return usage(2);
     Rng rng(seed);
-    std::vector<Person> persons = make_people(people, rng);
+    std::vector<Person> persons = make_people(people, households, rng);
     std::vector<Row> rows = make_rows(persons, records, rng);
     if (!write_list(files[0], rows, split) || !write_truth(files[1], rows, persons)) {
         std::cerr << "csv_listgen: " << files[0] << ": " << std::strerror(errno) << '\n';
