@@ -123,6 +123,13 @@ std::string rare_surname(Rng& r) {
 
 std::string surname(Rng& r) { return r.chance(0.4) ? rare_surname(r) : std::string(r.pick_skewed(last_names)); }
 
+// The first three letters, ASCII case folded (a PC accented letter counts as one).
+std::string first_letters(const std::string& name) {
+  std::string out;
+  for (size_t i = 0; i < name.size() && out.size() < 3; ++i) out += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  return out;
+}
+
 struct Address {
   int house;
   std::string street, line2;
@@ -172,7 +179,10 @@ std::vector<mailbuild::Entry> make_people(Rng& r, int n) {
       std::vector<std::string> firsts = {head.first};
       for (int k = 1 + r.below(3); k > 0; --k) {
         mailbuild::Entry m = person_at(r, a, zip, head.last);
-        if (std::find(firsts.begin(), firsts.end(), m.first) != firsts.end()) continue;
+        // Parents do not give two children names that differ by an accent or a letter
+        // (José and Jose, Ann and Ana): no two first names of a family start alike.
+        auto alike = [&](const std::string& other) { return first_letters(other) == first_letters(m.first); };
+        if (std::any_of(firsts.begin(), firsts.end(), alike)) continue;
         firsts.push_back(m.first);
         people.push_back(m);
       }

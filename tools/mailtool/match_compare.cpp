@@ -278,7 +278,9 @@ unsigned empty_fields(const Person& p) {
                                                      {p.zip, f_zip},       {p.state, f_state}, {p.company, f_company}};
   for (const auto& [text, bit] : fields)
     if (!*text) m |= bit;
-  // A lone name may stand in either field: which of the two names it is stays open.
+  // A lone name may stand in either field: which of the two names it is stays open. An
+  // initial says as little as no first name: A is Amy as well as Al.
+  if (p.first[0] && !p.first[1]) m |= f_first;
   if (m & (f_last | f_first)) m |= f_last | f_first;
   return p.suffix ? m : m | f_suffix;
 }
