@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -155,6 +157,51 @@ TEST(MatchEndToEnd, SixtyFiveThousandIdenticalRecordsMakeOneGroupInTimeAndMemory
   EXPECT_LT(seconds, sanitized ? 120 : 20);
   if (!sanitized) {
     EXPECT_LT(rss, 64 * 1024) << "peak memory in KB";
+  }
+}
+
+// The README's own text (its section on near matches shows real runs).
+std::string readme() {
+  std::ifstream in(TESSALY_SOURCE_DIR "/README.md", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The indented lines after "    $ COMMAND" up to the next blank line or prompt, unindented.
+std::string shown_output(const std::string& text, const std::string& command) {
+  size_t at = text.find("    $ " + command + "\n");
+  if (at == std::string::npos) return "";
+  at = text.find('\n', at) + 1;
+  std::string out;
+  while (at < text.size() && text.compare(at, 4, "    ") == 0 && text.compare(at, 6, "    $ ") != 0) {
+    size_t end = text.find('\n', at);
+    out += text.substr(at + 4, end - at - 4) + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
+TEST(MatchEndToEnd, TheReadmeShowsWhatMatchGivesOnTheWalkThroughList) {
+  std::string text = readme();
+  const std::string header = "Last,First,Company,Address1,City,State,Zip\n";
+  size_t csv_at = text.find("```\n" + header);
+  ASSERT_NE(csv_at, std::string::npos);
+  csv_at += 4;
+  TempFolder f;
+  f.write("club.csv", text.substr(csv_at, text.find("```", csv_at) - csv_at));
+  e2e::tool({"init", "club.csv", "club"}, f.path());
+  std::string club = f.path() + "/club";
+  // Standard output as shown (with the pairs there, the summary goes to standard error).
+  const std::vector<std::vector<std::string>> runs = {{"match", "MAIL.DAT"}, {"match", "MAIL.DAT", "--pairs", "-"}};
+  for (const std::vector<std::string>& args : runs) {
+    std::string line = "../build/tools/mailtool/mailtool";
+    for (const std::string& a : args) line += " " + a;
+    std::string shown = shown_output(text, line);
+    ASSERT_FALSE(shown.empty()) << line;
+    std::vector<std::string> argv = {mailtool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessResult r = run_process(argv, "", club);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(shown, r.out) << line;
   }
 }
 
