@@ -340,6 +340,13 @@ TEST(Undo, ADamagedLineIsRefusedNamedAndNotPutBack) {
     EXPECT_TRUE(t.read("MAIL.DAT") == image);
     EXPECT_NE(r.out.find(std::string("MAIL.UND ") + c.said), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find(" refused; nothing put back") != std::string::npos, c.status == 1) << r.err;
+    // Undone before, the pass still holds the line nothing was put back for: a second undo
+    // names it again and fails alike, where "nothing to undo" alone would pass for success.
+    r = mailtool(t, {"undo", "MAIL.DAT"});
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_NE(r.out.find("nothing to undo"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string("MAIL.UND ") + c.said), std::string::npos) << r.out;
+    EXPECT_TRUE(t.read("MAIL.DAT") == image);
   }
   // The sound lines of the same journal still go back, in either case of hex digit.
   std::string upper = body;

@@ -99,19 +99,26 @@ size_t print_damage(const std::string& journal_name, const mailbuild::Journal& j
   return failures;
 }
 
-// The passes an undo takes, newest first: every pass (only = 0) or the only-th newest, less
-// those undone before. Those are named.
-std::vector<size_t> choose_passes(const std::vector<mailbuild::UndoPass>& passes, long only) {
-  std::vector<size_t> chosen;
+// The passes an undo is asked for, newest first: every pass (only = 0) or the only-th newest.
+// Those are named.
+std::vector<size_t> asked_passes(const std::vector<mailbuild::UndoPass>& passes, long only) {
+  std::vector<size_t> asked;
   for (size_t i = passes.size(); i-- > 0;) {
     long age = static_cast<long>(passes.size() - i);
     if (only != 0 && age != only) continue;
     const mailbuild::UndoPass& p = passes[i];
     std::printf("pass %ld (line %d): %s, %s%s\n", age, p.line, p.title.c_str(),
                 counted(p.deletions.size(), "deletion", "deletions").c_str(), p.undone ? ", undone before" : "");
-    if (!p.undone) chosen.push_back(i);
+    asked.push_back(i);
   }
-  return chosen;
+  return asked;
+}
+
+// The exit of an undo whose damaged lines were counted: a failure when any was refused.
+int damage_status(const std::string& journal_name, size_t damaged) {
+  if (damaged == 0) return done;
+  return fail(journal_name + ": " + counted(damaged, "damaged line", "damaged lines") + " refused; nothing put back for " +
+              (damaged == 1 ? "it" : "them"));
 }
 
 // Notes in the journal that the chosen passes are undone, on a line of its own each.
@@ -141,10 +148,13 @@ int undo_with(const std::string& path, const std::string& journal_name, long onl
   if (j.passes.empty()) return fail(journal_name + ": no pass in the journal");
   if (only > static_cast<long>(j.passes.size()))
     return fail(journal_name + ": holds " + counted(j.passes.size(), "pass", "passes") + ", not " + std::to_string(only));
-  std::vector<size_t> chosen = choose_passes(j.passes, only);
-  if (chosen.empty()) {
+  std::vector<size_t> asked = asked_passes(j.passes, only), chosen;
+  for (size_t i : asked)
+    if (!j.passes[i].undone) chosen.push_back(i);
+  if (chosen.empty()) {  // a line refused then is still refused: named again, and a failure
+    size_t damaged = print_damage(journal_name, j, asked, verbose);
     std::printf("%s: nothing to undo (%s undone before)\n", path.c_str(), only ? "that pass was" : "every pass was");
-    return done;
+    return damage_status(journal_name, damaged);
   }
   std::string undone = image;
   mailbuild::UndoReport report = mailbuild::undo_passes(undone, j.passes, chosen);
@@ -155,10 +165,7 @@ int undo_with(const std::string& path, const std::string& journal_name, long onl
   std::printf("%s: %s put back, %s left alone\n", path.c_str(),
               counted(report.restored, "Selection Code", "Selection Codes").c_str(),
               counted(report.left_alone.size(), "record", "records").c_str());
-  if (damaged > 0)
-    return fail(journal_name + ": " + counted(damaged, "damaged line", "damaged lines") + " refused; nothing put back for " +
-                (damaged == 1 ? "it" : "them"));
-  return done;
+  return damage_status(journal_name, damaged);
 }
 
 int run_undo(const Args& a) {
@@ -185,7 +192,8 @@ const Command cmd_undo = {
     "before it makes it. undo puts the original Selection Codes back, newest pass first, on\n"
     "the records that still carry \"####\" and are otherwise as the pass left them. Only those\n"
     "four bytes of a record are written. It then notes in the journal each pass it undid,\n"
-    "so that a second undo of it finds nothing to do. Every journal line carries a check:\n"
+    "so that a second undo of it finds nothing to do (a damaged line is named again).\n"
+    "Every journal line carries a check:\n"
     "a damaged line is named (its line number and why) and nothing is put back for it, and\n"
     "the exit status is then 1 (a line cut short at the end of its pass is no failure: that\n"
     "deletion was never made). The records left alone and the damaged lines are named one\n"
