@@ -123,9 +123,13 @@ std::string output_with_bytes() {
   return size > 0 ? out_name : "";
 }
 
+// Any answer but y takes the question off the screen with the bar: the form comes back as it
+// was first shown, and a key typed then is the field's.
 bool replace_agreed(const std::string& name) {
   const std::string question = name + " exists. Replace it?";
-  return ask_yes_no(question.c_str()) == 1;
+  if (ask_yes_no(question.c_str()) == 1) return true;
+  vid_fill(0, 22, 80, 3, attr_screen);
+  return false;
 }
 
 int io_form(const char* title, const char* (*refuse)(), std::string (*replaced)()) {

@@ -324,8 +324,14 @@ TEST_F(TextkitExtentTmux, ASplitFileIsNotReplacedUnasked) {
     ASSERT_TRUE(s.wait_for_text("OUT.TXT exists. Replace it? (y/n) -")) << s.screen_text();
     s.send_text(answer);
     if (std::string(answer) == "n") {
-      ASSERT_TRUE(s.wait_for_text("OUT.TXT exists. Replace it? (y/n) - n")) << s.screen_text();
       EXPECT_TRUE(s.wait_for_text("Name for Output File:  OUT.TXT")) << s.screen_text();
+      // The question leaves the screen with its answer (a y typed now is the form's).
+      bool asked = true;
+      for (int i = 0; i < 50 && asked; ++i) {
+        asked = s.screen_text().find("Replace it?") != std::string::npos;
+        if (asked) usleep(100000);
+      }
+      EXPECT_FALSE(asked) << s.screen_text();
       EXPECT_EQ(f.read("OUT.TXT"), first_split);
       s.send_key("Escape");  // the form, back to the menu
       ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();

@@ -91,6 +91,9 @@ TEST(IoForm, AnOutputHoldingBytesIsReplacedOnlyAfterYes) {
     EXPECT_EQ(m.screen_has("Done."), c.replaced) << c.answer;
     if (!c.replaced) {
       EXPECT_TRUE(m.screen_has("Name for Output File:  OUT.TXT")) << c.answer;
+      // The question is gone with its answer: a y typed now goes into the form's field.
+      EXPECT_FALSE(m.screen_has("Replace it?")) << c.answer;
+      EXPECT_EQ(m.row_text(22), "") << c.answer;
     }
   }
 }

@@ -345,6 +345,14 @@ TEST(SplitMenu, AskedOnceBeforeASeriesWithBytesIsReplaced) {
       {{{"OUT.X1", "old"}, {"OUTER.1", "old"}, {"OUT.1", ""}}, ""},
   };
   for (auto& c : cases) {
+    if (!c.asked.empty()) {  // the keys end at the question: it names that file
+      machine m;
+      m.write_file("IN.TXT", numbered_lines(5));
+      for (auto& [name, text] : c.existing) m.write_file(name, text);
+      m.type("S" + io_names("IN.TXT", "OUT.TXT"));
+      EXPECT_EQ(m.run_textkit(), 3);
+      EXPECT_EQ(m.row_text(23), " " + c.asked + " exists. Replace it? (y/n) -");
+    }
     for (const char* answer : {"n", "y"}) {
       machine m;
       m.write_file("IN.TXT", numbered_lines(5));
@@ -352,8 +360,8 @@ TEST(SplitMenu, AskedOnceBeforeASeriesWithBytesIsReplaced) {
       m.type("S" + io_names("IN.TXT", "OUT.TXT") + (c.asked.empty() ? "" : answer) + "2\r");
       EXPECT_EQ(m.run_textkit(), 3);
       const bool split = c.asked.empty() || std::string(answer) == "y";
-      if (!split) {  // the question stays on the message bar under the form
-        EXPECT_TRUE(m.screen_has(c.asked + " exists. Replace it? (y/n) - n")) << c.asked;
+      if (!split) {  // the question goes with its answer, back at the form
+        EXPECT_FALSE(m.screen_has("Replace it?")) << c.asked;
       }
       EXPECT_EQ(m.screen_has("Done."), split) << c.asked << answer;
       for (auto& [name, text] : c.existing) {
