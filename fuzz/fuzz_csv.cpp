@@ -34,13 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string err, csv;
   if (mailbuild::csv_to_records(reader, how, records, warnings, err)) {
     std::string mail = mailbuild::mail_file_from_records(records, how.zip_style);
-    if (!mailbuild::check_mail(mail).empty()) __builtin_trap();  // what import writes is sound
+    std::vector<std::string> notes;
+    // What import writes is sound, without so much as a warning.
+    if (!mailbuild::check_mail(mail, &notes).empty() || !notes.empty()) __builtin_trap();
     // The same text read whole gives the same rows.
     std::vector<mailbuild::Entry> entries;
     if (!mailbuild::entries_from_csv(text, entries, err, nullptr, how.encoding) && !how.skip_bad_rows)
       __builtin_trap();
   }
-  mailbuild::check_mail(text);
+  mailbuild::check_mail(text, &warnings);
   mailbuild::csv_from_mail(text, csv, err);
   // A columns file of any bytes, and export by the plan it gives.
   mailbuild::ColumnPlan plan;

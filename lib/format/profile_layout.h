@@ -40,5 +40,13 @@ static_assert(std::endian::native == std::endian::little, "the record is read as
 
 constexpr int profile_size = 128;
 
+// The record of the first n bytes of a file: what a short file lacks reads as zero, as the
+// suite loads it.
+inline Profile profile_from_bytes(const uint8_t* bytes, size_t n) {
+  Profile p{};
+  std::memcpy(&p, bytes, n < sizeof p ? n : sizeof p);
+  return p;
+}
+
 // The 128 bytes of a record as the file holds them.
 inline void profile_to_bytes(const Profile& p, uint8_t out[profile_size]) { std::memcpy(out, &p, sizeof p); }

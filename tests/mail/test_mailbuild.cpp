@@ -266,7 +266,6 @@ TEST(MailBuild, CheckReportsWhatIsWrong) {
       {"count 65535", std::string(mail).replace(3, 2, "\xff\xff", 2), "records past the end of the file"},
       {"no end block", mail.substr(0, 256 * 3), "end block"},
       {"damaged end block", std::string(mail).replace(256 * 3 + 5, 1, "x"), "data follow the last counted record"},
-      {"length byte below 40", std::string(mail).replace(256, 1, "\x10"), "below 40"},
       {"field past byte 200", std::string(mail).replace(256, 200, past_200()), "City runs past byte 200"},
       {"overlong city", std::string(mail).replace(256, 200, std::string(5, '(') + "\x3c" + std::string(20, 'c') + std::string(4, '(') + std::string(170, '\0')), "City holds 20"},
       {"empty record", std::string(mail).replace(256, 5, std::string(5, '\x1a')), "record 1 is empty"},
@@ -283,6 +282,25 @@ TEST(MailBuild, CheckReportsWhatIsWrong) {
     for (const auto& p : problems) found = found || p.find(c.problem) != std::string::npos;
     EXPECT_TRUE(found) << (problems.empty() ? "(none)" : problems[0]);
   }
+}
+
+// A length byte below 40 is read as up to 80 characters by every reader of the suite: check
+// names the record and the field, once a record, and does not count it as damage.
+TEST(MailBuild, CheckWarnsOfALengthByteBelow40WithoutCallingItDamage) {
+  std::string mail = mailbuild::mail_file_image({full_entry(), full_entry()});
+  std::vector<std::string> warnings;
+  // Record 2 with a text area of zero bytes: ten empty fields, as the suite reads them.
+  auto problems = mailbuild::check_mail(std::string(mail).replace(512, 200, std::string(200, '\0')), &warnings);
+  EXPECT_TRUE(problems.empty()) << problems[0];
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "record 2: Last Name has length byte 0 (below 40): the suite reads it as up to 80 characters");
+  // Record 1's Company read as 80 characters takes in the fields after it: they are checked
+  // from where a reader finds them, and the warning stands beside what that finds.
+  warnings.clear();
+  problems = mailbuild::check_mail(std::string(mail).replace(256 + 1 + 7 + 1 + 8, 1, "\x10"), &warnings);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].find("record 1: Company has length byte 16"), 0u) << warnings[0];
+  EXPECT_TRUE(mailbuild::check_mail(mail, &warnings).empty());
 }
 
 TEST(MailBuild, DatesAndProfile) {

@@ -60,6 +60,40 @@ TEST(MailTextField, LengthBytes) {
   }
 }
 
+// The listings and the export read a text area by one rule: the same fields from the same
+// places, the listing keeping the first 35 characters of each and the export every one.
+TEST(MailTextField, ListingsAndExportReadTheSameFields) {
+  std::string full_fields;
+  for (int i = 0; i < 5; ++i) full_fields += "J" + std::string(34, 'a' + i);
+  struct Case {
+    const char* name;
+    std::string area;
+  } cases[] = {
+      {"below 40 reads as 80 and takes the next length bytes", "\x10SMITH,JOHN(" + std::string(90, 'Z') + "-ACME"},
+      {"a control character becomes the next length byte", "/AB\x01" "CDE-SMITH"},
+      {"80 characters, then the next field", "x" + std::string(80, 'A') + "-SMITH"},
+      {"a City stated past byte 200 is cut there", full_fields + "J" + std::string(24, 'c')},
+      {"all zero: ten empty fields", std::string(200, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mail_record r = raw_record(c.area);
+    mail_unpack(r);
+    mailbuild::Entry e = mailbuild::unpack_record(r.rec);
+    const std::string exported[mf_count] = {e.last, e.first, e.company, e.address1, e.address2,
+                                            e.city, e.memo[0], e.memo[1], e.memo[2], e.memo[3]};
+    for (int i = 0; i < mf_count; ++i) {
+      std::string listed = exported[i].substr(0, mail_field_size - 1);
+      while (!listed.empty() && listed.back() == ' ') listed.pop_back();
+      EXPECT_EQ(mail_field_text(r, i), listed) << "field " << i;
+    }
+  }
+  // An 80-character field: the listing keeps 35, the export all of them.
+  mail_record r = raw_record("x" + std::string(80, 'A') + "-SMITH");
+  EXPECT_EQ(mailbuild::unpack_record(r.rec).last, std::string(80, 'A'));
+  EXPECT_EQ(mailbuild::unpack_record(r.rec).first, "SMITH");
+}
+
 TEST(MailUnpack, FieldsFollowOneAnother) {
   // SMITH, then the First Name's length byte right after the H.
   mail_record r = raw_record("-SMITH" ",JOHN" "(" ".12 Oak" "(" "0NEW YORK" "((((");

@@ -89,6 +89,19 @@ TEST(Mailtool, ImportReportsCutsByLineAndExportGivesTheListBack) {
   EXPECT_EQ(kept.find(std::string(34, 'x')), std::string::npos) << kept;
 }
 
+TEST(Mailtool, CheckWarnsOfALengthByteBelow40AndStillCallsTheFileSound) {
+  TempFolder f;
+  f.write("in.csv", std::string(two_rows) + "Jones,Ann,BOSTON,02134,,\r\n");
+  ASSERT_EQ(mailtool(f, "import in.csv M.DAT").status, 0);
+  f.write("M.DAT", f.read("M.DAT").replace(512, 200, std::string(200, '\0')));
+  ProcessResult r = mailtool(f, "check M.DAT");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out,
+            "M.DAT: warning: record 2: Last Name has length byte 0 (below 40): the suite reads it as up to 80 "
+            "characters\n"
+            "M.DAT: sound, 2 records\n");
+}
+
 TEST(Mailtool, StandardInputAndOutputStandForFiles) {
   TempFolder f;
   f.write("in.csv", two_rows);

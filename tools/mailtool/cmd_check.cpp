@@ -10,7 +10,9 @@ namespace {
 int run_check(const Args& a) {
   std::string image, err;
   if (!mailbuild::read_input(a.words[0], image, err)) return fail(err);
-  std::vector<std::string> problems = mailbuild::check_mail(image);
+  std::vector<std::string> warnings;
+  std::vector<std::string> problems = mailbuild::check_mail(image, &warnings);
+  for (const std::string& w : warnings) std::printf("%s: warning: %s\n", a.words[0].c_str(), w.c_str());
   for (const std::string& p : problems) std::printf("%s: %s\n", a.words[0].c_str(), p.c_str());
   if (problems.empty()) {
     unsigned count = pc::get_word(reinterpret_cast<const uint8_t*>(image.data()) + 3);
@@ -24,7 +26,9 @@ int run_check(const Args& a) {
 const Command cmd_check = {
     "check", "MAILFILE", "what is wrong with a mail file",
     "Reports every problem of the mail file, one line each (exit status 1 when there\n"
-    "is any), or that it is sound and how many records it holds.\n",
+    "is any), or that it is sound and how many records it holds. A text field whose\n"
+    "length byte is below 40 is a warning, not a problem: the suite reads it as up\n"
+    "to 80 characters.\n",
     "", 1, 1, run_check};
 
 }  // namespace mailtool

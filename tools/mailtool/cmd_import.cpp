@@ -13,6 +13,7 @@
 
 #include "pc/bytes.h"
 
+#include "lib/format/profile_layout.h"
 #include "lib/mail/undo_journal.h"
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/csv_reader.h"
@@ -86,8 +87,9 @@ uint16_t profile_date(const std::string& folder) {
     if (!strcasecmp(e->d_name, "PROFILE1.DAT")) name = e->d_name;
   ::closedir(d);
   std::string bytes, err;
-  if (name.empty() || !mailbuild::read_input(folder + "/" + name, bytes, err, 4096) || bytes.size() < 64) return 0;
-  return pc::get_word(reinterpret_cast<const uint8_t*>(bytes.data()) + 62);
+  constexpr size_t date_end = offsetof(Profile, system_date) + sizeof(uint16_t);
+  if (name.empty() || !mailbuild::read_input(folder + "/" + name, bytes, err, 4096) || bytes.size() < date_end) return 0;
+  return profile_from_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()).system_date;
 }
 
 std::string folder_of(const std::string& path) {

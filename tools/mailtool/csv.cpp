@@ -88,9 +88,9 @@ bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string&
   uint16_t count = pc::get_word(p + 3);
   std::vector<Entry> entries;
   for (uint32_t n = 1; n < count; ++n) {
-    size_t at = static_cast<size_t>(n) * 256;
-    if (at + 256 > mail_image.size()) break;
-    if (rf_record_empty(p + at, 256)) continue;  // damage, named by the command
+    size_t at = static_cast<size_t>(n) * mail_rec_size;
+    if (at + mail_rec_size > mail_image.size()) break;
+    if (rf_record_empty(p + at, mail_rec_size)) continue;  // damage, named by the command
     Entry e = unpack_record(p + at, foreign);
     if (!e.deleted || deleted) entries.push_back(std::move(e));
   }

@@ -218,10 +218,10 @@ bool csv_to_records(CsvReader& reader, const CsvImport& how, std::vector<std::st
   return read_csv_entries(
       reader, how,
       [&](Entry& e, long line, const ColumnPlan& plan, ImportLog& log) {
-        uint8_t rec[256];
+        uint8_t rec[mail_rec_size];
         cuts.clear();
         pack_record(e, rec, &cuts, foreign, spared_memo(e, plan));
-        records.emplace_back(reinterpret_cast<char*>(rec), 256);
+        records.emplace_back(reinterpret_cast<char*>(rec), mail_rec_size);
         note_cuts(e, rec, cuts, foreign, plan, line, log);
         return true;
       },

@@ -8,6 +8,7 @@
 
 #include "lib/core/recfile_check.h"
 #include "lib/format/day_numbers.h"
+#include "lib/format/mail_record.h"
 #include "lib/format/profile_layout.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
@@ -87,46 +88,41 @@ std::string profile_image(const Profile& p) {
 
 namespace {
 
-const char* const field_names[10] = {"Last Name", "First Name", "Company", "Address 1",
+const char* const field_names[mf_count] = {"Last Name", "First Name", "Company", "Address 1",
                                      "Address 2", "City",       "Memo 1",  "Memo 2",
                                      "Memo 3",    "Memo 4"};
 
-// The problems of one record's text area.
-void check_text_area(const uint8_t* rec, const std::string& where, std::vector<std::string>& out) {
-  int pos = 0;
-  for (int i = 0; i < 10; ++i) {
-    if (pos >= 200) {
-      out.push_back(where + ": the text fields run past byte 200 (" + field_names[i] +
-                    " and later fields are lost)");
-      return;
+// What the check of one record's text area finds: problems, and warnings for what the suite
+// reads by its length rule but a careful writer would not store (one a record).
+void check_text_area(const uint8_t* rec, const std::string& where, std::vector<std::string>& problems,
+                     std::vector<std::string>* warnings) {
+  bool warned = false;
+  for (const mail_text_finding& f : mail_text_check(rec)) {
+    const std::string field = where + ": " + field_names[f.field];
+    switch (f.kind) {
+      case mail_text_finding_kind::fields_lost:
+        problems.push_back(where + ": the text fields run past byte 200 (" + field_names[f.field] +
+                           " and later fields are lost)");
+        break;
+      case mail_text_finding_kind::short_length_byte:
+        if (warnings && !warned)
+          warnings->push_back(field + " has length byte " + std::to_string(f.value) +
+                              " (below 40): the suite reads it as up to 80 characters");
+        warned = true;
+        break;
+      case mail_text_finding_kind::too_long:
+        problems.push_back(field + " holds " + std::to_string(f.value) + " characters (at most " +
+                           std::to_string(f.field == mf_city ? mail_city_max : mail_field_max) + ")");
+        break;
+      case mail_text_finding_kind::past_area: problems.push_back(field + " runs past byte 200"); break;
+      case mail_text_finding_kind::control_character: problems.push_back(field + " holds a control character"); break;
     }
-    uint8_t lb = rec[pos];
-    if (lb < 40) {
-      out.push_back(where + ": " + field_names[i] + " has length byte " + std::to_string(lb) +
-                    " (below 40)");
-      return;  // the fields after it cannot be located
-    }
-    int count = lb - 40;
-    int limit = i == 5 ? 18 : 34;
-    if (count > limit)
-      out.push_back(where + ": " + field_names[i] + " holds " + std::to_string(count) +
-                    " characters (at most " + std::to_string(limit) + ")");
-    if (pos + 1 + count > 200) {
-      out.push_back(where + ": " + field_names[i] + " runs past byte 200");
-      return;
-    }
-    for (int k = 1; k <= count; ++k)
-      if (rec[pos + k] < 32) {
-        out.push_back(where + ": " + field_names[i] + " holds a control character");
-        return;
-      }
-    pos += 1 + count;
   }
 }
 
 }  // namespace
 
-std::vector<std::string> check_mail(const std::string& image) {
+std::vector<std::string> check_mail(const std::string& image, std::vector<std::string>* warnings) {
   std::vector<std::string> out;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(image.data());
   if (image.size() < 13) {
@@ -135,11 +131,11 @@ std::vector<std::string> check_mail(const std::string& image) {
     return out;
   }
   uint16_t size = pc::get_word(p + 1), count = pc::get_word(p + 3);
-  if (size != 256) {
-    out.push_back("record size " + std::to_string(size) + ", a mail file has 256");
+  if (size != mail_rec_size) {
+    out.push_back("record size " + std::to_string(size) + ", a mail file has " + std::to_string(mail_rec_size));
     return out;
   }
-  size_t data_end = static_cast<size_t>(count) * 256;
+  size_t data_end = static_cast<size_t>(count) * mail_rec_size;
   // A count that disagrees with the length makes the suite refuse the file ("Damaged").
   if (std::string fault = length_fault(image); !fault.empty()) {
     const int counted_records = count > 0 ? count - 1 : 0;
@@ -150,16 +146,16 @@ std::vector<std::string> check_mail(const std::string& image) {
                   " is missing or short");
   }
   for (uint32_t n = 1; n < count; ++n) {
-    size_t at = static_cast<size_t>(n) * 256;
-    if (at + 256 > image.size()) break;
+    size_t at = static_cast<size_t>(n) * mail_rec_size;
+    if (at + mail_rec_size > image.size()) break;
     const uint8_t* rec = p + at;
     std::string where = "record " + std::to_string(n);
-    if (rf_record_empty(rec, 256)) {
+    if (rf_record_empty(rec, mail_rec_size)) {
       out.push_back(where + " is empty (its first bytes are Ctrl-Z) inside the list: the suite refuses the file, and "
                             "readers would stop there (mailtool repair marks it deleted)");
       continue;
     }
-    check_text_area(rec, where, out);
+    check_text_area(rec, where, out, warnings);
   }
   return out;
 }

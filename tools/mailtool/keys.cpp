@@ -52,7 +52,7 @@ namespace {
 
 // The first five bytes of the ZIP field as twinsift compares them, control bytes as blanks.
 std::string zip5_of(const uint8_t rec[256]) {
-  std::string zip5(reinterpret_cast<const char*>(rec + 202), 5);
+  std::string zip5(reinterpret_cast<const char*>(rec + mo_zip), 5);
   for (char& c : zip5)
     if (static_cast<uint8_t>(c) < 32) c = ' ';
   return zip5;
@@ -101,10 +101,10 @@ std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
   uint16_t count = pc::get_word(p + 3);
   for (uint32_t n = 1; n < count; ++n) {
-    size_t at = static_cast<size_t>(n) * 256;
-    if (at + 256 > mail_image.size()) break;
+    size_t at = static_cast<size_t>(n) * mail_rec_size;
+    if (at + mail_rec_size > mail_image.size()) break;
     const uint8_t* rec = p + at;
-    if (rf_record_empty(rec, 256)) continue;  // damage, named by the command
+    if (rf_record_empty(rec, mail_rec_size)) continue;  // damage, named by the command
     sorted.push_back({{static_cast<uint16_t>(n), key_text(rec, on)}, tie_text(rec, on)});
   }
   // Stable: records equal on key and tie keep the order of their record numbers.

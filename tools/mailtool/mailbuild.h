@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/format/mail_record.h"
 #include "tools/mailtool/csv_import.h"
 
 namespace mailbuild {
@@ -36,10 +37,10 @@ extern const int csv_column_count;
 // City 18, the 200-byte text area: the memos from the last one back, then the other fields,
 // and the text field spared_text, 0 to 9, last of all); each cut field's column name is added
 // to cuts. Characters below 32 become blanks.
-void pack_record(const Entry& e, uint8_t out[256], std::vector<std::string>* cuts = nullptr,
+void pack_record(const Entry& e, uint8_t out[mail_rec_size], std::vector<std::string>* cuts = nullptr,
                  bool foreign_zip = false, int spared_text = -1);
 // Reads a mail record back into an entry (for export and check). Tolerates any bytes.
-Entry unpack_record(const uint8_t rec[256], bool foreign_zip = false);
+Entry unpack_record(const uint8_t rec[mail_rec_size], bool foreign_zip = false);
 // The characters a field holds (numbered as csv_columns; Phone and Fax 10 digits, Zip 9).
 size_t field_width(int field);
 // The entry's values as export writes them, in the csv_columns order.
@@ -210,8 +211,11 @@ bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::stri
 bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err,
                    bool utf8 = true, bool deleted = true, const ColumnPlan* columns = nullptr);
 
-// Check: every problem of a mail file image, one line each; empty when it is sound.
-std::vector<std::string> check_mail(const std::string& mail_image);
+// Check: every problem of a mail file image, one line each; empty when it is sound. warnings,
+// when given, gets what is not damage but worth a look: a text field's length byte below 40,
+// which the suite reads as up to 80 characters (the first such field of each record).
+std::vector<std::string> check_mail(const std::string& mail_image,
+                                    std::vector<std::string>* warnings = nullptr);
 
 // A planted pair of the demo list: its kind and its records (numbers from 1), whether they
 // are apart in file order, and whether the second is already deleted.

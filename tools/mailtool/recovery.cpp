@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lib/core/recfile_check.h"
+#include "lib/format/mail_record.h"
 #include "lib/mail/undo_journal.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/host_files.h"
@@ -27,7 +28,7 @@ uint16_t record_size_of(const std::string& image) {
 }  // namespace
 
 bool is_mail_image(const std::string& image) {
-  return image.size() >= 256 && pc::get_word(bytes_of(image) + 1) == 256;
+  return image.size() >= mail_rec_size && pc::get_word(bytes_of(image) + 1) == mail_rec_size;
 }
 
 std::string length_fault(const std::string& image) {
