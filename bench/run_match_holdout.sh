@@ -6,29 +6,32 @@
 # the wrong links by kind (household, junior, namesake, neighbour, other), and whether --mark
 # left every person a record. Examples of missed and wrong pairs go to OUT/examples.txt.
 #
-#   bench/run_match_holdout.sh [--layout split] [--no-households] [--twinsift] [OUT] [SEEDS]
+#   bench/run_match_holdout.sh [--layout split] [--no-households] [--twinsift] [--sizes "N:P ..."]
+#                              [OUT] [SEEDS]
 #       (default OUT build-bench/holdout, SEEDS "1 2 3"). --layout split writes the CSV with the
 #       house number in a column of its own, as record-linkage data sets do; init is run on it
 #       as a user would, without options. --no-households gives everyone an address of their
 #       own. --twinsift also scores twinsift's Zip code key, zip key of sound, Last name level 1
-#       and Address level 2 List passes on the same lists.
+#       and Address level 2 List passes on the same lists. --sizes replaces the sizes (records:people,
+#       default "1000:600 5000:2000 20000:8000").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 layout=plain
 listgen_options=()
 with_twinsift=
+sizes="1000:600 5000:2000 20000:8000"
 while [ $# -gt 0 ]; do
     case $1 in
     --layout) layout=$2; shift 2 ;;
     --no-households) listgen_options+=(--no-households); shift ;;
     --twinsift) with_twinsift=1; shift ;;
+    --sizes) sizes=$2; shift 2 ;;
     *) break ;;
     esac
 done
 out=${1:-build-bench/holdout}
 seeds=${2:-1 2 3}
-sizes="1000:600 5000:2000 20000:8000"
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSALY_BENCH=ON -DTESSALY_TESTS=OFF >/dev/null
 ninja -C build-bench mailtool twinsift csv_listgen >/dev/null
