@@ -487,6 +487,29 @@ TEST(MailFileInputs, FifoDeviceOrFolderIsRefusedWithoutWaiting) {
   EXPECT_FALSE(std::filesystem::exists(f.path() + "/OUT.CSV") || std::filesystem::exists(f.path() + "/OUT.KYL"));
 }
 
+// A journal that cannot take undo's notes (no write right to it) stops the undo before the
+// list is touched: written first, the list would be undone with the journal saying otherwise.
+// Root may write anywhere, so as root mailtool runs as the user nobody.
+TEST(Undo, AJournalThatCannotTakeItsNotesPutsNothingBack) {
+  TempFolder f;
+  chmod(f.path().c_str(), 0755);
+  std::string image = list_of(3);
+  std::string journal = pass_line("1 JAN 88") + delete_in(image, 1);
+  f.write("MAIL.DAT", image);
+  f.write("MAIL.UND", journal);
+  chmod((f.path() + "/MAIL.DAT").c_str(), 0666);
+  chmod((f.path() + "/MAIL.UND").c_str(), 0444);
+  std::vector<std::string> argv = {tool, "undo", "MAIL.DAT"};
+  if (geteuid() == 0) argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  if (geteuid() == 0 && testsupport::run_process({"setpriv", "--reuid=65534", tool, "--version"}).status != 0)
+    GTEST_SKIP() << "cannot run mailtool as another user";
+  ProcessResult r = testsupport::run_process(argv, "", f.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("MAIL.UND: Permission denied; nothing put back"), std::string::npos) << r.err;
+  EXPECT_TRUE(f.read("MAIL.DAT") == image);
+  EXPECT_EQ(f.read("MAIL.UND"), journal);
+}
+
 // While a twinsift pass deletes, it holds its journal locked (the stand-in DOS's deny-all is a
 // host flock): undo then puts nothing back, so that it never patches records the pass is
 // writing. Once the lock is let go, the undo goes ahead.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "lib/mail/undo_journal.h"
@@ -121,6 +122,18 @@ int damage_status(const std::string& journal_name, size_t damaged) {
               (damaged == 1 ? "it" : "them"));
 }
 
+// Whether the journal can take undo's notes: asked before the list is written, so that an
+// undo the journal could not note is not made at all.
+bool journal_writable(const std::string& name, std::string& err) {
+  int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  err = name + ": " + std::strerror(errno) + "; nothing put back";
+  return false;
+}
+
 // Notes in the journal that the chosen passes are undone, on a line of its own each.
 bool note_undone(const std::string& journal_name, const std::string& journal, const mailbuild::Journal& j,
                  const std::vector<size_t>& chosen, std::string& err) {
@@ -156,6 +169,7 @@ int undo_with(const std::string& path, const std::string& journal_name, long onl
     std::printf("%s: nothing to undo (%s undone before)\n", path.c_str(), only ? "that pass was" : "every pass was");
     return damage_status(journal_name, damaged);
   }
+  if (!journal_writable(journal_name, err)) return fail(err);
   std::string undone = image;
   mailbuild::UndoReport report = mailbuild::undo_passes(undone, j.passes, chosen);
   if (!mailbuild::write_in_place(path, mailbuild::patches_between(image, undone), -1, err)) return fail(err);
