@@ -16,6 +16,7 @@
 
 #include "bench/measure.h"
 #include "support/list_generator.h"
+#include "tools/mailtool/host_files.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace {
@@ -245,8 +246,34 @@ void speed(const std::string& root, int runs) {
 
 }  // namespace
 
+// "--list SEED RECORDS PEOPLE FOLDER": one generated list as files to look at or to feed to
+// other tools: LIST.DAT, the same as LIST.CSV for mailtool import, and TRUTH.CSV
+// (record,person). Nothing existing is replaced.
+int write_list(char** argv) {
+  listgen::Options o;
+  o.seed = static_cast<uint32_t>(std::atoi(argv[2]));
+  o.records = std::atoi(argv[3]);
+  o.people = std::atoi(argv[4]);
+  if (o.people < 1 || o.records < o.people || o.records > 65534) {
+    std::fprintf(stderr, "match_bench --list: PEOPLE from 1, RECORDS from PEOPLE to 65534\n");
+    return 2;
+  }
+  listgen::List list = listgen::generate(o);
+  std::string image = mailbuild::mail_file_image(list.entries), csv, err;
+  mailbuild::csv_from_mail(image, csv, err);
+  mailbuild::Files files = {{"LIST.DAT", image}, {"LIST.CSV", csv}, {"TRUTH.CSV", listgen::truth_csv(list)}};
+  if (!mailbuild::write_folder(argv[5], files, false, err)) {
+    std::fprintf(stderr, "match_bench: %s\n", err.c_str());
+    return 1;
+  }
+  std::printf("%s: %d records of %d people, %ld pairs of one person\n", argv[5], o.records, o.people,
+              listgen::true_pairs(list));
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (bench::measure_mode(argc, argv)) return 0;
+  if (argc == 6 && std::string(argv[1]) == "--list") return write_list(argv);
   char resolved[4096];
   bin_dir = argc > 1 ? argv[1] : TESSALY_BIN_DIR;
   if (realpath(bin_dir.c_str(), resolved)) bin_dir = resolved;

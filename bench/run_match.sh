@@ -2,7 +2,8 @@
 # Builds mailtool, twinsift and the near-match benchmark in build-bench/ and runs it: precision,
 # recall and F1 of mailtool match and of every twinsift pass on generated labelled lists
 # (SEEDS of them, default 5), and the time and peak memory of match on a full list beside a
-# twinsift Last name level 1 List pass (best of RUNS, default 3).
+# twinsift Last name level 1 List pass (best of RUNS, default 3). build-bench/bench/match_bench
+# --list SEED RECORDS PEOPLE FOLDER writes one generated list and its truth.
 # Usage: bench/run_match.sh [SEEDS] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
