@@ -143,8 +143,8 @@ struct Scored {
 
 // A record that links to two records that do not match each other, where they differ on a
 // name or generation word that the record leaves out (one without a first name at the
-// address of John and Mary Smith), could be either: its links are dropped. Its links to other records that do not
-// match its best one are dropped too: the group could not hold both.
+// address of John and Mary Smith), could be either: its links are dropped. Two copies that
+// differ otherwise (each with a house number typed wrong) are left to the joining of groups.
 constexpr unsigned person_fields = f_last | f_first | f_suffix;
 
 void drop_ambiguous(const std::vector<Person>& persons, std::vector<Scored>& scored, double min_score) {
@@ -174,7 +174,6 @@ void drop_ambiguous(const std::vector<Person>& persons, std::vector<Scored>& sco
         for (const uint32_t* i = first; i < end; ++i) drop[*i] = 1;
         break;
       }
-      drop[*k] = 1;
     }
   }
   size_t kept = 0;
