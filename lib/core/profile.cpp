@@ -22,23 +22,26 @@ constexpr const char* places[] = {"PROFILE1.DAT", "\\PROFILE1.DAT"};
 const char* loaded_from = nullptr;
 
 // Opens the first place that opens for reading and writing (a read-only file counts as
-// missing); remembers it. Returns the handle or a negative error.
-int open_profile() {
+// missing); remembers it. Returns the handle or a negative error; why then names the first
+// place that is there and the host's reason it would not do ("PROFILE1.DAT: Permission denied").
+int open_profile(std::string& why) {
   for (const char* name : places) {
     int fd = pc::dos_open(name, pc::open_read_write);
     if (fd >= 0) {
       loaded_from = name;
       return fd;
     }
+    std::string reason = pc::dos_failure_reason(name);
+    if (why.empty() && !reason.empty()) why = std::string(name) + ": " + reason;
   }
   return -1;
 }
 
-// Ends the program for a profile that could not be opened or read; reason, when there is
-// one, goes to standard error after the message ("PROFILE1.DAT: Input/output error").
-[[noreturn]] void no_profile(const char* reason = nullptr) {
+// Ends the program for a profile that could not be opened or read; why, when there is a
+// reason, goes to standard error with the message ("PROFILE1.DAT: Input/output error").
+[[noreturn]] void no_profile(const std::string& why = "") {
   constexpr const char* text = "Can't open PROFILE1.DAT";
-  if (reason) pc::note_failure(std::string(loaded_from) + ": " + reason);
+  if (!why.empty()) pc::note_failure(why);
   // With no profile read there is no terminal kind: the message goes to the PC's own screen,
   // so that it stands on line 24 rather than wherever the cursor happens to be.
   profile.terminal[0] = 'I';
@@ -65,8 +68,9 @@ bool write_back(const char* name) {
 }  // namespace
 
 void prof_load() {
-  int fd = open_profile();
-  if (fd < 0) no_profile();
+  std::string why;
+  int fd = open_profile(why);
+  if (fd < 0) no_profile(why);
   // A short file leaves the rest of the record zero, but a failed read stops the program as
   // a missing file does: it would run on, and setup save, settings that were never read.
   std::memset(&profile, 0, sizeof profile);
@@ -74,7 +78,7 @@ void prof_load() {
   pc::dos_close(fd);
   if (!read) {
     std::memset(&profile, 0, sizeof profile);
-    no_profile("Input/output error");
+    no_profile(std::string(loaded_from) + ": Input/output error");
   }
   line_no = 1;
   dt_format(profile.system_date, sys_date_text);

@@ -106,11 +106,15 @@ TEST_F(Profiles, ReadErrorInTheWindowFormEndsAsAMissingProfile) {
             (std::vector<std::string>{"PROFILE1.DAT: Input/output error", "Can't open PROFILE1.DAT"}));
 }
 
+// A read-only file counts as missing; standard error says why the file that is there would
+// not do, where the screen's message alone reads as if there were none.
 TEST_F(Profiles, ReadOnlyFileCountsAsMissing) {
   m.write_file("PROFILE1.DAT", image(128));
   std::filesystem::permissions(m.folder() + "/PROFILE1.DAT", std::filesystem::perms::owner_read);
   m.type("x");
   EXPECT_EQ(m.run([] { prof_load(); }), 1);
+  EXPECT_EQ(pc::noted_failures(),
+            (std::vector<std::string>{"PROFILE1.DAT: Permission denied", "Can't open PROFILE1.DAT"}));
 }
 
 TEST_F(Profiles, SaveChangesOnlyTheEditedBytes) {
