@@ -76,6 +76,24 @@ TEST(StandardStreams, AClosedDescriptorTakesNoFile) {
   }
 }
 
+// A standard output closed at start stays one that takes nothing: what a run writes there is
+// lost, and the run fails as on a full disk (its files are as a normal run leaves them).
+TEST(StandardStreams, OutputToAClosedStandardOutputFailsTheRun) {
+  TempFolder f;
+  e2e::tool({"demo", f.path()}, f.path());
+  const std::vector<ProgramRun> closed = {
+      {{twinsift}, auto_delete_keys + " "}, {{textkit}, "\x1b"}, {{mailtool, "export", "DEMO.DAT", "-"}, ""},
+      {{mailtool, "check", "DEMO.DAT"}, ""},
+  };
+  for (const ProgramRun& run : closed) {
+    ProcessResult r = run_redirected(run.argv, ">&-", run.keys, f.path());
+    std::string name = fs::path(run.argv[0]).filename();
+    EXPECT_EQ(r.status, 1) << name << ": " << r.err;
+    EXPECT_NE(r.err.find(name + ": standard output: Bad file descriptor"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::exists(f.path() + "/DEMO.UND"));  // the pass was made all the same
+}
+
 // Output to a full disk is a failed run, whatever the program did before it: the last screen
 // of the PC programs, every mailtool command's standard output.
 TEST(StandardStreams, OutputToAFullDiskFailsTheRun) {
