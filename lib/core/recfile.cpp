@@ -2,7 +2,6 @@
 // header's counters and date kept as the suite's readers expect them.
 #include "lib/core/recfile.h"
 
-#include "lib/core/recfile_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,26 +71,6 @@ void note_identity(recfile& rf, const uint8_t head[rf_header_size]) {
 
 }  // namespace
 
-void rf_header_pack(const recfile& rf, uint8_t out[rf_header_size]) {
-  out[0] = rf.update_count;
-  pc::put_word(out + 1, rf.record_size);
-  pc::put_word(out + 3, rf.record_count);
-  pc::put_word(out + 5, rf.reserved);
-  pc::put_word(out + 7, rf.last_update);
-  pc::put_word(out + 9, rf.count_at_open);
-  pc::put_word(out + 11, rf.aux_word);
-}
-
-void rf_header_unpack(const uint8_t in[rf_header_size], recfile& rf) {
-  rf.update_count = in[0];
-  rf.record_size = pc::get_word(in + 1);
-  rf.record_count = pc::get_word(in + 3);
-  rf.reserved = pc::get_word(in + 5);
-  rf.last_update = pc::get_word(in + 7);
-  rf.count_at_open = pc::get_word(in + 9);
-  rf.aux_word = pc::get_word(in + 11);
-}
-
 bool rf_is_empty(const uint8_t* record, uint16_t size) { return rf_record_empty(record, size); }
 
 uint16_t rf_empty_records(recfile& rf, uint16_t* first) {
@@ -123,20 +102,21 @@ int rf_open(const char* name, recfile& rf, rf_refusal* why) {
   uint8_t head[rf_header_size];
   bool whole = pc::dos_seek(fd, 0, pc::seek_set) == 0 &&
                pc::dos_read(fd, head, rf_header_size) == rf_header_size;
-  uint16_t size = whole ? pc::get_word(head + 1) : 0;
+  rf_header found = whole ? rf_header_read(head) : rf_header{};
+  uint16_t size = found.record_size;
   // A damaged header would make every record position and buffer copy meaningless; a record 0
   // shorter than the header would have the header overwritten by record 1 and the end block;
   // a count that disagrees with the length would have the close write its end block over
   // data, or grow the file with records nobody wrote.
   rf_refusal refused = !whole || size < rf_header_size || size > rf_max_record ? rf_bad_header
-                       : !length_agrees(fd, size, pc::get_word(head + 3))           ? rf_damaged
+                       : !length_agrees(fd, size, found.record_count)                ? rf_damaged
                                                                                 : rf_refusal{};
   if (refused) {
     pc::dos_close(fd);
     if (why) *why = refused;
     return -1;
   }
-  rf_header_unpack(head, rf);
+  static_cast<rf_header&>(rf) = found;
   rf.count_at_open = rf.record_count;
   rf.fd = static_cast<int16_t>(fd);
   note_identity(rf, head);
@@ -155,7 +135,7 @@ int rf_create(const char* name, recfile& rf, uint16_t record_size) {
   fresh.record_count = 1;
   fresh.last_update = today();
   fresh.aux_word = 1;
-  rf_header_pack(fresh, image);
+  rf_header_write(fresh, image);
   bool written = pc::dos_write(fd, image, rf_max_record) == rf_max_record;
   if (pc::dos_close(fd) < 0 || !written) return -1;
   return rf_open(name, rf) < 0 ? -1 : 0;
@@ -216,7 +196,7 @@ int rf_close(recfile& rf) {
   }
   // Header first, then the end block: readers rely on the block right after the last record.
   uint8_t head[rf_header_size];
-  rf_header_pack(rf, head);
+  rf_header_write(rf, head);
   write_committed(rf, 0, head, rf_header_size);
   rf_mark_end(rf, rf.record_count);
   // The end block may wait in the DOS buffer until the close; a failure then is reported

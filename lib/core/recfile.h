@@ -4,21 +4,11 @@
 #pragma once
 #include <cstdint>
 
-constexpr int rf_header_size = 13;     // header bytes at the start of record 0
-constexpr int rf_max_record = 384;     // largest record size a handle can carry
-constexpr int rf_end_block = 128;      // Ctrl-Z bytes that end the data
-constexpr uint8_t rf_ctrl_z = 0x1A;
+#include "lib/format/record_file.h"
 
-// Handle of an open record file; the header fields mirror the 13 bytes on disk, field for
-// field (little-endian words on disk). Owned by its user, one static record per open file.
-struct recfile {
-  uint8_t update_count = 0;    // runs that changed the record count (wraps 255 -> 0)
-  uint16_t record_size = 0;    // bytes per record, header record included
-  uint16_t record_count = 0;   // records including record 0
-  uint16_t reserved = 0;       // carried unchanged
-  uint16_t last_update = 0;    // day number of the last run that changed the count
-  uint16_t count_at_open = 0;  // record count when opened
-  uint16_t aux_word = 0;       // carried unchanged
+// Handle of an open record file: the header fields as loaded (and as they go back at the
+// close), and the handle's own. Owned by its user, one static record per open file.
+struct recfile : rf_header {
   int16_t fd = -1;             // DOS handle; -1 while closed
   int16_t spare = 0;
   uint8_t buffer[rf_max_record] = {};  // every read passes through here
@@ -85,11 +75,6 @@ int rf_mark_end(recfile& rf, uint16_t n);
 // update; writes the header (a short write is reported), then the end block, then closes the
 // DOS handle. Returns 0, or -1 when the handle was not open.
 int rf_close(recfile& rf);
-
-// The 13 header bytes of the handle as they go to disk, and back. For the layers and tools
-// that build or check record files.
-void rf_header_pack(const recfile& rf, uint8_t out[rf_header_size]);
-void rf_header_unpack(const uint8_t in[rf_header_size], recfile& rf);
 
 // True when the first five bytes of a record are all Ctrl-Z (the record is empty).
 bool rf_is_empty(const uint8_t* record, uint16_t size);

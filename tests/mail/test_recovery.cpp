@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/core/recfile_check.h"
+#include "lib/format/record_file.h"
 #include "lib/mail/undo_journal.h"
 #include "support/process.h"
 #include "tools/mailtool/mailbuild.h"

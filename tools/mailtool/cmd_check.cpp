@@ -15,7 +15,7 @@ int run_check(const Args& a) {
   for (const std::string& w : warnings) std::printf("%s: warning: %s\n", a.words[0].c_str(), w.c_str());
   for (const std::string& p : problems) std::printf("%s: %s\n", a.words[0].c_str(), p.c_str());
   if (problems.empty()) {
-    unsigned count = pc::get_word(reinterpret_cast<const uint8_t*>(image.data()) + 3);
+    unsigned count = mailbuild::header_of(image).record_count;
     std::printf("%s: sound, %s\n", a.words[0].c_str(), counted(count ? count - 1 : 0, "record", "records").c_str());
   }
   return problems.empty() ? done : failed;

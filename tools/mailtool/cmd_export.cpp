@@ -24,7 +24,7 @@ bool imported_columns(const std::string& mail_path, const std::string& image, ma
     return false;
   }
   if (!mailbuild::read_columns_file(text, plan, records) ||
-      records + 1 != pc::get_word(reinterpret_cast<const uint8_t*>(image.data()) + 3)) {
+      records + 1 != mailbuild::header_of(image).record_count) {
     warn(path + ": not the columns file of this list (the standard columns are written)");
     return false;
   }

@@ -61,7 +61,7 @@ int run_init(const Args& a) {
   std::string& mail = list.image;
   mailbuild::Files files;
   mailbuild::Header dated;  // the key files bear the list's date: twinsift's header bar shows it
-  dated.last_update = pc::get_word(reinterpret_cast<const uint8_t*>(mail.data()) + 7);
+  dated.last_update = mailbuild::header_of(mail).last_update;
   for (const KeyKind& k : key_kinds)
     files.push_back({stem + ".KY" + k.letter,
                      mailbuild::ky_image(mail, stem + ".DAT", k.letter == 'Z' ? zip_on : k.on, dated)});

@@ -57,7 +57,7 @@ int run_repair(const Args& a) {
   if (!mailbuild::write_output(backup, image, false, err)) return fail(err + " (the backup; nothing repaired)");
   if (!write_repaired(path, image, repaired, err)) return fail(err + " (the backup " + backup + " holds the file as it was)");
   if (!fault.empty()) {
-    unsigned records = pc::get_word(reinterpret_cast<const uint8_t*>(repaired.data()) + 3) - 1u;
+    unsigned records = mailbuild::header_of(repaired).record_count - 1u;
     std::printf("%s: %s; the count now gives %s (backup: %s)\n", path.c_str(), fault.c_str(),
                 counted(records, "record", "records").c_str(), backup.c_str());
   }

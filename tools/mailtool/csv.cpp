@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lib/core/recfile_check.h"
+#include "lib/format/record_file.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/csv_reader.h"
 #include "tools/mailtool/recovery.h"
@@ -84,8 +84,8 @@ bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string&
     err = "not a mail file (no 256-byte header record)";
     return false;
   }
-  bool foreign = p[63] == 2;
-  uint16_t count = pc::get_word(p + 3);
+  bool foreign = p[mail_header_zip_style] == 2;
+  uint16_t count = header_of(mail_image).record_count;
   std::vector<Entry> entries;
   for (uint32_t n = 1; n < count; ++n) {
     size_t at = static_cast<size_t>(n) * mail_rec_size;

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "lib/core/recfile_check.h"
 #include "lib/format/day_numbers.h"
 #include "lib/format/mail_record.h"
 #include "lib/format/profile_layout.h"
+#include "lib/format/record_file.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/recovery.h"
@@ -125,12 +125,13 @@ void check_text_area(const uint8_t* rec, const std::string& where, std::vector<s
 std::vector<std::string> check_mail(const std::string& image, std::vector<std::string>* warnings) {
   std::vector<std::string> out;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(image.data());
-  if (image.size() < 13) {
+  if (image.size() < rf_header_size) {
     out.push_back("the file is shorter than a record file header (" + std::to_string(image.size()) +
                   " bytes)");
     return out;
   }
-  uint16_t size = pc::get_word(p + 1), count = pc::get_word(p + 3);
+  const rf_header header = header_of(image);
+  uint16_t size = header.record_size, count = header.record_count;
   if (size != mail_rec_size) {
     out.push_back("record size " + std::to_string(size) + ", a mail file has " + std::to_string(mail_rec_size));
     return out;
@@ -141,7 +142,7 @@ std::vector<std::string> check_mail(const std::string& image, std::vector<std::s
     const int counted_records = count > 0 ? count - 1 : 0;
     out.push_back("the header counts " + std::to_string(counted_records) + (counted_records == 1 ? " record" : " records") + " in " +
                   std::to_string(image.size()) + " bytes: " + fault + " (mailtool repair sets the count from the length)");
-  } else if (image.size() < data_end + 128) {
+  } else if (image.size() < data_end + rf_end_block) {
     out.push_back("the end block after record " + std::to_string(count > 0 ? count - 1 : 0) +
                   " is missing or short");
   }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "lib/core/recfile_check.h"
+#include "lib/format/record_file.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 
@@ -97,9 +97,9 @@ std::vector<KeyEntry> sorted_keys(const std::string& mail_image, KeyOn on) {
   };
   std::vector<Sorted> sorted;
   std::vector<KeyEntry> keys;
-  if (mail_image.size() < 13) return keys;
+  if (mail_image.size() < rf_header_size) return keys;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
-  uint16_t count = pc::get_word(p + 3);
+  uint16_t count = header_of(mail_image).record_count;
   for (uint32_t n = 1; n < count; ++n) {
     size_t at = static_cast<size_t>(n) * mail_rec_size;
     if (at + mail_rec_size > mail_image.size()) break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/format/mail_record.h"
+#include "lib/format/record_file.h"
 #include "tools/mailtool/csv_import.h"
 
 namespace mailbuild {
@@ -46,13 +47,19 @@ size_t field_width(int field);
 // The entry's values as export writes them, in the csv_columns order.
 std::vector<std::string> entry_fields(const Entry& e);
 
-// Header values of a record file image.
-struct Header {
-  uint8_t update_count = 0;
-  uint16_t last_update = 32156;   // 15 JAN 88
-  uint16_t count_at_open = 0;
-  uint16_t reserved = 0;
-  uint16_t aux_word = 1;
+// The header of a record file image (what an image shorter than a header lacks reads as zero).
+inline rf_header header_of(const std::string& image) {
+  return rf_header_of(reinterpret_cast<const uint8_t*>(image.data()), image.size());
+}
+
+// Header values of a record file image that the builder writes: dated 15 JAN 88 and with the
+// auxiliary word 1, as a file the suite creates, unless set otherwise. The record size and
+// count are the image's own.
+struct Header : rf_header {
+  Header() {
+    last_update = 32156;  // 15 JAN 88
+    aux_word = 1;
+  }
 };
 
 // A record file: record 0 (13 header bytes with record_size and count = records + 1, then

@@ -183,27 +183,25 @@ Entry unpack_record(const uint8_t rec[mail_rec_size], bool foreign_zip) {
 
 std::string record_file_image(uint16_t record_size, const std::vector<std::string>& records,
                               const Header& h, const std::string& rest0) {
-  std::string out(static_cast<size_t>(record_size) * (records.size() + 1) + 128, '\0');
+  std::string out(static_cast<size_t>(record_size) * (records.size() + 1) + rf_end_block, '\0');
   uint8_t* p = reinterpret_cast<uint8_t*>(out.data());
-  std::memcpy(p + 13, rest0.data(), std::min<size_t>(rest0.size(), record_size > 13 ? record_size - 13 : 0));
-  p[0] = h.update_count;
-  pc::put_word(p + 1, record_size);
-  pc::put_word(p + 3, static_cast<uint16_t>(records.size() + 1));
-  pc::put_word(p + 5, h.reserved);
-  pc::put_word(p + 7, h.last_update);
-  pc::put_word(p + 9, h.count_at_open);
-  pc::put_word(p + 11, h.aux_word);
+  std::memcpy(p + rf_header_size, rest0.data(),
+              std::min<size_t>(rest0.size(), record_size > rf_header_size ? record_size - rf_header_size : 0));
+  rf_header header = h;
+  header.record_size = record_size;
+  header.record_count = static_cast<uint16_t>(records.size() + 1);
+  rf_header_write(header, p);
   for (size_t i = 0; i < records.size(); ++i)
     std::memcpy(p + (i + 1) * record_size, records[i].data(),
                 std::min<size_t>(records[i].size(), record_size));
-  std::memset(p + (records.size() + 1) * record_size, 0x1A, 128);
+  std::memset(p + (records.size() + 1) * record_size, rf_ctrl_z, rf_end_block);
   return out;
 }
 
 std::string mail_file_from_records(const std::vector<std::string>& records, uint8_t zip_style,
                                    const Header& h) {
-  std::string rest0(mail_rec_size - 13, '\0');
-  rest0[mail_header_zip_style - 13] = static_cast<char>(zip_style);
+  std::string rest0(mail_rec_size - rf_header_size, '\0');
+  rest0[mail_header_zip_style - rf_header_size] = static_cast<char>(zip_style);
   return record_file_image(mail_rec_size, records, h, rest0);
 }
 

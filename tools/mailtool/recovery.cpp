@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "lib/core/recfile_check.h"
 #include "lib/format/mail_record.h"
+#include "lib/format/record_file.h"
 #include "lib/mail/undo_journal.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/host_files.h"
@@ -20,21 +20,21 @@ const uint8_t* bytes_of(const std::string& s) { return reinterpret_cast<const ui
 
 // The record size of an image, or 0 when it has no usable header.
 uint16_t record_size_of(const std::string& image) {
-  if (image.size() < 13) return 0;
-  uint16_t size = pc::get_word(bytes_of(image) + 1);
-  return size >= 13 && size <= 384 ? size : 0;
+  if (image.size() < rf_header_size) return 0;
+  uint16_t size = header_of(image).record_size;
+  return size >= rf_header_size && size <= rf_max_record ? size : 0;
 }
 
 }  // namespace
 
 bool is_mail_image(const std::string& image) {
-  return image.size() >= mail_rec_size && pc::get_word(bytes_of(image) + 1) == mail_rec_size;
+  return image.size() >= mail_rec_size && header_of(image).record_size == mail_rec_size;
 }
 
 std::string length_fault(const std::string& image) {
   uint16_t size = record_size_of(image);
   if (size == 0) return "no record file header (too short, or a record size outside 13 to 384)";
-  uint16_t count = pc::get_word(bytes_of(image) + 3);
+  uint16_t count = header_of(image).record_count;
   uint64_t data_end = static_cast<uint64_t>(count) * size;
   const uint8_t* tail = bytes_of(image) + std::min<uint64_t>(data_end, image.size());
   size_t tail_len = image.size() > data_end ? std::min<size_t>(image.size() - data_end, rf_start_image) : 0;
@@ -61,8 +61,10 @@ bool repair_image(const std::string& image, std::string& out, std::string& err) 
     return false;
   }
   out = image.substr(0, records * size);
-  out.append(128, '\x1a');
-  pc::put_word(reinterpret_cast<uint8_t*>(out.data()) + 3, static_cast<uint16_t>(records));
+  out.append(rf_end_block, static_cast<char>(rf_ctrl_z));
+  rf_header header = header_of(out);
+  header.record_count = static_cast<uint16_t>(records);
+  rf_header_write(header, reinterpret_cast<uint8_t*>(out.data()));
   return true;
 }
 
@@ -70,7 +72,7 @@ std::vector<uint16_t> empty_records(const std::string& image) {
   std::vector<uint16_t> out;
   uint16_t size = record_size_of(image);
   if (size == 0) return out;
-  uint16_t count = pc::get_word(bytes_of(image) + 3);
+  uint16_t count = header_of(image).record_count;
   for (uint32_t n = 1; n < count && static_cast<size_t>(n + 1) * size <= image.size(); ++n)
     if (rf_record_empty(bytes_of(image) + static_cast<size_t>(n) * size, size)) out.push_back(static_cast<uint16_t>(n));
   return out;
@@ -239,7 +241,7 @@ Journal read_journal(const std::string& text) {
 
 UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes, const std::vector<size_t>& chosen) {
   UndoReport report;
-  uint16_t count = image.size() >= 5 ? pc::get_word(bytes_of(image) + 3) : 0;
+  uint16_t count = image.size() >= 5 ? header_of(image).record_count : 0;
   for (size_t i : chosen) {
     for (const UndoPass::Deletion& d : passes[i].deletions) {
       size_t at = static_cast<size_t>(d.record) * undo_record_size;
