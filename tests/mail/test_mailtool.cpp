@@ -291,6 +291,35 @@ TEST(Mailtool, NothingExistingIsReplacedWithoutForce) {
   EXPECT_EQ(f.read("MAIL.DAT"), f.read("LINKED.DAT"));
 }
 
+// --force replaces an existing file, never the command's own input under any name: written
+// over, the list (or the CSV) would be lost for the output made from it.
+TEST(Mailtool, NoOutputReplacesTheCommandsInput) {
+  TempFolder f;
+  f.write("in.csv", two_rows);
+  const std::string list = mailbuild::mail_file_image({mailbuild::Entry{"A"}});
+  f.write("MAIL.DAT", list);
+  ASSERT_EQ(symlink("MAIL.DAT", (f.path() + "/SYM.CSV").c_str()), 0);
+  ASSERT_EQ(link((f.path() + "/MAIL.DAT").c_str(), (f.path() + "/HARD.DAT").c_str()), 0);
+  const char* cases[][2] = {
+      {"export MAIL.DAT MAIL.DAT --force", "MAIL.DAT"},
+      {"export MAIL.DAT SYM.CSV --force", "SYM.CSV"},
+      {"export MAIL.DAT ./HARD.DAT --force", "./HARD.DAT"},
+      {"key MAIL.DAT MAIL.DAT --on last --force", "MAIL.DAT"},
+      {"import in.csv in.csv --force", "in.csv"},
+  };
+  for (const auto& [args, target] : cases) {
+    SCOPED_TRACE(args);
+    ProcessResult r = mailtool(f, args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(std::string(target) + ": is an input of this command; not written over"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(f.read("MAIL.DAT") == list);
+    EXPECT_EQ(f.read("in.csv"), two_rows);
+  }
+  EXPECT_EQ(listing(f.path()), (std::set<std::string>{"in.csv", "MAIL.DAT", "SYM.CSV", "HARD.DAT"}));
+  EXPECT_EQ(mailtool(f, "export MAIL.DAT in.csv --force").status, 0);  // another file: replaced
+}
+
 // Each bad input: one message naming the file and the reason, status 1, nothing written.
 TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
   // A sound record file of 16-byte records holding no key: a key file, not a mail file.

@@ -81,8 +81,30 @@ bool finish_writes(int fd, bool ok, const std::string& path, std::string& err) {
   return ok;
 }
 
+namespace {
+
+// The files this command reads, by device and inode: no output goes over one of them, under
+// any name or link (its bytes would be lost for the output made from them).
+std::vector<std::pair<dev_t, ino_t>> inputs_read;
+
+void note_input(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) inputs_read.emplace_back(st.st_dev, st.st_ino);
+}
+
+bool is_input(const struct stat& st) {
+  for (const auto& [dev, ino] : inputs_read)
+    if (st.st_dev == dev && st.st_ino == ino) return true;
+  return false;
+}
+
+}  // namespace
+
 int open_input(const std::string& path, std::string& err) {
-  if (path == "-") return 0;
+  if (path == "-") {
+    note_input(0);
+    return 0;
+  }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     err = system_error(path, errno);
@@ -94,6 +116,7 @@ int open_input(const std::string& path, std::string& err) {
     err = system_error(path, EISDIR);
     return -1;
   }
+  note_input(fd);
   return fd;
 }
 
@@ -103,7 +126,10 @@ namespace {
 // not wait (a FIFO without a writer would hold it for ever); a FIFO, socket or device is
 // refused, as a folder is. The descriptor, or -1 with err "PATH: reason".
 int open_plain_file(const std::string& path, std::string& err) {
-  if (path == "-") return 0;
+  if (path == "-") {
+    note_input(0);
+    return 0;
+  }
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     err = system_error(path, errno);
@@ -117,6 +143,7 @@ int open_plain_file(const std::string& path, std::string& err) {
   } else if (!S_ISREG(st.st_mode)) {
     err = path + ": not a plain file (a FIFO, socket or device)";
   } else {
+    note_input(fd);
     return fd;
   }
   ::close(fd);
@@ -165,6 +192,11 @@ bool OutputSet::check_target(const std::string& path, bool& through, std::string
   }
   if (S_ISDIR(st.st_mode)) {
     err = system_error(path, EISDIR);
+    return false;
+  }
+  struct stat reached;  // the file a link leads to, or the file itself
+  if (::stat(path.c_str(), &reached) == 0 && is_input(reached)) {
+    err = path + ": is an input of this command; not written over";
     return false;
   }
   if (!force_) {
