@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "lib/core/recfile.h"
+#include "lib/format/selection.h"
 #include "lib/mail/mail_texts.h"
 
 // A mail record as read and the texts unpacked from it.
@@ -36,9 +37,7 @@ struct mail_record {
 char* mail_field_text(mail_record& r, int i);
 
 // ---- the mail-list context ----
-constexpr int sel_records = 9;
-constexpr int sel_size = 65;        // 64 bytes and a NUL
-constexpr int sel_record_size = 64;
+constexpr int sel_size = sel_record_size + 1;  // a record's bytes and a NUL
 
 enum key_kind_t : int { key_none = 0, key_ky = 1, key_kx = 2 };
 

@@ -1,6 +1,5 @@
 // The selection file TSMAIL.DAT: nine 64-byte records naming the current mail list, loaded
 // into the mail context (created with eight empty records when missing).
-#include <cstring>
 
 #include "lib/mail/maillist.h"
 #include "pc/dos.h"
@@ -12,7 +11,7 @@ constexpr const char* sel_file_name = "TSMAIL.DAT";
 int create_selection(recfile& f) {
   if (rf_create(sel_file_name, f, sel_record_size) < 0) return -1;
   uint8_t zero[sel_record_size] = {};
-  for (uint16_t n = 1; n <= 8; ++n) rf_write(zero, f, n);
+  for (uint16_t n = 1; n <= sel_fresh_records; ++n) rf_write(zero, f, n);
   return 0;
 }
 
@@ -33,13 +32,8 @@ int sel_load() {
     if (why != rf_missing || file_exists(sel_file_name) || create_selection(f) < 0) return -1;
   }
   uint8_t record[rf_max_record];
-  size_t take = f.record_size < sel_record_size ? f.record_size : sel_record_size;
   for (uint16_t n = 1; n <= sel_records; ++n) {
-    if (rf_read(record, f, n) < 0) continue;
-    char* buf = mail_ctx.sel[n - 1];
-    std::memcpy(buf, record, take);
-    buf[take] = '\0';
-    buf[sel_size - 1] = '\0';  // a selection without a NUL ends at 64 bytes
+    if (rf_read(record, f, n) == 0) sel_record_read(record, f.record_size, mail_ctx.sel[n - 1]);
   }
   rf_close(f);
   return 1;

@@ -17,11 +17,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/core/crc32.h"
+#include "lib/format/crc32.h"
+#include "lib/format/mail_record.h"
 
 constexpr char undo_pass_tag[] = "TWINSIFT PASS ";  // starts every pass line
-constexpr int undo_select_at = 237;  // the Selection Code's four bytes in a mail record
-constexpr int undo_record_size = 256;
+constexpr int undo_select_at = mo_select;  // the Selection Code's four bytes in a mail record
+constexpr int undo_record_size = mail_rec_size;
 
 // The journal's name for a mail file's name: its extension replaced by UND (added when it has
 // none), folders kept. out holds size bytes; false when the name does not fit.

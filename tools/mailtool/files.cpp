@@ -10,6 +10,7 @@
 #include "lib/format/mail_record.h"
 #include "lib/format/profile_layout.h"
 #include "lib/format/record_file.h"
+#include "lib/format/selection.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/recovery.h"
@@ -60,10 +61,9 @@ bool parse_date(const std::string& text, uint16_t& day) {
 }
 
 std::string selection_image(const std::string& selection) {
-  std::vector<std::string> records(8, std::string(64, '\0'));
-  records[0].replace(0, std::min<size_t>(selection.size(), 63), selection, 0,
-                     std::min<size_t>(selection.size(), 63));
-  return record_file_image(64, records);
+  std::vector<std::string> records(sel_fresh_records, std::string(sel_record_size, '\0'));
+  sel_record_write(selection.data(), selection.size(), reinterpret_cast<uint8_t*>(records[0].data()));
+  return record_file_image(sel_record_size, records);
 }
 
 std::string profile_image(const Profile& p) {
