@@ -6,7 +6,8 @@
 #include <cstring>
 #include <numeric>
 
-#include "pc/bytes.h"
+#include "lib/format/mail_record.h"
+#include "lib/format/record_file.h"
 #include "tools/mailtool/match.h"
 
 namespace mailmatch {
@@ -216,13 +217,13 @@ std::vector<Group> make_groups(const std::vector<Person>& persons, std::vector<L
 Result find_matches(const std::string& image, int window, double min_score) {
   Result r;
   const uint8_t* p = reinterpret_cast<const uint8_t*>(image.data());
-  if (image.size() < 256) return r;
-  size_t count = pc::get_word(p + 3);
-  bool foreign = p[63] == 2;
+  if (image.size() < mail_rec_size) return r;
+  size_t count = rf_header_read(p).record_count;
+  bool foreign = p[mail_header_zip_style] == 2;
   r.persons.reserve(count);
-  for (size_t n = 1; n < count && (n + 1) * 256 <= image.size(); ++n) {
-    const uint8_t* rec = p + n * 256;
-    if (rec[237] == '#') continue;  // already deleted: takes no part
+  for (size_t n = 1; n < count && (n + 1) * mail_rec_size <= image.size(); ++n) {
+    const uint8_t* rec = p + n * mail_rec_size;
+    if (rec[mo_select] == '#') continue;  // already deleted: takes no part
     r.persons.push_back(normalise(rec, static_cast<uint16_t>(n), foreign));
   }
   mark_common_names(r.persons);

@@ -160,7 +160,7 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
     err = mailbuild::system_error(listing_name, errno);
     return false;
   }
-  uint8_t zip_style = static_cast<uint8_t>(image[63]);
+  uint8_t zip_style = static_cast<uint8_t>(image[mail_header_zip_style]);
   std::string entries, lines;
   for (uint16_t n : records) {
     uint8_t rec[256];

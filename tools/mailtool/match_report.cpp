@@ -35,7 +35,7 @@ const uint8_t* record_at(const std::string& image, uint16_t n) {
   return reinterpret_cast<const uint8_t*>(image.data()) + static_cast<size_t>(n) * mail_rec_size;
 }
 
-uint8_t zip_style_of(const std::string& image) { return static_cast<uint8_t>(image[63]); }
+uint8_t zip_style_of(const std::string& image) { return static_cast<uint8_t>(image[mail_header_zip_style]); }
 
 std::string record_line(const std::string& image, const Person& p) {
   RecordTexts t = record_texts(record_at(image, p.record), zip_style_of(image));
