@@ -89,6 +89,10 @@ TEST(NearMatch, EveryKindOfEntryErrorStillLinks) {
        person("Jurgen", "MULLER", "8 Oak Rd", "Dover", "19901")},
       {"a short form of the first name", person("Tom", "Clark", "7 Birch Ln", "Salem", "97301"),
        person("Thomas", "Clark", "7 Birch Lane", "Salem", "97301")},
+      {"scanner letters run together", person("Janet", "Morgan", "8 Oak Road", "Dover", "19901"),
+       person("Jariet", "Morgari", "8 Oak Road", "Dover", "19901")},
+      {"a generation word with its letters swapped", changed(john, [](Entry& e) { e.first = "John Jr"; }),
+       changed(john, [](Entry& e) { e.first = "John RJ"; })},
       {"two errors at once", maria, changed(maria, [](Entry& e) {
          e.first = "Maira";
          e.zip = "61641";
@@ -106,6 +110,8 @@ TEST(NearMatch, HouseholdsNeighboursAndNamesakesStayApart) {
       {"Jr and Sr", changed(john, [](Entry& e) { e.first = "John Jr"; }),
        changed(john, [](Entry& e) { e.first = "John Sr"; })},
       {"Jr in the last name, the father without", changed(john, [](Entry& e) { e.last = "Smith Jr"; }), john},
+      {"Jr and a mistyped Sr", changed(john, [](Entry& e) { e.first = "John Jr"; }),
+       changed(john, [](Entry& e) { e.first = "John RS"; })},
       {"neighbours two doors apart", john, person("Peter", "Brown", "14 Main Street", "Springfield", "62701")},
       {"neighbours of one family two doors apart", john, changed(john, [](Entry& e) {
          e.first = "Paul";

@@ -32,6 +32,7 @@ struct Person {
   char line2[36] = {};   // the other address line
   char city[20] = {}, state[3] = {}, zip[10] = {}, company[36] = {};
   char sound[5] = {};  // Soundex code of the last name
+  char scan_last[36] = {}, scan_first[36] = {};  // the names as a scanner's misreadings fold
 };
 
 // The characters a folded text holds, as bits (bit c & 31 for character c).

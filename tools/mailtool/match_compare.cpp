@@ -191,6 +191,9 @@ void note(Comparison& c, const Part& p, unsigned bit) {
 double add_names(const Person& a, const Person& b, Comparison& c) {
   Part last = text_part(a.last, b.last, w_last, a.masks[0], b.masks[0]);
   Part first = first_part(a.first, b.first, a.forms & b.forms, a.masks[1], b.masks[1]);
+  // Names a scanner misread (JANET read JARIET, MORGAN MORCAN) agree as closely as a typo.
+  if (!last.agreed && *a.scan_last && !std::strcmp(a.scan_last, b.scan_last)) last = {w_last.close, true};
+  if (!first.agreed && *a.scan_first && !std::strcmp(a.scan_first, b.scan_first)) first = {w_first.close, true};
   // Two names each spelt so in several records are two names, however alike.
   if (two_names(a.last_count, b.last_count) && last.weight > 0 && last.weight < w_last.exact)
     last = {w_last.differ, false};

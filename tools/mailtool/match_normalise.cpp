@@ -93,11 +93,17 @@ std::string joined(const Words& words, size_t from = 0) {
 }
 
 // The generation words a name may carry; their code in Person::suffix is the index + 1.
-constexpr const char* suffixes[] = {"JR", "SR", "II", "III", "IV", "JUNIOR", "SENIOR"};
+// The generation words a name may carry and their code in Person::suffix (RJ and RS: JR and
+// SR with their letters swapped).
+constexpr struct {
+  const char* word;
+  uint8_t code;
+} suffixes[] = {{"JR", 1}, {"SR", 2}, {"II", 3}, {"III", 4}, {"IV", 5}, {"JUNIOR", 1}, {"SENIOR", 2},
+                {"RJ", 1}, {"RS", 2}};
 
 uint8_t suffix_code(const std::string& w) {
-  for (size_t i = 0; i < sizeof suffixes / sizeof *suffixes; ++i)
-    if (w == suffixes[i]) return static_cast<uint8_t>(i < 5 ? i + 1 : i - 4);  // JUNIOR is JR
+  for (const auto& s : suffixes)
+    if (w == s.word) return s.code;
   return 0;
 }
 
@@ -237,6 +243,21 @@ std::string zip_bytes(const uint8_t* rec) {
 
 }  // namespace
 
+// A name with the letters a scanner runs together or splits read one way: RN and M, RI and
+// N, CL and D, VV and W.
+void scanner_form(const char* name, char* out, size_t size) {
+  static constexpr const char* pairs[][2] = {{"RN", "M"}, {"RI", "N"}, {"CL", "D"}, {"VV", "W"}};
+  size_t n = 0;
+  for (const char* p = name; *p && n + 1 < size;) {
+    const char* with = nullptr;
+    for (const auto& pair : pairs)
+      if (p[0] == pair[0][0] && p[1] == pair[0][1]) with = pair[1];
+    out[n++] = with ? *with : *p;
+    p += with ? 2 : 1;
+  }
+  out[n] = 0;
+}
+
 uint32_t letter_mask(const char* text) {
   uint32_t mask = 0;
   for (const char* p = text; *p; ++p) mask |= uint32_t{1} << (*p & 31);
@@ -267,6 +288,8 @@ Person normalise(const uint8_t* rec, uint16_t record, bool foreign_zip) {
   put(p.zip, sizeof p.zip, postal_code(zip_bytes(rec), foreign_zip));
   put(p.company, sizeof p.company, joined(words_of(text[mf_company])));
   p.forms = name_forms(p.first);
+  scanner_form(p.last, p.scan_last, sizeof p.scan_last);
+  scanner_form(p.first, p.scan_first, sizeof p.scan_first);
   const char* masked[] = {p.last, p.first, p.street, p.city};
   for (int i = 0; i < 4; ++i) p.masks[i] = letter_mask(masked[i]);
   put(p.sound, sizeof p.sound, *p.last ? mailbuild::soundex(p.last) : "");
