@@ -5,7 +5,7 @@
 namespace {
 
 const char usage[] =
-    "Usage: setup\n"
+    "Usage: setup  (installed as tessaly-setup)\n"
     "Edits the suite's settings in PROFILE1.DAT (the current folder's, else the\n"
     "root's): the system date, the video monitor and contrast, the data drive and\n"
     "the printer page format.\n"
