@@ -428,6 +428,10 @@ TEST(Mailtool, ImportWarnsOfWhatItLeftOutOrReadDifferently) {
       {"characters the PC lacks", "Last\n\xe2\x82\xac\n\xc5\x81od\xc5\xba\n",
        {"Last: 2 values with characters the PC character set lacks made ?, first at line 2"}, "?"},
       {"a byte-order mark", "\xEF\xBB\xBFLast\nA\n", {}, "A"},
+      // A column without a name is no fault while it is empty (spreadsheets add them), but
+      // what it holds is left out, and said.
+      {"values under no name", "Last,,First,\nA,chess,B,\nC,,D,\nE, go ,F,\n",
+       {"column 2 (no name): 2 values left out (the header line names no column there), first at line 2"}, "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -96,7 +96,14 @@ bool entry_of_row(const std::vector<std::string>& fields, const std::vector<bool
                   const ColumnPlan& plan, long line, Entry& e, ImportLog& log, std::string& err) {
   for (size_t c = 0; c < fields.size(); ++c) {
     int f = plan.fields[c];
-    if (f < 0) continue;
+    if (f < 0) {
+      // The header told of every named column left out; a column without a name is told of
+      // where it holds something, which is lost.
+      if (plan.names[c].empty() && !trimmed(fields[c]).empty())
+        log.value("column " + std::to_string(c + 1) + " (no name)", "left out (the header line names no column there)",
+                  line, "", trimmed(fields[c]));
+      continue;
+    }
     std::string v = tidy(fields[c], plan.names[c], line, log);
     if (lossy[c]) log.value(plan.names[c], "with characters the PC character set lacks made ?", line, "", v);
     if (f != field::date) {
