@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,14 +58,28 @@ std::string target_file() {
   return start_folder() + "/" + name;
 }
 
-// Says once that printed bytes did not reach the file, and why: the run fails, so that a
-// printout that went nowhere is not taken for printed.
-void say_lost(const std::string& reason) {
-  std::string text = target_file() + ": printer output could not be written (" + reason + ")";
+// Notes text once as a failure of the run.
+void say_once(const std::string& text) {
   for (const std::string& noted : noted_failures()) {
     if (noted == text) return;
   }
   note_failure(text);
+}
+
+// Says once that printed bytes did not reach the file, and why: the run fails, so that a
+// printout that went nowhere is not taken for printed.
+void say_lost(const std::string& reason) {
+  say_once(target_file() + ": printer output could not be written (" + reason + ")");
+}
+
+// Says once that the printer command failed, as pclose gave its end (a status, a signal).
+void say_command_failed(int ended) {
+  std::string how = ended == -1                                ? std::string(strerror(errno))
+                    : WIFSIGNALED(ended)                       ? "the command was ended by signal " +
+                                                                     std::to_string(WTERMSIG(ended))
+                                                               : "the command ended with status " +
+                                                                     std::to_string(WEXITSTATUS(ended));
+  say_once("TESSALY_PRINTER=" + machine_settings().printer + ": " + how);
 }
 
 // Appends the bytes to the target file, after the checks every output of the machine passes:
@@ -88,12 +103,16 @@ void append_to_file(const std::string& bytes) {
 
 // Runs the target command with the bytes on its input. A command that stops reading must not
 // kill the program: its bytes are then dropped, as a printer that was switched off drops them.
+// A command that ends with a status other than 0, or by a signal, failed: so does the run.
 void pipe_to_command(const std::string& bytes) {
   signal(SIGPIPE, SIG_IGN);
   FILE* command = popen(machine_settings().printer.c_str() + 1, "w");
   if (!command) return say_lost(strerror(errno));
-  fwrite(bytes.data(), 1, bytes.size(), command);
-  pclose(command);
+  // Written past the stream's buffer: a command that stopped reading fails these writes alone,
+  // and pclose gives how the command ended.
+  host_write_all(fileno(command), bytes.data(), bytes.size());
+  int ended = pclose(command);
+  if (ended != 0) say_command_failed(ended);
 }
 
 void hand_on() {

@@ -107,3 +107,32 @@ TEST(PrinterTarget, TheJournalOfEarlierPassesTakesNoListing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A printer command that fails has not printed: the run fails too, naming the command and how
+// it ended. A command that ends well, though it read nothing, is a printer that took the job.
+TEST(PrinterTarget, ACommandThatFailsFailsTheRun) {
+  struct {
+    const char* command;
+    int status;
+    const char* said;  // after "fileutil: TESSALY_PRINTER=COMMAND: "
+  } cases[] = {
+      {"|cat >/dev/null; exit 3", 1, "the command ended with status 3"},
+      {"|kill -9 $$", 1, "the command was ended by signal 9"},
+      {"|true", 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    TempFolder f;
+    e2e::tool({"demo", f.path()}, f.path());
+    f.write("TESTPAGE", "TEST PAGE\r\n\x1a");
+    ProcessResult r = run_process({fileutil, "T"}, " ", f.path(), {{"TESSALY_PRINTER", c.command}});
+    EXPECT_EQ(r.status, c.status) << c.command << ": " << r.err;
+    if (c.said) {
+      EXPECT_NE(r.err.find(std::string("fileutil: TESSALY_PRINTER=") + c.command + ": " + c.said), std::string::npos)
+          << r.err;
+    }
+  }
+}
+
+}  // namespace
