@@ -120,6 +120,8 @@ TEST(NearMatch, HouseholdsNeighboursAndNamesakesStayApart) {
       {"the same name in another town", john, person("John", "Smith", "930 Elm Avenue", "Dayton", "45402")},
       {"the same name and street in another town", john, person("John", "Smith", "12 Main Street", "Dayton", "45402")},
       {"the same name elsewhere in town", john, person("John", "Smith", "77 Cedar Court", "Springfield", "62704")},
+      {"the same name in town, another street, house and ZIP a digit off", john,
+       person("John", "Smith", "13 Cedar Court", "Springfield", "62702")},
   };
   for (const Case& c : cases) EXPECT_FALSE(linked(c.a, c.b)) << c.kind;
 }

@@ -119,7 +119,8 @@ constexpr Weights w_line2 = {1, 1, 0.5, -1};
 constexpr Weights w_company = {1, 1, 0.5, -1};
 
 // House number and postal code: the same, near (one digit wrong or two swapped), different.
-constexpr double house_same = 3, house_near = 1, house_near_alone = -3, house_differ = -6;
+constexpr double house_same = 3, house_near = 1, house_near_alone = -3, house_near_other_street = 0,
+                 house_differ = -6;
 constexpr double zip_same = 2.5, zip_near = 1, zip_differ = -4;
 constexpr double state_same = 0.5, state_differ = -1;
 // Generation words that differ (JR and SR) or stand on one side only.
@@ -244,12 +245,16 @@ bool add_address(const Person& a, const Person& b, Comparison& c, double min_sco
     rest -= best;
     return c.score + rest >= min_score;
   };
-  // Beside a name that is not whole, a house number one digit off is as likely a neighbour.
+  // Beside a name that is not whole, a house number one digit off is as likely a neighbour;
+  // on another street it is no evidence at all (the same name at 52 Beacon Blvd and at 51
+  // Liberty Court, in one town, is two people).
   bool whole_names = *a.last && *a.first && *b.last && *b.first;
-  return add(code_part(a.house, b.house, house_same, whole_names ? house_near : house_near_alone, house_differ),
-             f_house, house_same) &&
+  Part street = text_part(a.street, b.street, w_street, a.masks[2], b.masks[2]);
+  double near = whole_names ? house_near : house_near_alone;
+  if (street.weight < 0) near = std::min(near, house_near_other_street);
+  return add(code_part(a.house, b.house, house_same, near, house_differ), f_house, house_same) &&
          add(code_part(a.zip, b.zip, zip_same, zip_near, zip_differ), f_zip, zip_same) &&
-         add(text_part(a.street, b.street, w_street, a.masks[2], b.masks[2]), f_street, w_street.exact) &&
+         add(street, f_street, w_street.exact) &&
          add(text_part(a.city, b.city, w_city, a.masks[3], b.masks[3]), f_city, w_city.exact) &&
          add(text_part(a.line2, b.line2, w_line2), f_line2, w_line2.exact) &&
          add(code_part(a.state, b.state, state_same, state_same, state_differ), f_state, state_same) &&
