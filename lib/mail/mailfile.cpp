@@ -10,6 +10,7 @@
 #include "lib/core/prompts.h"
 #include "lib/core/profile.h"
 #include "lib/core/text_format.h"
+#include "lib/format/key_files.h"
 #include "lib/mail/maillist.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
@@ -27,9 +28,6 @@ void set_opening(const char* name) {
   std::strncpy(opening, name, sizeof opening - 1);
   opening[sizeof opening - 1] = '\0';
 }
-
-constexpr int kx_header_size = 80;
-constexpr int ky_max_record = 30;
 
 int warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int warn(const char* format, ...) {
@@ -100,16 +98,18 @@ int open_kx(const char* name) {
   int fd = pc::dos_open(name, pc::open_read);
   if (fd < 0) return warn("%s file not found", name);
   uint8_t head[kx_header_size];
-  if (pc::dos_read(fd, head, kx_header_size) != kx_header_size || pc::get_word(head + 75) < 2) {
+  kx_header header;
+  if (pc::dos_read(fd, head, kx_header_size) == kx_header_size) header = kx_header_read(head);
+  if (header.entry_len < kx_min_entry) {
     pc::dos_close(fd);
     return warn("Invalid key file %s", name);
   }
   mail_ctx.key_kind = key_kx;
   mail_ctx.kx_fd = fd;
   mail_ctx.kx_start = kx_header_size;
-  mail_ctx.kx_entry_len = pc::get_word(head + 75);
-  mail_ctx.key_date = pc::get_word(head + 73);
-  set_mail_name(head + 27, 32);
+  mail_ctx.kx_entry_len = header.entry_len;
+  mail_ctx.key_date = header.date;
+  set_mail_name(head + kx_name_at, kx_name_size);
   return 0;
 }
 
@@ -133,7 +133,7 @@ int open_key_file() {
 int read_zip_style() {
   uint8_t style = 0;
   int fd = mail_ctx.mail_file.fd;
-  if (pc::dos_seek(fd, 63, pc::seek_set) == 63 && pc::dos_read(fd, &style, 1) == 1)
+  if (pc::dos_seek(fd, mail_header_zip_style, pc::seek_set) == mail_header_zip_style && pc::dos_read(fd, &style, 1) == 1)
     mail_ctx.zip_style = style;
   else
     mail_ctx.zip_style = 0;
@@ -202,7 +202,7 @@ bool next_from_key() {
     if (pc::dos_read(mail_ctx.kx_fd, entry, 2) != 2) return false;
   }
   ++mail_ctx.next_entry;
-  mail_ctx.next_record = pc::get_word(entry);
+  mail_ctx.next_record = key_entry_record(entry);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lib/format/key_files.h"
 #include "lib/format/record_file.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/mailbuild.h"
@@ -125,11 +126,7 @@ std::string ky_image_from(const std::vector<KeyEntry>& keys, const std::string& 
   for (size_t i = 0; i < count; ++i) {
     const KeyEntry& k = keys[i];
     std::string r(record_size, ' ');
-    if (record_size >= 2) {
-      pc::put_word(reinterpret_cast<uint8_t*>(r.data()), k.record);
-      size_t n = std::min<size_t>(k.key.size(), record_size - 2u);
-      r.replace(2, n, k.key, 0, n);
-    }
+    key_entry_write(k.record, k.key.data(), k.key.size(), reinterpret_cast<uint8_t*>(r.data()), r.size());
     records.push_back(r);
   }
   std::string trailer(record_size, '\0');
@@ -146,19 +143,14 @@ std::string ky_image(const std::string& mail_image, const std::string& mail_name
 
 std::string kx_image(const std::vector<KeyEntry>& keys, const std::string& mail_name,
                      uint16_t date, uint16_t entry_len) {
-  std::string out(80, '\0');
+  std::string out(kx_header_size, '\0');
   uint8_t* p = reinterpret_cast<uint8_t*>(out.data());
   const char tag[] = "TESSALY KX KEY";
   std::memcpy(p, tag, sizeof tag - 1);
-  std::memcpy(p + 27, mail_name.data(), std::min<size_t>(mail_name.size(), 31));
-  pc::put_word(p + 73, date);
-  pc::put_word(p + 75, entry_len);
+  kx_header_write({date, entry_len}, mail_name.data(), mail_name.size(), p);
   for (const KeyEntry& k : keys) {
     std::string e(entry_len, ' ');
-    if (entry_len >= 2) pc::put_word(reinterpret_cast<uint8_t*>(e.data()), k.record);
-    if (entry_len > 2)
-      e.replace(2, std::min<size_t>(k.key.size(), entry_len - 2u), k.key, 0,
-                std::min<size_t>(k.key.size(), entry_len - 2u));
+    key_entry_write(k.record, k.key.data(), k.key.size(), reinterpret_cast<uint8_t*>(e.data()), e.size());
     out += e;
   }
   return out;
