@@ -100,6 +100,7 @@ void fu_confirm(const char* command, int save_screen) {
 }
 
 int fu_error_line(const char* text) {
+  fu_chore_failed = true;
   con_clreol(1, 24);
   con_putc(7);
   con_puts(text);

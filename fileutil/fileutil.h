@@ -18,7 +18,9 @@ extern char fu_name1[fu_name_size];
 extern char fu_name2[fu_name_size];
 extern int fu_save_screen;  // fu_run saves, clears and restores the screen around the command
 extern wn_window* fu_dialog;  // the chore window now open, or null
-extern bool fu_command_failed;  // a command run since the start failed to start or ended non-zero
+// A chore since the start failed: its command failed to start or ended non-zero, its file
+// would not open, or it said why it could not go on (fu_error_line).
+extern bool fu_chore_failed;
 
 // The program's main routine: start-up, then the menu loop, or with an argument the one
 // chore its first letter names. Returns 0.

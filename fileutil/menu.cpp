@@ -17,7 +17,7 @@ char fu_name1[fu_name_size];
 char fu_name2[fu_name_size];
 int fu_save_screen = 0;
 wn_window* fu_dialog = nullptr;
-bool fu_command_failed = false;
+bool fu_chore_failed = false;
 
 namespace {
 
@@ -96,7 +96,7 @@ int fu_main(int argc, char** argv) {
   if (argc > 1) {
     // An empty argument names no chore either: the program just ends.
     if (argv[1]) fu_chore(pc::ascii_upper(static_cast<unsigned char>(argv[1][0])));
-    return fu_command_failed ? 1 : 0;  // the chore's command failed: so does the run
+    return fu_chore_failed ? 1 : 0;  // the chore failed: so does the run
   }
   menu_loop();
   return 0;
@@ -106,6 +106,6 @@ void fu_reset() {
   fu_command[0] = fu_name1[0] = fu_name2[0] = '\0';
   fu_save_screen = 0;
   fu_dialog = nullptr;
-  fu_command_failed = false;
+  fu_chore_failed = false;
   wn_reset();
 }

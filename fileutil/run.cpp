@@ -30,10 +30,10 @@ void fu_run(const char* program, const char* command) {
   // A child gets all memory above the program, as on DOS.
   (void)kbd_give_memory_to_dos();
   if (pc::dos_exec(program, command) != 0) {
-    fu_command_failed = true;
+    fu_chore_failed = true;
     report_failed_start();
   } else if (pc::dos_return_code() != 0) {
-    fu_command_failed = true;
+    fu_chore_failed = true;
   }
   if (fu_save_screen) {
     // A shell command in a terminal has had its own "Press any key to return to the program":

@@ -44,6 +44,7 @@ int open_chosen(const char* title, const char* prompt, bool clear) {
   if (clear) con_clear();
   const int handle = pc::dos_open(fu_name1, pc::open_read);
   if (handle < 0) {
+    fu_chore_failed = true;
     con_printf("\nCan't find %s. ", fu_name1);
     ask_any_key();
     fu_restore();

@@ -202,6 +202,10 @@ TEST_F(ChoresTest, OneChoreRunEndsWithTheStatusOfItsCommand) {
       {"D", "NOPE.TXT\r\r ", 1, "A.TXT"},          {"D", "A.TXT\r\r ", 0, ""},
       {"R", "NOPE.TXT\rNEW.TXT\r\r ", 1, "A.TXT"}, {"R", "A.TXT\rNEW.TXT\r\r ", 0, "NEW.TXT"},
       {"C", "A.TXT\rSUB\rx", 0, "A.TXT"},  // cancelled: nothing ran, nothing failed
+      // The chores without a command fail alike when their file is not there.
+      {"V", "NOPE.TXT\r\r ", 1, "A.TXT"},        {"V", "A.TXT\r\r ", 0, "A.TXT"},
+      {"P", "NOPE.TXT\r\r ", 1, "A.TXT"},        {"P", "A.TXT\r\r ", 0, "A.TXT"},
+      {"T", " ", 1, "A.TXT"},  // no TESTPAGE in the folder
   };
   for (const Case& c : cases) {
     fresh();
