@@ -95,7 +95,7 @@ grep -h '^kind' "${scores[@]}" | awk '
     { split($2, l, "/"); k = l[1] " " $3; p[k] += $5; f[k] += $5 * $7 / 100; a[k] += $9; af[k] += $9 * $11 / 100; keys[k] = 1 }
     END { for (k in keys) printf "%-24s %6d pairs %5.1f %%   alone %5d pairs %5.1f %%\n", k, p[k], p[k] ? 100 * f[k] / p[k] : 0, a[k], a[k] ? 100 * af[k] / a[k] : 0 }' | sort -k1,1n -k2
 echo "== wrong links by kind (all seeds)"
-grep -h '^false' "${scores[@]}" | awk '{ split($2, l, "/"); k = l[1] " " $3; n[k] += $4 } END { for (k in n) printf "%-24s %d\n", k, n[k] }' | sort -k1,1n -k2
+{ grep -h '^false' "${scores[@]}" || true; } | awk '{ split($2, l, "/"); k = l[1] " " $3; n[k] += $4 } END { for (k in n) printf "%-24s %d\n", k, n[k] }' | sort -k1,1n -k2
 echo "== --mark: people left without a record"
 grep -h '^mark' "${scores[@]}" | sort -k2,2V | awk '{ printf "%-16s %s of %s people (%s records marked deleted)\n", $2, $8, $4, $10 }'
 grep -h '^time' "${scores[@]}" | sort -k2,2V | awk '{ printf "%-16s match %s %s\n", $2, $4, $5 }'

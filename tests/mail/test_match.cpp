@@ -137,6 +137,20 @@ TEST(NearMatch, ARecordWithoutFirstNameJoinsNeitherOfAHousehold) {
   EXPECT_EQ(g[0].members[1], 3u);
 }
 
+TEST(NearMatch, TwoNamesakesOfOneTownStayApartThoughOneNumberIsShared) {
+  // Thomas Price of Garden St and Thomas Price of Lake Avenue: 1 Garden St links with 1 Lake
+  // Avenue by its number alone, yet the other copies of each address do not link across.
+  auto price = [](const char* addr, const char* zip) { return person("Thomas", "Price", addr, "Baton Rouge", zip); };
+  std::vector<Entry> list = {price("5 Garden St", "70806"), price("4 Garden St", "70806"),
+                             price("1 Garden St", "70806"), price("1 Lake Avenue", "70805"),
+                             price("1 Lake Avenue", "")};
+  for (const auto& g : groups_of(list)) {
+    std::set<uint32_t> m(g.members.begin(), g.members.end());
+    EXPECT_FALSE((m.count(0) || m.count(1) || m.count(2)) && (m.count(3) || m.count(4)))
+        << "Garden St and Lake Avenue in one group";
+  }
+}
+
 TEST(NearMatch, AChainNeverJoinsPeopleWhoDoNotMatch) {
   // J Smith matches John and Jane Smith at one address; John and Jane do not match.
   Entry jane = changed(john, [](Entry& e) { e.first = "Jane"; });

@@ -112,7 +112,8 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
   for (uint32_t m : giving)
     for (uint32_t k : keeping) {
       Comparison c = compare(persons[m], persons[k]);
-      conflicts += (c.differ & identity_fields) != 0;
+      // Another street counts as a clash too where the pair would not link on its own.
+      conflicts += (c.differ & identity_fields) != 0 || ((c.differ & f_street) && c.score < min_score);
       total += c.score;
     }
   return conflicts * 4 <= pairs && total >= min_score / 2 * static_cast<double>(pairs);
