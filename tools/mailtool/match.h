@@ -29,10 +29,12 @@ struct Person {
   char last[36] = {}, first[36] = {};
   char house[12] = {};   // the house number's digits (and a letter after them)
   char street[36] = {};  // the street line without its house number
-  char line2[36] = {};   // the other address line
-  char city[20] = {}, state[3] = {}, zip[10] = {}, company[36] = {};
+  char line2[24] = {};   // the other address line (its start: it weighs little)
+  char city[20] = {}, state[3] = {}, zip[10] = {}, company[24] = {};
   char sound[5] = {};  // Soundex code of the last name
-  char scan_last[36] = {}, scan_first[36] = {};  // the names as a scanner's misreadings fold
+  // The names as a scanner's misreadings fold, their first 23 characters (a list of 65,534
+  // records keeps its folded records in less than a third of 64 MB).
+  char scan_last[24] = {}, scan_first[24] = {};
 };
 
 // The characters a folded text holds, as bits (bit c & 31 for character c).
