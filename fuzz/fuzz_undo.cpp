@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/mail/undo_journal.h"
+#include "lib/format/undo_journal.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/recovery.h"
 

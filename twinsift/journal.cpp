@@ -10,8 +10,8 @@
 #include "lib/core/dates.h"
 #include "lib/core/profile.h"
 #include "lib/core/prompts.h"
+#include "lib/format/undo_journal.h"
 #include "lib/mail/maillist.h"
-#include "lib/mail/undo_journal.h"
 #include "pc/dos.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "lib/format/record_file.h"
-#include "lib/mail/undo_journal.h"
+#include "lib/format/undo_journal.h"
 #include "support/process.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/recovery.h"

@@ -20,8 +20,8 @@
 #include <set>
 #include <sstream>
 
+#include "lib/format/undo_journal.h"
 #include "lib/mail/maillist.h"
-#include "lib/mail/undo_journal.h"
 #include "pc/machine.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"

@@ -14,7 +14,7 @@
 #include "pc/bytes.h"
 
 #include "lib/format/profile_layout.h"
-#include "lib/mail/undo_journal.h"
+#include "lib/format/undo_journal.h"
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/csv_reader.h"
 #include "tools/mailtool/host_files.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <map>
 
-#include "lib/mail/undo_journal.h"
+#include "lib/format/undo_journal.h"
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/host_files.h"
 #include "tools/mailtool/recovery.h"

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "lib/mail/undo_journal.h"
+#include "lib/format/undo_journal.h"
 #include "tools/mailtool/host_files.h"
 #include "tools/mailtool/match_report.h"
 

@@ -9,7 +9,7 @@
 
 #include "lib/format/mail_record.h"
 #include "lib/format/record_file.h"
-#include "lib/mail/undo_journal.h"
+#include "lib/format/undo_journal.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/host_files.h"
 
