@@ -179,6 +179,35 @@ TEST(MailtoolImport, AWholeListComesBackFromInitAndExportAsItWent) {
   EXPECT_EQ(r.out.rfind("Last,First,Company,", 0), 0u) << r.out;
 }
 
+TEST(MailtoolImport, AColumnOfHouseNumbersGoesInFrontOfTheStreetAndComesBackApart) {
+  // Lists made for record linkage keep the house number in a column of its own.
+  const std::string csv =
+      "rec_id,given_name,surname,street_number,address_1,address_2,suburb,postcode,state\r\n"
+      "rec-1,anna,baker,12,oak avenue,,springfield,62701,il\r\n"
+      "rec-2,tom,clark,,birch lane,flat 2,salem,97301,or\r\n"
+      "rec-3,lucy,martin,88,,,dayton,45402,oh\r\n"
+      "rec-4,paul,young,5,5 elm st,,dayton,45402,oh\r\n";
+  TempFolder f;
+  f.write("in.csv", csv);
+  ProcessResult r = mailtool(f, {"init", "in.csv", "club"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("street_number"), std::string::npos) << r.err;  // not left out
+  std::string mail = f.read("club/MAIL.DAT");
+  ASSERT_EQ(records_in(mail), 4u);
+  const char* address1[] = {"12 oak avenue", "birch lane", "88", "5 elm st"};
+  for (size_t n = 1; n <= 4; ++n) EXPECT_EQ(mailbuild::unpack_record(record(mail, n), false).address1, address1[n - 1]) << n;
+  r = mailtool(f, {"export", "club/MAIL.DAT", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // rec_id was left out at import; the house numbers come back in their own column (a street
+  // that repeated its number gives it once).
+  EXPECT_EQ(r.out,
+            "given_name,surname,street_number,address_1,address_2,suburb,postcode,state\r\n"
+            "anna,baker,12,oak avenue,,springfield,62701,il\r\n"
+            "tom,clark,,birch lane,flat 2,salem,97301,or\r\n"
+            "lucy,martin,88,,,dayton,45402,oh\r\n"
+            "paul,young,5,elm st,,dayton,45402,oh\r\n");
+}
+
 TEST(MailtoolImport, LongAddressesGiveOneSummaryLineAndTheReportEveryCut) {
   std::string csv = "Last,Street Address\r\n";
   for (int i = 0; i < 2000; ++i)

@@ -20,11 +20,14 @@ std::vector<std::string> entry_fields(const Entry& e) {
 
 namespace {
 
-// An export column: its header name, the field it comes from, and the Memo field that holds
-// a phone number kept whole (-1 when none).
+// An export column: its header name, the field it comes from, the Memo field that holds a
+// phone number kept whole (-1 when none), and which part of Address1 it gives where the CSV
+// had a column of house numbers.
+enum class Part { whole, house, street };
 struct OutColumn {
   std::string name;
   int field, whole_memo;
+  Part part = Part::whole;
 };
 
 // The columns of the import's plan under their own names, then every other field that holds
@@ -32,12 +35,15 @@ struct OutColumn {
 std::vector<OutColumn> planned_columns(const ColumnPlan& plan, const std::vector<Entry>& entries) {
   std::vector<OutColumn> out;
   std::vector<bool> used(csv_column_count, false);
+  bool split = plan.house_column >= 0;
+  if (split) used[field::address1] = true;
   for (size_t i = 0; i < plan.names.size(); ++i) {
     int f = plan.fields[i];
+    if (split && static_cast<int>(i) == plan.house_column) out.push_back({plan.names[i], field::address1, -1, Part::house});
     if (f < 0) continue;
     int k = f == field::phone ? 0 : f == field::fax ? 1 : -1;
     int memo = k >= 0 && plan.whole_phone_memo[k] >= 0 ? field::memo1 + plan.whole_phone_memo[k] : -1;
-    out.push_back({plan.names[i], f, memo});
+    out.push_back({plan.names[i], f, memo, split && f == field::address1 ? Part::street : Part::whole});
     used[f] = true;
     if (memo >= 0) used[memo] = true;
   }
@@ -101,7 +107,12 @@ bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string&
     std::vector<std::string> fields = entry_fields(e);
     for (size_t i = 0; i < out.size(); ++i) {
       const OutColumn& c = out[i];
-      const std::string& v = c.whole_memo >= 0 && !fields[c.whole_memo].empty() ? fields[c.whole_memo] : fields[c.field];
+      std::string v = c.whole_memo >= 0 && !fields[c.whole_memo].empty() ? fields[c.whole_memo] : fields[c.field];
+      if (c.part != Part::whole) {
+        std::string house, street;
+        split_house_number(v, house, street);
+        v = c.part == Part::house ? house : street;
+      }
       csv += (i ? "," : "") + csv_field(utf8 ? cp437_to_utf8(v) : v);
     }
     csv += "\r\n";

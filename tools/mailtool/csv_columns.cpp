@@ -10,7 +10,9 @@
 namespace mailbuild {
 namespace {
 
-constexpr int memo_bound = -2;  // Email and Notes: a free Memo field, when there is one
+constexpr int memo_bound = -2;   // Email and Notes: a free Memo field, when there is one
+constexpr int house_bound = -3;  // house numbers: in front of the street in Address1
+constexpr char house_target[] = "House";
 constexpr int memo_count = 4;
 
 std::string letters_and_digits(const std::string& s) {
@@ -24,7 +26,7 @@ std::string letters_and_digits(const std::string& s) {
 // letters_and_digits gives, beside the csv_columns names themselves.
 const struct {
   const char* name;
-  const char* field;  // a csv_columns name, or "" for a free Memo field
+  const char* field;  // a csv_columns name, "" for a free Memo field, "#" for house numbers
 } known_names[] = {
     {"lastname", "Last"}, {"surname", "Last"}, {"familyname", "Last"}, {"lname", "Last"},
     {"firstname", "First"}, {"givenname", "First"}, {"forename", "First"}, {"fname", "First"},
@@ -57,13 +59,16 @@ const struct {
     {"memo", "Memo1"},
     {"email", ""}, {"emailaddress", ""}, {"email1", ""}, {"emailaddress1", ""},
     {"notes", ""}, {"note", ""}, {"comments", ""}, {"comment", ""}, {"remarks", ""},
+    {"streetnumber", "#"}, {"streetno", "#"}, {"streetnum", "#"}, {"housenumber", "#"},
+    {"houseno", "#"}, {"housenum", "#"}, {"buildingnumber", "#"}, {"civicnumber", "#"},
 };
 
-// The field of a header name, memo_bound for Email and Notes, or -1.
+// The field of a header name, memo_bound for Email and Notes, house_bound for house numbers,
+// or -1.
 int field_of_header(const std::string& name) {
   std::string n = letters_and_digits(name);
   for (const auto& k : known_names)
-    if (n == k.name) return *k.field ? field_named(k.field) : memo_bound;
+    if (n == k.name) return *k.field == '#' ? house_bound : *k.field ? field_named(k.field) : memo_bound;
   return field_named(name);
 }
 
@@ -124,6 +129,18 @@ void place_known(const std::vector<bool>& chosen, ColumnPlan& plan, std::vector<
   }
 }
 
+// The first column of house numbers goes in front of the street; a second one is left out.
+void place_house(const std::vector<bool>& chosen, ColumnPlan& plan, std::vector<std::string>& warnings) {
+  for (size_t i = 0; i < plan.names.size(); ++i) {
+    if (chosen[i] || field_of_header(plan.names[i]) != house_bound) continue;
+    if (plan.house_column < 0)
+      plan.house_column = static_cast<int>(i);
+    else
+      warnings.push_back("line 1: column " + plan.names[i] + " is left out: " + plan.names[plan.house_column] +
+                         " gives the house numbers already");
+  }
+}
+
 // Email and Notes into the Memo fields left free, then a Memo each for whole phone numbers.
 void place_memo_bound(const std::vector<bool>& chosen, ColumnPlan& plan, std::vector<std::string>& warnings) {
   std::vector<std::string> no_room;
@@ -157,6 +174,25 @@ bool column_choice(const std::string& text, ColumnChoice& out) {
   return true;
 }
 
+std::string with_house_number(const std::string& house, const std::string& street) {
+  if (house.empty()) return street;
+  if (street.empty()) return house;
+  if (street.compare(0, house.size(), house) == 0 && (street.size() == house.size() || street[house.size()] == ' '))
+    return street;
+  return house + " " + street;
+}
+
+void split_house_number(const std::string& address1, std::string& house, std::string& street) {
+  size_t blank = address1.find(' ');
+  if (address1.empty() || !pc::ascii_is_digit(address1[0])) {
+    house.clear();
+    street = address1;
+    return;
+  }
+  house = address1.substr(0, blank);
+  street = blank == std::string::npos ? "" : address1.substr(blank + 1);
+}
+
 std::string ColumnPlan::column_of(int f) const {
   for (size_t i = 0; i < fields.size(); ++i)
     if (fields[i] == f) return names[i];
@@ -173,11 +209,12 @@ bool plan_columns(const std::vector<std::string>& header, const std::vector<Colu
   std::vector<bool> chosen;
   for (int f : plan.fields) chosen.push_back(f >= 0);
   place_known(chosen, plan, warnings);
+  place_house(chosen, plan, warnings);
   place_memo_bound(chosen, plan, warnings);
   std::vector<std::string> unknown;
   for (size_t i = 0; i < header.size(); ++i)
     if (plan.fields[i] < 0 && field_of_header(header[i]) == -1 && !header[i].empty()) unknown.push_back(header[i]);
-  if (!std::any_of(plan.fields.begin(), plan.fields.end(), [](int f) { return f >= 0; })) {
+  if (plan.house_column < 0 && !std::any_of(plan.fields.begin(), plan.fields.end(), [](int f) { return f >= 0; })) {
     err = "line 1: the header line names no known column (known: Last, First, Company, "
           "Address1, Address2, City, State, Zip, Phone, Fax, Gender, Country, Title, Select, "
           "Memo1 to Memo4, Date, Deleted, and the names mailtool import --help lists)";
@@ -203,7 +240,7 @@ std::string columns_file_text(const ColumnPlan& plan, size_t records) {
   std::string names, fields;
   for (size_t i = 0; i < plan.names.size(); ++i) {
     int f = plan.fields[i];
-    std::string target = f >= 0 ? csv_columns[f] : "";
+    std::string target = f >= 0 ? csv_columns[f] : static_cast<int>(i) == plan.house_column ? house_target : "";
     int k = f == field::phone ? 0 : f == field::fax ? 1 : -1;
     if (k >= 0 && plan.whole_phone_memo[k] >= 0)
       target += "+" + std::string(csv_columns[field::memo1 + plan.whole_phone_memo[k]]);
@@ -222,6 +259,12 @@ bool read_columns_file(const std::string& text, ColumnPlan& plan, size_t& record
   records = std::stoul(count);
   plan = ColumnPlan{rows[0], {}};
   for (const std::string& target : rows[1]) {
+    if (target == house_target) {
+      if (plan.house_column >= 0) return false;
+      plan.house_column = static_cast<int>(plan.fields.size());
+      plan.fields.push_back(-1);
+      continue;
+    }
     size_t plus = target.find('+');
     int f = target.empty() ? -1 : field_named(target.substr(0, plus));
     if (!target.empty() && f < 0) return false;

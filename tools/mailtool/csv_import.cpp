@@ -94,8 +94,13 @@ void set_field(Entry& e, const ColumnPlan& plan, int f, const std::string& v, lo
 // The entry of a row, false with err for an unreadable date.
 bool entry_of_row(const std::vector<std::string>& fields, const std::vector<bool>& lossy,
                   const ColumnPlan& plan, long line, Entry& e, ImportLog& log, std::string& err) {
+  std::string house;
   for (size_t c = 0; c < fields.size(); ++c) {
     int f = plan.fields[c];
+    if (static_cast<int>(c) == plan.house_column) {
+      house = tidy(fields[c], plan.names[c], line, log);
+      continue;
+    }
     if (f < 0) {
       // The header told of every named column left out; a column without a name is told of
       // where it holds something, which is lost.
@@ -113,6 +118,7 @@ bool entry_of_row(const std::vector<std::string>& fields, const std::vector<bool
       return false;
     }
   }
+  e.address1 = with_house_number(house, e.address1);
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace mailbuild {
 
 // Fields are numbered as csv_columns lists them.
 namespace field {
-constexpr int last = 0, city = 5, phone = 8, fax = 9, memo1 = 14, date = 18, deleted = 19;
+constexpr int last = 0, address1 = 3, city = 5, phone = 8, fax = 9, memo1 = 14, date = 18, deleted = 19;
 }
 
 // The field a name stands for (a csv_columns name or one of the header names known for it;
@@ -32,6 +32,9 @@ struct ColumnPlan {
   std::vector<std::string> names;  // the header's column names, as written
   std::vector<int> fields;         // per column: the field it fills, or -1 when left out
   int whole_phone_memo[2] = {-1, -1};  // Phone, Fax: the Memo (0 to 3) keeping a number whole
+  // A column of house numbers (Street Number, House No.): its value goes in front of the
+  // street in Address1, as the suite's address passes and near matches read it; -1 when none.
+  int house_column = -1;
   // The name of the column whose values a field holds ("" when none does).
   std::string column_of(int field) const;
 };
@@ -46,11 +49,18 @@ bool plan_columns(const std::vector<std::string>& header, const std::vector<Colu
 
 // The columns file beside a mail file: MAIL.DAT gives MAIL.COL ("" when the mail file's own
 // extension is COL). Its text: the header's names, then the fields they went into (a number
-// kept whole as "Phone+Memo3"), as two CSV lines, then the record count of the mail file.
+// kept whole as "Phone+Memo3", the house numbers as "House"), as two CSV lines, then the
+// record count of the mail file.
 std::string columns_file_name(const std::string& mail_path);
 std::string columns_file_text(const ColumnPlan& plan, size_t records);
 // False when the text is not such a file.
 bool read_columns_file(const std::string& text, ColumnPlan& plan, size_t& records);
+
+// Address1 of a house number and a street ("12" and "Oak Ave" give "12 Oak Ave"; either may
+// be empty; a street that starts with the number already is kept as it is), and the two taken
+// apart again (the first word when it starts with a digit is the house number).
+std::string with_house_number(const std::string& house, const std::string& street);
+void split_house_number(const std::string& address1, std::string& house, std::string& street);
 
 // A value as a spreadsheet's TRIM leaves it: control characters (line ends, tabs) made blanks,
 // no blanks at either end and single blanks inside.
