@@ -8,6 +8,7 @@
 #include "lib/core/console.h"
 #include "lib/core/print.h"
 #include "lib/core/prompts.h"
+#include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
@@ -26,32 +27,21 @@ namespace {
 
 constexpr int io_name_width = 22;  // both fields of the source-and-output form
 
-win_line file_lines[] = {
-    {1, 4, "", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "", 0x7C, 0x7C},
-    {9, 3, file_keys, 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc file_window = {0, 6, 10, 60, 11, 0x70, 0x70, file_lines};
+// Both forms' title and prompt are set for each operation.
+dialog_lines file_lines = dialog_lines_of("", "", 9, 3, file_keys);
+const win_desc file_window = dialog_window(6, 10, 60, 11, file_lines);
 form_field file_fields[] = {
     {17, 13, 11, 0x13, "Filename:  ", field_text, 28, 0, 0x1F, src_name},
 };
-form_desc file_form = {0, 1, 10, 13, 52, 3, file_fields};
+form_desc file_form = form_of(file_fields, 10, 13, 52, 3);
 
-win_line io_lines[] = {
-    {1, 4, "", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "Enter Input and Output Filenames", 0x7C, 0x7C},
-    {11, 3, file_keys, 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc io_window = {0, 6, 10, 60, 13, 0x70, 0x70, io_lines};
+dialog_lines io_lines = dialog_lines_of("", "Enter Input and Output Filenames", 11, 3, file_keys);
+const win_desc io_window = dialog_window(6, 10, 60, 13, io_lines);
 form_field io_fields[] = {
     {17, 13, 22, 0x13, "Source Filename:      ", field_text, io_name_width, 0, 0x1F, src_name},
     {17, 15, 22, 0x13, "Name for Output File: ", field_text, io_name_width, 0, 0x1F, out_name},
 };
-form_desc io_form_desc = {0, 2, 10, 13, 52, 5, io_fields};
+form_desc io_form_desc = form_of(io_fields, 10, 13, 52, 5);
 
 bool has_blank(const char* name) { return std::strchr(name, ' ') != nullptr; }
 

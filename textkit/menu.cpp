@@ -2,6 +2,7 @@
 // highlighted line) or by letter; Esc ends the program.
 #include "lib/core/console.h"
 #include "lib/core/profile.h"
+#include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
@@ -11,14 +12,9 @@
 
 namespace {
 
-const win_line main_lines[] = {
-    {1, 4, "ASCII text file manipulation ", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "Select Option ", 0x7C, 0x7C},
-    {14, 3, "ESC-Cancel        F1-Help        " ENTER_SYMBOL " Select", 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc main_window = {0, 6, 15, 50, 16, 0x70, 0x70, main_lines};
+constexpr dialog_lines main_lines = dialog_lines_of("ASCII text file manipulation ", "Select Option ", 14, 3,
+                                                    "ESC-Cancel        F1-Help        " ENTER_SYMBOL " Select");
+constexpr win_desc main_window = dialog_window(6, 15, 50, 16, main_lines);
 const char* const main_choices[] = {
     "TEST      Analyze file and count words",
     "VIEW      Display file on screen or printer",
@@ -30,7 +26,7 @@ const char* const main_choices[] = {
     "BLOCK     Strip chunk from front of file",
     "",
 };
-const list_desc main_list = {0, 10, 18, 42, 8, 0x70, 0x70, main_choices};
+constexpr list_desc main_list = menu_list(10, 18, 42, main_choices);
 
 // The operation a menu result selects, or nullptr (Esc and unknown letters). U is not among
 // the letters: the menu takes it as Up.

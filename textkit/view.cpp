@@ -5,6 +5,7 @@
 #include "lib/core/console.h"
 #include "lib/core/keyboard.h"
 #include "lib/core/prompts.h"
+#include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
@@ -20,19 +21,14 @@ constexpr int page_chars = 1520;  // 19 rows of 80 columns, screen rows 4 to 22
 constexpr uint8_t mark = 254;     // shown for every byte below 31
 constexpr uint8_t scale_attr = 0x78;
 
-const win_line where_lines[] = {
-    {1, 4, "Display file where ? ", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "Select Display Option", 0x7C, 0x7C},
-    {9, 3, "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select", 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc where_window = {0, 7, 16, 46, 11, 0x70, 0x70, where_lines};
+constexpr dialog_lines where_lines = dialog_lines_of("Display file where ? ", "Select Display Option", 9, 3,
+                                                     "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select");
+constexpr win_desc where_window = dialog_window(7, 16, 46, 11, where_lines);
 form_field where_fields[] = {
     {27, 14, 0, 0x1F, "Screen  ", field_button, 8, 0, 0x1F, &choice_flags[0]},
     {44, 14, 0, 0x1F, "Printer ", field_button, 8, 0, 0x1F, &choice_flags[1]},
 };
-form_desc where_form = {0, 2, 11, 19, 38, 3, where_fields};
+form_desc where_form = button_form(where_fields);
 enum destination { to_screen = 0, to_printer = 1 };
 
 // The column scale: 5, 10 ... 80 right-aligned in fields of five.

@@ -8,6 +8,7 @@
 #include "lib/core/profile.h"
 #include "lib/core/prompts.h"
 #include "lib/mail/maillist.h"
+#include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
@@ -23,61 +24,37 @@
 
 namespace {
 
-// The Enter symbol of the key help lines: a left arrow head on a line ending in a corner.
-#define ENTER_SYMBOL "\x11\xC4\xC4\xD9"
+constexpr char menu_keys[] = "ESC-Cancel      " ENTER_SYMBOL " Select";
 
-const char menu_keys[] = "ESC-Cancel      " ENTER_SYMBOL " Select";
-
-const win_line main_lines[] = {
-    {1, 4, "Eliminate dupes by", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "Select Option ", 0x7C, 0x7C},
-    {10, 3, menu_keys, 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc main_window = {0, 6, 25, 26, 12, 0x70, 0x70, main_lines};
+constexpr dialog_lines main_lines = dialog_lines_of("Eliminate dupes by", "Select Option ", 10, 3, menu_keys);
+constexpr win_desc main_window = dialog_window(6, 25, 26, 12, main_lines);
 const char* const main_choices[] = {"Zip code key", "Address Field", "Lastname Field", "Company Name", ""};
-const list_desc main_list = {0, 10, 28, 18, 4, 0x70, 0x70, main_choices};
+constexpr list_desc main_list = menu_list(10, 28, 18, main_choices);
 
-const win_line level_lines[] = {
-    {1, 4, "Duplicate checking level", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "Select Option ", 0x7C, 0x7C},
-    {9, 4, menu_keys, 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc level_window = {0, 6, 23, 34, 11, 0x70, 0x70, level_lines};
+constexpr dialog_lines level_lines =
+    dialog_lines_of("Duplicate checking level", "Select Option ", 9, 4, menu_keys);
+constexpr win_desc level_window = dialog_window(6, 23, 34, 11, level_lines);
 const char* const level_choices[] = {"1 Field  - Near dupes", "2 Fields - Close dupes", "3 Fields - Exact dupes", ""};
-const list_desc level_list = {0, 10, 27, 24, 3, 0x70, 0x70, level_choices};
+constexpr list_desc level_list = menu_list(10, 27, 24, level_choices);
 
-const win_line action_lines[] = {
-    {1, 4, "What shall I do with duplicates ?", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "Select Option", 0x7C, 0x7C},
-    {11, 4, "ESC-Cancel  Arrows-Move  " ENTER_SYMBOL " Select", 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc action_window = {0, 6, 15, 48, 13, 0x70, 0x70, action_lines};
+constexpr dialog_lines action_lines = dialog_lines_of("What shall I do with duplicates ?", "Select Option", 11, 4,
+                                                      "ESC-Cancel  Arrows-Move  " ENTER_SYMBOL " Select");
+constexpr win_desc action_window = dialog_window(6, 15, 48, 13, action_lines);
 form_field action_fields[] = {
     {25, 14, 0, 0x1F, "  List ", field_button, 9, 0, 0x1F, &choice_flags[0]},
     {39, 14, 0, 0x1F, " Auto Delete ", field_button, 14, 0, 0x1F, &choice_flags[1]},
 };
-form_desc action_form = {0, 2, 11, 19, 38, 3, action_fields};
+form_desc action_form = button_form(action_fields);
 
-const win_line display_lines[] = {
-    {1, 4, "Display duplicates where ?", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "Select Display Option", 0x7C, 0x7C},
-    {11, 4, "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select", 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc display_window = {0, 6, 15, 48, 13, 0x70, 0x70, display_lines};
+constexpr dialog_lines display_lines = dialog_lines_of("Display duplicates where ?", "Select Display Option", 11, 4,
+                                                       "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select");
+constexpr win_desc display_window = dialog_window(6, 15, 48, 13, display_lines);
 form_field display_fields[] = {
     {23, 14, 0, 0x1F, "Printer ", field_button, 9, 0, 0x1F, &choice_flags[0]},
     {35, 14, 0, 0x1F, "Screen  ", field_button, 9, 0, 0x1F, &choice_flags[1]},
     {47, 14, 0, 0x1F, "Disk File ", field_button, 9, 0, 0x1F, &choice_flags[2]},
 };
-form_desc display_form = {0, 3, 11, 19, 38, 3, display_fields};
+form_desc display_form = button_form(display_fields);
 enum display_choice { show_printer = 0, show_screen = 1, show_disk = 2 };
 
 void bell() { con_putc(7); }
