@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "e2e/built_programs.h"
 #include "support/process.h"
 
 namespace e2e {
-
-inline const std::string mailtool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
 
 // Runs mailtool with args in cwd; the test fails unless it ends with status 0.
 inline void tool(const std::vector<std::string>& args, const std::string& cwd) {

@@ -15,13 +15,9 @@
 #include "support/dupelist.h"
 #include "support/process.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 
 namespace {
-
-const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
 
 // One way of finding: the selected file's extension (or DAT), the field letter, the level.
 struct Search {

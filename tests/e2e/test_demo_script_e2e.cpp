@@ -6,11 +6,10 @@
 
 #include <string>
 
+#include "e2e/built_programs.h"
 #include "support/process.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 
 namespace {
 

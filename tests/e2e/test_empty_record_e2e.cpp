@@ -11,15 +11,9 @@
 #include "e2e/mailtool_run.h"
 #include "support/process.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
-namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
-
-const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
-using e2e::tool;
 
 // Records 1-2, 4-5 and 6-7 are twins on the last name; 3 stands alone.
 const char list_csv[] =
@@ -32,12 +26,11 @@ const char list_csv[] =
     "GREEN,Al,,9 Bay St,TAMPA,FL,33601\n"
     "GREEN,Al,,9 Bay St,TAMPA,FL,33601\n";
 
-const std::string right = "\x1b[C";
 // Lastname Field, level 1, Auto Delete, Disk File, a key for the file message.
 const std::string pass_keys = "L\r" + right + "\r" + right + right + "\r  ";
 
-ProcessResult mailtool(const TempFolder& f, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {e2e::mailtool};
+ProcessResult run_mailtool(const TempFolder& f, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {mailtool};
   argv.insert(argv.end(), args.begin(), args.end());
   return run_process(argv, "", f.path());
 }
@@ -95,13 +88,13 @@ TEST(EmptyRecord, MailtoolNamesCarriesOnAndRepairsUnderTheSameNumbers) {
   std::string damaged = emptied(sound, {3, 6});
   f.write("MAIL.DAT", damaged);
 
-  ProcessResult check = mailtool(f, {"check", "MAIL.DAT"});
+  ProcessResult check = run_mailtool(f, {"check", "MAIL.DAT"});
   EXPECT_EQ(check.status, 1);
   EXPECT_NE(check.out.find("record 3 is empty"), std::string::npos) << check.out;
   EXPECT_NE(check.out.find("record 6 is empty"), std::string::npos) << check.out;
 
   // export and key read past both: every other record is there, and the run fails.
-  ProcessResult exported = mailtool(f, {"export", "MAIL.DAT", "OUT.CSV"});
+  ProcessResult exported = run_mailtool(f, {"export", "MAIL.DAT", "OUT.CSV"});
   EXPECT_EQ(exported.status, 1);
   EXPECT_NE(exported.err.find("MAIL.DAT: 2 records (3, 6) are empty (Ctrl-Z) inside the list and passed over"),
             std::string::npos)
@@ -110,13 +103,13 @@ TEST(EmptyRecord, MailtoolNamesCarriesOnAndRepairsUnderTheSameNumbers) {
   EXPECT_EQ(count_of(csv, "SMITH"), 2);
   EXPECT_EQ(count_of(csv, "BROWN"), 2);
   EXPECT_EQ(count_of(csv, "GREEN"), 1);  // record 7; record 6 is the empty one
-  ProcessResult key = mailtool(f, {"key", "MAIL.DAT", "NEW.KYL", "--on", "last"});
+  ProcessResult key = run_mailtool(f, {"key", "MAIL.DAT", "NEW.KYL", "--on", "last"});
   EXPECT_EQ(key.status, 1);
   EXPECT_NE(key.err.find("passed over"), std::string::npos) << key.err;
   EXPECT_EQ(f.read("NEW.KYL").size(), (1 + 5 + 1) * 16u + 128);  // header, five keys, trailer
 
   // repair: a backup, then blank deleted records at 3 and 6; nothing else of the file changes.
-  ProcessResult repair = mailtool(f, {"repair", "MAIL.DAT"});
+  ProcessResult repair = run_mailtool(f, {"repair", "MAIL.DAT"});
   ASSERT_EQ(repair.status, 0) << repair.err;
   EXPECT_NE(repair.out.find("2 records (3, 6), empty inside the list, now blank records marked deleted"),
             std::string::npos)
@@ -132,12 +125,12 @@ TEST(EmptyRecord, MailtoolNamesCarriesOnAndRepairsUnderTheSameNumbers) {
     if (n == 3 || n == 6) continue;
     EXPECT_TRUE(repaired.substr(n * 256, 256) == damaged.substr(n * 256, 256)) << n;
   }
-  EXPECT_EQ(mailtool(f, {"check", "MAIL.DAT"}).status, 0);
-  EXPECT_EQ(mailtool(f, {"repair", "MAIL.DAT"}).status, 0);
+  EXPECT_EQ(run_mailtool(f, {"check", "MAIL.DAT"}).status, 0);
+  EXPECT_EQ(run_mailtool(f, {"repair", "MAIL.DAT"}).status, 0);
   EXPECT_TRUE(f.read("MAIL.DAT") == repaired);  // sound: nothing more to do
 
   // The list reads whole again: export ends with 0 and twinsift's pass reaches the last twins.
-  ProcessResult again = mailtool(f, {"export", "MAIL.DAT", "ALL.CSV"});
+  ProcessResult again = run_mailtool(f, {"export", "MAIL.DAT", "ALL.CSV"});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(count_of(f.read("ALL.CSV"), "\r\n"), 8);  // the header line and seven records
   ProcessResult pass = run_process({twinsift, "x"}, pass_keys, f.path());
@@ -145,11 +138,11 @@ TEST(EmptyRecord, MailtoolNamesCarriesOnAndRepairsUnderTheSameNumbers) {
   std::string after = f.read("MAIL.DAT");
   EXPECT_EQ(select_code(after, 1) + select_code(after, 4), "########");  // twins before and past record 3
   // And undo puts back exactly what the pass deleted.
-  ProcessResult undo = mailtool(f, {"undo", "MAIL.DAT"});
+  ProcessResult undo = run_mailtool(f, {"undo", "MAIL.DAT"});
   EXPECT_EQ(undo.status, 0) << undo.err;
   // (The header's count_at_open is the pass's; undo puts back records, not the header.)
   EXPECT_TRUE(f.read("MAIL.DAT").substr(256) == repaired.substr(256));
-  undo = mailtool(f, {"undo", "MAIL.DAT"});  // the journal remembers
+  undo = run_mailtool(f, {"undo", "MAIL.DAT"});  // the journal remembers
   EXPECT_EQ(undo.status, 0) << undo.err;
   EXPECT_NE(undo.out.find("MAIL.DAT: nothing to undo"), std::string::npos) << undo.out;
 }
@@ -163,7 +156,7 @@ TEST(EmptyRecord, UndoAfterTheDamageRestoresExactly) {
   std::string passed = f.read("MAIL.DAT");
   ASSERT_NE(passed, sound);
   f.write("MAIL.DAT", emptied(passed, {3}));
-  ProcessResult undo = mailtool(f, {"undo", "MAIL.DAT"});
+  ProcessResult undo = run_mailtool(f, {"undo", "MAIL.DAT"});
   EXPECT_EQ(undo.status, 0) << undo.err;
   EXPECT_TRUE(f.read("MAIL.DAT").substr(256) == emptied(sound, {3}).substr(256));
 }

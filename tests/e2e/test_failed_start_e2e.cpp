@@ -11,13 +11,9 @@
 #include "support/process.h"
 #include "support/tmux.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 
 namespace {
-
-const std::string bin = TESSALY_BIN_DIR;
 
 bool built(const std::string& path) {
   struct stat st;

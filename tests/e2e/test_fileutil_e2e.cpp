@@ -13,14 +13,10 @@
 #include "support/process.h"
 #include "support/tmux.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 using testsupport::TmuxSession;
 
 namespace {
-
-const std::string fileutil = TESSALY_BIN_DIR "/fileutil/fileutil";
 
 // A folder with a profile, a text file and a test page.
 void prepare(const TempFolder& f) {
@@ -36,8 +32,6 @@ ProcessResult run(const TempFolder& f, const std::string& keys, const std::vecto
   argv.insert(argv.end(), args.begin(), args.end());
   return run_process(argv, keys, f.path());
 }
-
-const std::string esc = "\x1b";
 
 TEST(FileutilHeadless, TheMenuAndLeavingIt) {
   TempFolder f;

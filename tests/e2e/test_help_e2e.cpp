@@ -8,9 +8,7 @@
 #include "e2e/mailtool_run.h"
 #include "support/process.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 
 namespace {
 

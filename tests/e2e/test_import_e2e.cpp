@@ -11,8 +11,7 @@
 
 namespace {
 
-using testsupport::ProcessResult;
-using testsupport::TempFolder;
+using namespace e2e;
 
 // "Date 4 JAN 2027": today as the header bar writes a date.
 std::string dated_today() {
@@ -34,7 +33,7 @@ TEST(ImportEndToEnd, ASpreadsheetExportPairsItsDuplicatesInTwinsift) {
           "Green,Bob,5 Elm St,Dayton,OH,45402,937.555.0100\r\n");
   e2e::tool({"init", "club.csv", "club", "--select", "zip"}, f.path());
   // The zip key pass, List, Disk File; a key for the file message and one for "Done. ".
-  ProcessResult r = testsupport::run_process({TESSALY_BIN_DIR "/twinsift/twinsift"}, "Z\r\x1b[C\x1b[C\r  ",
+  ProcessResult r = run_process({twinsift}, "Z\r" + right + right + "\r  ",
                                              f.path() + "/club");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("KEY FILE: KYZ / MAIL.DAT / " + dated_today() + " / 3 records"), std::string::npos) << r.out;

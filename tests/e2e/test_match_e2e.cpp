@@ -27,11 +27,8 @@
 
 namespace {
 
-using e2e::mailtool;
 using testsupport::LiveProcess;
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 
 #ifdef TESSALY_SANITIZED
 constexpr bool sanitized = true;  // the sanitizers take their own time and memory

@@ -23,17 +23,10 @@
 #include "support/tmux.h"
 
 using testsupport::LiveProcess;
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 using testsupport::TmuxSession;
-namespace fs = std::filesystem;
 
 namespace {
-
-const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
-using e2e::mailtool;
-using e2e::tool;
 
 // Level 2 on the last name in file order: record 2 (a twin of 1) and 5 (of 4) are deleted, 6
 // and 7 differ only in their ZIP codes and are kept: the pass waits at "1 near duplicates not
@@ -48,7 +41,6 @@ const char seven_csv[] =
     "GREEN,Al,,9 Bay St,TAMPA,FL,33601,d\n"
     "GREEN,Al,,9 Bay St,MIAMI,FL,33101,e\n";
 
-const std::string right = "\x1b[C", down = "\x1b[B";
 // Lastname Field, level 1 or 2, Auto Delete, Disk File, a key for the file message.
 const std::string level1_keys = "L\r" + right + "\r" + right + right + "\r ";
 const std::string level2_keys = "L" + down + "\r" + right + "\r" + right + right + "\r ";

@@ -13,15 +13,9 @@
 #include "support/live_process.h"
 #include "support/process.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 
 namespace {
-
-const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
-const std::string setup = TESSALY_BIN_DIR "/setup/setup";
-const std::string textkit = TESSALY_BIN_DIR "/textkit/textkit";
 
 void make_folder(const TempFolder& f) {
   f.write("LIST.CSV", "Last,First,Address1,City,State,Zip\nSMITH,Jo,1 Oak St,AUSTIN,TX,78701\n");

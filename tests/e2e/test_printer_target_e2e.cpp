@@ -14,17 +14,9 @@
 #include "support/process.h"
 
 using testsupport::LiveProcess;
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
-namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
-
-const std::string bin = TESSALY_BIN_DIR;
-const std::string twinsift = bin + "/twinsift/twinsift", textkit = bin + "/textkit/textkit",
-                  fileutil = bin + "/fileutil/fileutil";
-const std::string right = "\x1b[C";
 
 struct Job {
   const char* what;
@@ -82,7 +74,7 @@ TEST(PrinterTarget, AFileTheProgramUsesIsNeverTheTarget) {
     EXPECT_EQ(f.read("DEMO.DAT").find("LISTING"), std::string::npos) << target;
     EXPECT_EQ(f.read("DEMO.UND").find("LISTING"), std::string::npos) << target;
     if (fs::exists(f.path() + "/DEMO.UND")) {
-      ProcessResult undone = run_process({e2e::mailtool, "undo", "DEMO.DAT"}, "", f.path());
+      ProcessResult undone = run_process({mailtool, "undo", "DEMO.DAT"}, "", f.path());
       EXPECT_EQ(undone.status, 0) << target << undone.out << undone.err;
       EXPECT_NE(undone.out.find("Selection Codes put back, 0 records left alone"), std::string::npos) << undone.out;
     }

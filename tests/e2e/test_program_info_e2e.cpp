@@ -5,11 +5,10 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/built_programs.h"
 #include "support/process.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 
 namespace {
 
@@ -19,11 +18,10 @@ struct Program {
 };
 
 const Program programs[] = {
-    {"twinsift", TESSALY_BIN_DIR "/twinsift/twinsift"},
-    {"setup", TESSALY_BIN_DIR "/setup/setup"},
-    {"textkit", TESSALY_BIN_DIR "/textkit/textkit"},
-    {"fileutil", TESSALY_BIN_DIR "/fileutil/fileutil"},
-    {"fileutil", TESSALY_BIN_DIR "/fileutil/fileutil"},
+    {"twinsift", twinsift},
+    {"setup", setup},
+    {"textkit", textkit},
+    {"fileutil", fileutil},
 };
 
 // An empty folder and a setting the machine would refuse: only an answer given before

@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e/built_programs.h"
 #include "support/dupelist.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 
 namespace {
 
@@ -104,7 +103,7 @@ TEST(ReadmeWalkthrough, FromYourOwnCsvToACleanList) {
   for (const Other& o : others) {
     SCOPED_TRACE(o.selection);
     ASSERT_EQ(shell(std::string("build/tools/mailtool/mailtool select ") + o.selection + " --dir club", clone.path()).status, 0);
-    r = run_process({TESSALY_BIN_DIR "/twinsift/twinsift"}, o.keys, club);
+    r = run_process({twinsift}, o.keys, club);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(listed(clone.read("club/DUPELIST.TXT")), o.records);
   }
@@ -150,8 +149,8 @@ TEST(ReadmeWalkthrough, TheListPassInATerminal) {
   if (!testsupport::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   TempFolder clone;
   clone.write("club.csv", csv_block(readme()));
-  ASSERT_EQ(run_process({TESSALY_BIN_DIR "/tools/mailtool/mailtool", "init", "club.csv", "club"}, "", clone.path()).status, 0);
-  testsupport::TmuxSession t({TESSALY_BIN_DIR "/twinsift/twinsift"}, clone.path() + "/club");
+  ASSERT_EQ(run_process({mailtool, "init", "club.csv", "club"}, "", clone.path()).status, 0);
+  testsupport::TmuxSession t({twinsift}, clone.path() + "/club");
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.wait_for_text("Lastname Field")) << t.screen_text();
   // L (Lastname Field), Enter (level 1), Enter (List), Right, Right, Enter (Disk File).

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/built_programs.h"
 #include "setup/profile_fixture.h"
 #include "support/process.h"
 #include "support/tmux.h"
@@ -15,10 +16,7 @@
 namespace {
 
 using namespace setup_fixture;
-using testsupport::ProcessResult;
-using testsupport::TempFolder;
-
-const std::string setup_bin = TESSALY_BIN_DIR "/setup/setup";
+using namespace e2e;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -89,8 +87,8 @@ TEST(SetupHeadless, LastScreenStatusAndProfileBytes) {
       TempFolder folder;
       Profile installed = profile_of(kind);
       folder.write("PROFILE1.DAT", bytes_of(installed));
-      ProcessResult r = testsupport::run_process({setup_bin}, c.keys, folder.path());
-      ASSERT_TRUE(r.started) << setup_bin;
+      ProcessResult r = testsupport::run_process({setup}, c.keys, folder.path());
+      ASSERT_TRUE(r.started) << setup;
       EXPECT_EQ(r.status, c.status) << c.name << " kind " << kind << "\n" << r.err;
       std::vector<std::string> screen = lines_of(r.out);
       EXPECT_EQ(screen.size(), 25u) << c.name;
@@ -104,7 +102,7 @@ TEST(SetupHeadless, LastScreenStatusAndProfileBytes) {
 
 TEST(SetupHeadless, MissingProfileEndsWithStatusOne) {
   TempFolder folder;
-  ProcessResult r = testsupport::run_process({setup_bin}, "x", folder.path());
+  ProcessResult r = testsupport::run_process({setup}, "x", folder.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("Can't open PROFILE1.DAT Hit any key to continue"), std::string::npos) << r.out;
   EXPECT_EQ(folder.read("PROFILE1.DAT"), "");
@@ -114,7 +112,7 @@ TEST(SetupHeadless, F1RunsTheHelpProgramWithTheSetupContext) {
   TempFolder folder;
   folder.write("PROFILE1.DAT", bytes_of(profile_of('A')));
   install_help(folder);
-  ProcessResult r = testsupport::run_process({setup_bin}, "\x1bOPEN", folder.path());
+  ProcessResult r = testsupport::run_process({setup}, "\x1bOPEN", folder.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(folder.read("help.args"), "SETUP SETSYS\n");
 }
@@ -124,7 +122,7 @@ TEST(SetupHeadless, F1RunsTheHelpProgramWithTheSetupContext) {
 TEST(SetupHeadless, F1WithoutHelpExeRunsTheInstalledHelpProgram) {
   TempFolder folder;
   folder.write("PROFILE1.DAT", bytes_of(profile_of('A')));
-  ProcessResult beside = testsupport::run_process({setup_bin}, "\x1bOPEN", folder.path());
+  ProcessResult beside = testsupport::run_process({setup}, "\x1bOPEN", folder.path());
   EXPECT_EQ(beside.status, 0) << beside.err;
   EXPECT_NE(beside.err.find("HELP  SETUP / SETSYS"), std::string::npos) << beside.err;
   EXPECT_NE(beside.err.find("Y writes the settings back"), std::string::npos) << beside.err;
@@ -132,7 +130,7 @@ TEST(SetupHeadless, F1WithoutHelpExeRunsTheInstalledHelpProgram) {
   TempFolder other;
   std::string named = other.write("my-help", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/help.args\"\n");
   chmod(named.c_str(), 0755);
-  ProcessResult r = testsupport::run_process({setup_bin}, "\x1bOPEN", folder.path(), {{"TESSALY_HELP", named}});
+  ProcessResult r = testsupport::run_process({setup}, "\x1bOPEN", folder.path(), {{"TESSALY_HELP", named}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(other.read("help.args"), "SETUP SETSYS\n");
   EXPECT_EQ(r.err.find("HELP  SETUP"), std::string::npos) << "the named program instead";
@@ -145,7 +143,7 @@ TEST(SetupHeadless, SavesToTheProfileLoadedFromTheRoot) {
   ProcessResult probe = testsupport::run_process({"unshare", "-m", "--propagation", "private", "true"});
   if (!probe.started || probe.status != 0) GTEST_SKIP() << "no private mount namespace here";
   TempFolder root;
-  ProcessResult copy = testsupport::run_process({"cp", setup_bin, root.path() + "/setup"});
+  ProcessResult copy = testsupport::run_process({"cp", setup, root.path() + "/setup"});
   ASSERT_EQ(copy.status, 0);
   Profile installed = profile_of('I');
   root.write("PROFILE1.DAT", bytes_of(installed));
@@ -188,7 +186,7 @@ TEST(SetupTmux, EveryTerminalKindShowsTheScreenTakesCommandsAndWrites) {
     TempFolder folder;
     Profile installed = profile_of(kind);
     folder.write("PROFILE1.DAT", bytes_of(installed));
-    testsupport::TmuxSession t({setup_bin}, folder.path());
+    testsupport::TmuxSession t({setup}, folder.path());
     ASSERT_TRUE(t.started());
     ASSERT_TRUE(t.wait_for_text("Select Option (Sysdate/Video/Datadrive/Printer/Exit) -")) << t.screen_text();
     std::vector<std::string> start = t.screen();
@@ -230,7 +228,7 @@ TEST(SetupTmux, NoLeavesTheFileAsItWas) {
   TempFolder folder;
   std::string installed = bytes_of(profile_of('A'));
   folder.write("PROFILE1.DAT", installed);
-  testsupport::TmuxSession t({setup_bin}, folder.path());
+  testsupport::TmuxSession t({setup}, folder.path());
   ASSERT_TRUE(t.wait_for_text("Select Option")) << t.screen_text();
   t.send_text("DxVcn");
   EXPECT_TRUE(t.wait_for_text("VIDEO CONTRAST:               Normal")) << t.screen_text();
@@ -245,7 +243,7 @@ TEST(SetupTmux, NoLeavesTheFileAsItWas) {
 TEST(SetupTmux, MissingProfileShowsTheMessageWaitsAndEnds) {
   SKIP_WITHOUT_TMUX();
   TempFolder folder;
-  testsupport::TmuxSession t({setup_bin}, folder.path());
+  testsupport::TmuxSession t({setup}, folder.path());
   ASSERT_TRUE(t.wait_for_text("Can't open PROFILE1.DAT Hit any key to continue")) << t.screen_text();
   int status = -1;
   EXPECT_FALSE(t.wait_exit(status, 300)) << "it waits for a key";
@@ -259,7 +257,7 @@ TEST(SetupTmux, F1StartsHelpAndTheScreenComesBack) {
   TempFolder folder;
   folder.write("PROFILE1.DAT", bytes_of(profile_of('I')));
   install_help(folder);
-  testsupport::TmuxSession t({setup_bin}, folder.path());
+  testsupport::TmuxSession t({setup}, folder.path());
   ASSERT_TRUE(t.wait_for_text("Select Option")) << t.screen_text();
   t.send_key("F1");
   t.send_text("D");
@@ -277,7 +275,7 @@ TEST(SetupTmux, CtrlCEndsItWhileTheSizeNoticeShows) {
   SKIP_WITHOUT_TMUX();
   TempFolder folder;
   folder.write("PROFILE1.DAT", bytes_of(profile_of('I')));
-  testsupport::TmuxSession t({setup_bin}, folder.path(), {}, 60, 25);
+  testsupport::TmuxSession t({setup}, folder.path(), {}, 60, 25);
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.wait_for_text("terminal is 60 x 25.")) << t.screen_text();
   t.send_key("C-c");

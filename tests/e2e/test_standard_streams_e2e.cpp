@@ -11,17 +11,9 @@
 #include "e2e/mailtool_run.h"
 #include "support/process.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
-namespace fs = std::filesystem;
+using namespace e2e;
 
 namespace {
-
-const std::string bin = TESSALY_BIN_DIR;
-const std::string twinsift = bin + "/twinsift/twinsift", textkit = bin + "/textkit/textkit",
-                  fileutil = bin + "/fileutil/fileutil", setup = bin + "/setup/setup";
-using e2e::mailtool;
 
 // Lastname Field, level 1, Auto Delete, Disk File, a key for the file message: a pass that
 // deletes records of the demo list and journals them.

@@ -12,17 +12,12 @@
 #include "support/process.h"
 #include "support/tmux.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 using testsupport::TmuxSession;
 
 namespace {
 
-const std::string textkit = TESSALY_BIN_DIR "/textkit/textkit";
-
 const std::string down3 = "\x1b[B\x1b[B\x1b[B";  // from TEST to UNCAPS, which has no letter
-const std::string esc = "\x1b";
 
 void make_profile(const TempFolder& f) { e2e::tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path()); }
 

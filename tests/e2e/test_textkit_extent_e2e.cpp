@@ -13,15 +13,10 @@
 #include "support/process.h"
 #include "support/tmux.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 using testsupport::TmuxSession;
 
 namespace {
-
-const std::string textkit = TESSALY_BIN_DIR "/textkit/textkit";
-const std::string esc = "\x1b";
 
 std::string numbered_lines(int count) {
   std::string text;

@@ -11,16 +11,10 @@
 #include "support/process.h"
 #include "support/tmux.h"
 
-using testsupport::ProcessResult;
-using testsupport::run_process;
-using testsupport::TempFolder;
+using namespace e2e;
 using testsupport::TmuxSession;
 
 namespace {
-
-const std::string twinsift = TESSALY_BIN_DIR "/twinsift/twinsift";
-using e2e::mailtool;
-using e2e::tool;
 
 // Two SMITHs at one address, a JONES, two identical BROWNs.
 const char five_csv[] =
@@ -40,9 +34,6 @@ void make_list(const TempFolder& f, const std::string& selection, const std::str
   tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path());
   tool({"select", selection, "--dir", f.path()}, f.path());
 }
-
-// Headless keys.
-const std::string right = "\x1b[C", esc_key = "\x1b";
 
 // The offsets at which two files differ.
 std::vector<size_t> differences(const std::string& a, const std::string& b) {
@@ -125,7 +116,7 @@ TEST(TwinsiftHeadless, QuitAndTheBanner) {
   EXPECT_EQ(plain.status, 0);
   EXPECT_NE(plain.out.find("Tessaly MAIL / TWINSIFT version 4.0b"), std::string::npos) << plain.out;
   EXPECT_NE(plain.out.find(" File: MAIL.DAT  5 records"), std::string::npos) << plain.out;
-  ProcessResult quiet = run_process({twinsift, "x"}, esc_key, f.path());
+  ProcessResult quiet = run_process({twinsift, "x"}, esc, f.path());
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.out.find("TWINSIFT"), std::string::npos) << quiet.out;
 }
