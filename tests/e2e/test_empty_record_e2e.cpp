@@ -37,11 +37,7 @@ ProcessResult run_mailtool(const TempFolder& f, const std::vector<std::string>& 
 
 // The sound list, its key file, a profile and the selection; the sound image.
 std::string make_list(const TempFolder& f, const std::string& selection = "MAIL.DAT") {
-  f.write("LIST.CSV", list_csv);
-  tool({"import", "LIST.CSV", "MAIL.DAT"}, f.path());
-  tool({"key", "MAIL.DAT", "MAIL.KYL", "--on", "last"}, f.path());
-  tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path());
-  tool({"select", selection, "--dir", f.path()}, f.path());
+  make_mail_folder(f, list_csv, selection);
   return f.read("MAIL.DAT");
 }
 

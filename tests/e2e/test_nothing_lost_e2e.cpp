@@ -46,11 +46,7 @@ const std::string level1_keys = "L\r" + right + "\r" + right + right + "\r ";
 const std::string level2_keys = "L" + down + "\r" + right + "\r" + right + right + "\r ";
 
 void make_list(const TempFolder& f, const std::string& selection = "MAIL.DAT") {
-  f.write("LIST.CSV", seven_csv);
-  tool({"import", "LIST.CSV", "MAIL.DAT"}, f.path());
-  tool({"key", "MAIL.DAT", "MAIL.KYL", "--on", "last"}, f.path());
-  tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path());
-  tool({"select", selection, "--dir", f.path()}, f.path());
+  make_mail_folder(f, seven_csv, selection);
 }
 
 std::string with_count(std::string image, uint16_t count) {

@@ -27,12 +27,7 @@ const char five_csv[] =
 
 // MAIL.DAT from the CSV, its last-name and zip key files, a profile, and the selection.
 void make_list(const TempFolder& f, const std::string& selection, const std::string& csv = five_csv) {
-  f.write("LIST.CSV", csv);
-  tool({"import", "LIST.CSV", "MAIL.DAT"}, f.path());
-  tool({"key", "MAIL.DAT", "MAIL.KYL", "--on", "last"}, f.path());
-  tool({"key", "MAIL.DAT", "MAIL.KYZ", "--on", "zip"}, f.path());
-  tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path());
-  tool({"select", selection, "--dir", f.path()}, f.path());
+  make_mail_folder(f, csv, selection, /*zip_key=*/true);
 }
 
 // The offsets at which two files differ.

@@ -3,24 +3,21 @@
 // put back afterwards.
 #include "lib/screen/dialogs.h"
 
+#include "lib/screen/dialog_tables.h"
 #include "screen_fixture.h"
 
 namespace screen_test {
 namespace {
 
-const char key_line[] = {'E', 'S', 'C', '-', 'C', 'a', 'n', 'c', 'e', 'l', ' ', ' ', ' ', ' ', ' ', ' ',
-                         17, static_cast<char>(196), static_cast<char>(196), static_cast<char>(217),
-                         ' ', 'S', 'e', 'l', 'e', 'c', 't', '\0'};
-const win_line main_lines[] = {
-    {1, 4, "Eliminate dupes by", 0x70, 0x70},
-    {2, 4, "-", 0x7F, 0x7F},
-    {3, 4, "Select Option ", 0x7C, 0x7C},
-    {10, 3, key_line, 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-const win_desc main_window = {0, 6, 25, 26, 12, 0x70, 0x70, main_lines};
+constexpr char key_line[] = {'E', 'S', 'C', '-', 'C', 'a', 'n', 'c', 'e', 'l', ' ', ' ', ' ', ' ', ' ', ' ',
+                             17, static_cast<char>(196), static_cast<char>(196), static_cast<char>(217),
+                             ' ', 'S', 'e', 'l', 'e', 'c', 't', '\0'};
+
+// twinsift's field menu, made as the programs make their windows.
+constexpr dialog_lines main_lines = dialog_lines_of("Eliminate dupes by", "Select Option ", 10, 3, key_line);
+constexpr win_desc main_window = dialog_window(6, 25, 26, 12, main_lines);
 const char* const main_choices[] = {"Zip code key", "Address Field", "Lastname Field", "Company Name", ""};
-const list_desc main_list = {0, 10, 28, 18, 4, 0x70, 0x70, main_choices};
+constexpr list_desc main_list = menu_list(10, 28, 18, main_choices);
 
 class MenusTest : public ScreenTest {
  protected:
