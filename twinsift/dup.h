@@ -32,6 +32,7 @@ struct dup_view {
 struct dup_snapshot {
   uint16_t record;  // mail record number, 0 when there is none
   uint16_t entry;   // key entry number
+  bool complete;    // all texts unpacked; else only those the pass compares
   uint8_t bytes[256];
   char last[36], first[36], addr1[36], addr2[36], addr_key[5], company[36], city[36];
   char state[3], zip[11], select[5], memo1[36], phone[14];

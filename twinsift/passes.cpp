@@ -15,26 +15,24 @@
 #include "twinsift/deleting.h"
 #include "twinsift/listing.h"
 
-// The current record's numbers, noted after each mail_next.
+// The current record's numbers, noted after each mail_next, and whether all its texts are
+// unpacked: the field pass unpacks only what it compares until a record matches.
 static uint16_t cur_record = 0;
 static uint16_t cur_entry = 0;
+static bool cur_complete = false;
 
 static void note_numbers() {
   cur_record = static_cast<uint16_t>(mail_ctx.next_record - 1);
   cur_entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
+  cur_complete = false;
 }
 
-// The current record, its bytes as read and its texts, becomes dup_prev. The snapshot's
-// texts have the sizes of the current record's, so whole buffers are copied.
-static void snapshot(const char* addr_key) {
-  dup_snapshot& s = dup_prev;
-  const mail_record& r = mail_ctx.cur;
+// The texts of r into the snapshot. They have the sizes of the record's, so whole buffers
+// are copied.
+static void snapshot_texts(dup_snapshot& s, const mail_record& r) {
   static_assert(sizeof s.bytes == sizeof r.rec && sizeof s.last == sizeof r.last_name &&
                 sizeof s.zip == sizeof r.zip_text && sizeof s.phone == sizeof r.phone_text &&
                 sizeof s.state == sizeof r.state_text && sizeof s.select == sizeof r.select_text);
-  s.record = cur_record;
-  s.entry = cur_entry;
-  memcpy(s.bytes, r.rec, sizeof s.bytes);
   memcpy(s.last, r.last_name, sizeof s.last);
   memcpy(s.first, r.first_name, sizeof s.first);
   memcpy(s.addr1, r.address1, sizeof s.addr1);
@@ -46,7 +44,31 @@ static void snapshot(const char* addr_key) {
   memcpy(s.select, r.select_text, sizeof s.select);
   memcpy(s.memo1, r.memo1, sizeof s.memo1);
   memcpy(s.phone, r.phone_text, sizeof s.phone);
+}
+
+// The current record, its bytes as read and its texts, becomes dup_prev.
+static void snapshot(const char* addr_key) {
+  dup_snapshot& s = dup_prev;
+  const mail_record& r = mail_ctx.cur;
+  s.record = cur_record;
+  s.entry = cur_entry;
+  s.complete = cur_complete;
+  memcpy(s.bytes, r.rec, sizeof s.bytes);
+  snapshot_texts(s, r);
   memcpy(s.addr_key, addr_key, sizeof s.addr_key);
+}
+
+// A matched pair is picked from and listed: both records get all their texts, the previous
+// one unpacked again from its bytes as read.
+static void complete_pair() {
+  if (!cur_complete) mail_unpack(mail_ctx.cur, unpack_fields);
+  cur_complete = true;
+  if (dup_prev.complete) return;
+  static mail_record previous;
+  memcpy(previous.rec, dup_prev.bytes, sizeof previous.rec);
+  mail_unpack(previous, unpack_fields);
+  snapshot_texts(dup_prev, previous);
+  dup_prev.complete = true;
 }
 
 static void list_previous() { list_record(dup_view_of(dup_prev), dup_prev.record, dup_prev.entry); }
@@ -114,8 +136,8 @@ static void pause_on_key() {
 
 // The next record of the field pass, as mail_next gives it, its numbers noted; a record the
 // pass has deleted in its batch counts as deleted already (a key file may name it again).
-static bool next_record(bool composed) {
-  while (mail_next(true, composed)) {
+static bool next_record() {
+  while (mail_next(true, unpack_leading)) {
     note_numbers();
     if (!dup_pending(cur_record)) return true;
   }
@@ -130,17 +152,18 @@ void dup_field_pass() {
   scr_header("DUPELIST");
   con_locate(1, 3);
   bool keyed = mail_ctx.key_kind != key_none;
-  // The pass lists the texts of dup_view alone, so the records are not composed.
-  constexpr bool composed = false;
-  if (next_record(composed)) {
+  if (next_record()) {
     dup_addr_key(mail_ctx.cur.address1, addr_key);
     snapshot(cur.addr_key);
-    while (next_record(composed)) {
+    while (next_record()) {
       show_progress(keyed ? cur_entry : cur_record, " ");
       matched = false;
       dup_addr_key(mail_ctx.cur.address1, addr_key);
       // A key file that names one record twice in a row must not make it its own duplicate.
-      if (cur_record != dup_prev.record && dup_test(cur, dup_view_of(dup_prev))) matched = in_group = true;
+      if (cur_record != dup_prev.record && dup_test(cur, dup_view_of(dup_prev))) {
+        matched = in_group = true;
+        complete_pair();
+      }
       if (in_group)
         dup_pair(cur);
       else

@@ -76,14 +76,14 @@ bool rf_is_empty(const uint8_t* record, uint16_t size) { return rf_record_empty(
 uint16_t rf_empty_records(recfile& rf, uint16_t* first) {
   *first = 0;
   if (rf.fd < 0 || rf.record_size == 0) return 0;
-  static uint8_t chunk[32768];
+  // Each chunk comes from the host straight into place, past the handle's window: the whole
+  // file crosses memory once.
+  static uint8_t chunk[32 * 1024];
   const uint16_t per_chunk = static_cast<uint16_t>(sizeof chunk / rf.record_size);
   uint16_t empties = 0;
   for (uint32_t n = 1; n < rf.record_count; n += per_chunk) {
     uint32_t records = std::min<uint32_t>(per_chunk, rf.record_count - n);
-    int32_t offset = record_offset(rf, static_cast<uint16_t>(n));
-    if (pc::dos_seek(rf.fd, offset, pc::seek_set) != offset) break;
-    int32_t got = pc::dos_read(rf.fd, chunk, records * rf.record_size);
+    int32_t got = pc::dos_read_at(rf.fd, record_offset(rf, static_cast<uint16_t>(n)), chunk, records * rf.record_size);
     if (got < 0) break;
     for (uint32_t i = 0; i < records && (i + 1) * rf.record_size <= static_cast<uint32_t>(got); ++i) {
       if (!rf_record_empty(chunk + i * rf.record_size, rf.record_size)) continue;

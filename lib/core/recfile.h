@@ -81,7 +81,7 @@ bool rf_is_empty(const uint8_t* record, uint16_t size);
 
 // The empty records among records 1 to record_count - 1 of an open file: how many, and the
 // first of them in *first (0 when there is none). A reader in record order would end the list
-// at the first, losing every record after it. Moves the file position; writes nothing.
+// at the first, losing every record after it. Reads past the handle's window; writes nothing.
 uint16_t rf_empty_records(recfile& rf, uint16_t* first);
 
 // Nothing to reset: the layer keeps no state beyond the handles its users own.

@@ -221,7 +221,7 @@ int mail_open() {
   return 0;
 }
 
-int mail_next(bool skip_deleted, bool composed) {
+int mail_next(bool skip_deleted, mail_unpacking how) {
   mail_record& r = mail_ctx.cur;
   for (;;) {
     mail_blank(r);
@@ -233,7 +233,7 @@ int mail_next(bool skip_deleted, bool composed) {
     if (rf_read(r.rec, mf, mail_ctx.next_record) < 0) return 0;
     ++mail_ctx.next_record;
     if (skip_deleted && mail_deleted(r.rec)) continue;
-    mail_unpack(r, composed);
+    mail_unpack(r, how);
     return 1;
   }
 }

@@ -86,11 +86,18 @@ bool mail_changed_outside();
 // other program left it.
 void mail_close();
 
+// How much of a record mail_unpack makes.
+enum mail_unpacking : int {
+  unpack_leading,  // the copy, Last Name to Address 1 and zip_text: what a pass compares
+  unpack_fields,   // the copy, the ten text fields and the texts of the fixed fields
+  unpack_all,      // all of those and the composed texts
+};
+
 // Makes the next record in key order (with a key file) or file order the current record,
-// unpacked into mail_ctx.cur (composed as mail_unpack does); with skip_deleted, records whose
+// unpacked into mail_ctx.cur as mail_unpack does (how); with skip_deleted, records whose
 // Selection Code begins with "#" are passed over. Returns 1, or 0 when there are no more (end
 // of key, a key entry past the end of the mail file, a record that cannot be read or is empty).
-int mail_next(bool skip_deleted, bool composed = true);
+int mail_next(bool skip_deleted, mail_unpacking how = unpack_all);
 
 // Reads mail record n into mail_ctx.cur and unpacks it; moves no counter. Returns 1, or -1 when
 // n is not 1 to record_count - 1 or the record cannot be read.
@@ -104,11 +111,13 @@ const char* mail_info_label();
 
 // Copies r.rec to r.copy, unpacks the ten text fields (a field running past byte 200 is cut
 // there, later fields are empty; a field is kept to 35 characters), builds name_display and
-// calls mail_format. Not composed, it builds only the texts of the fixed fields (state_text,
-// zip_text, phone_text, select_text, fax_text) and leaves name_display, state_zip, city_line
-// and phone_line as they were: a pass over every record that shows none of them saves their
-// making.
-void mail_unpack(mail_record& r = mail_ctx.cur, bool composed = true);
+// calls mail_format. With unpack_fields it builds only the texts of the fixed fields
+// (state_text, zip_text, phone_text, select_text, fax_text) and leaves name_display,
+// state_zip, city_line and phone_line as they were: a pass over every record that shows none
+// of them saves their making. With unpack_leading it unpacks Last Name, First Name, Company
+// and Address 1 and builds zip_text, and leaves every other text as it was: a pass that
+// compares those alone unpacks the rest only of the records it shows.
+void mail_unpack(mail_record& r = mail_ctx.cur, mail_unpacking how = unpack_all);
 
 // Builds state_text, zip_text, state_zip, city_line, phone_text, select_text, phone_line and
 // fax_text from r.copy and the text fields (zip_style from mail_ctx).

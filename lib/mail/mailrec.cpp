@@ -57,12 +57,17 @@ void mail_format(mail_record& r) {
   compose(r);
 }
 
-void mail_unpack(mail_record& r, bool composed) {
+void mail_unpack(mail_record& r, mail_unpacking how) {
   std::memcpy(r.copy, r.rec, mail_rec_size);
   int pos = 0;
-  for (int i = 0; i < mf_count; ++i) mail_text_field(mail_field_text(r, i), r.copy, pos);
+  int fields = how == unpack_leading ? mf_address1 + 1 : mf_count;
+  for (int i = 0; i < fields; ++i) mail_text_field(mail_field_text(r, i), r.copy, pos);
+  if (how == unpack_leading) {
+    build_zip(r);
+    return;
+  }
   format_fixed(r);
-  if (!composed) return;
+  if (how != unpack_all) return;
   Text name(r.name_display, sizeof r.name_display);
   if (r.first_name[0] != '\0') name.str(r.first_name).ch(' ');
   name.str(r.last_name);

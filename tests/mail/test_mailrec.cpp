@@ -224,14 +224,14 @@ TEST(MailFormat, NamesSelectionAndPhoneLine) {
   EXPECT_TRUE(mail_deleted(packed(e).rec));
 }
 
-// A pass that shows no composed text unpacks without them; every other text must come out as
-// the full unpack makes it.
-TEST(MailUnpack, WithoutComposingBuildsAllButTheComposedTexts) {
+// A record with every text of a listing filled in.
+mailbuild::Entry filled_entry() {
   mailbuild::Entry e;
   e.last = "SMITH";
   e.first = "JOHN";
   e.company = "ACME TOOLS";
   e.address1 = "12 ELM ST";
+  e.address2 = "APT 5";
   e.city = "BOSTON";
   e.state = "MA";
   e.zip = "02134-5678";
@@ -239,11 +239,18 @@ TEST(MailUnpack, WithoutComposingBuildsAllButTheComposedTexts) {
   e.fax = "617-555-9999";
   e.select = "VIP";
   e.memo[0] = "Catalog request";
+  return e;
+}
+
+// A pass that shows no composed text unpacks without them; every other text must come out as
+// the full unpack makes it.
+TEST(MailUnpack, WithoutComposingBuildsAllButTheComposedTexts) {
+  mailbuild::Entry e = filled_entry();
   mail_record full = packed(e);
   mail_record lean;
   mailbuild::pack_record(e, lean.rec);
   for (char* t : {lean.name_display, lean.state_zip, lean.city_line, lean.phone_line}) std::strcpy(t, "old");
-  mail_unpack(lean, false);
+  mail_unpack(lean, unpack_fields);
   EXPECT_EQ(std::memcmp(lean.copy, full.copy, sizeof full.copy), 0);
   for (int i = 0; i < mf_count; ++i) EXPECT_STREQ(mail_field_text(lean, i), mail_field_text(full, i)) << i;
   EXPECT_STREQ(lean.state_text, full.state_text);
@@ -253,6 +260,22 @@ TEST(MailUnpack, WithoutComposingBuildsAllButTheComposedTexts) {
   EXPECT_STREQ(lean.fax_text, full.fax_text);
   EXPECT_STREQ(lean.select_text, full.select_text);
   for (const char* t : {lean.name_display, lean.state_zip, lean.city_line, lean.phone_line}) EXPECT_STREQ(t, "old");
+}
+
+// A pass that compares names, company and address unpacks only those and the ZIP text; the
+// texts after them stay as they were until the record is shown.
+TEST(MailUnpack, LeadingTextsAloneLeaveTheRestAsTheyWere) {
+  mailbuild::Entry e = filled_entry();
+  mail_record full = packed(e);
+  mail_record lean;
+  mailbuild::pack_record(e, lean.rec);
+  for (char* t : {lean.address2, lean.city, lean.state_text, lean.phone_text, lean.select_text}) std::strcpy(t, "x");
+  mail_unpack(lean, unpack_leading);
+  EXPECT_EQ(std::memcmp(lean.copy, full.copy, sizeof full.copy), 0);
+  for (int i = mf_last; i <= mf_address1; ++i) EXPECT_STREQ(mail_field_text(lean, i), mail_field_text(full, i)) << i;
+  EXPECT_STREQ(lean.zip_text, "02134-5678");
+  for (const char* t : {lean.address2, lean.city, lean.state_text, lean.phone_text, lean.select_text})
+    EXPECT_STREQ(t, "x");
 }
 
 TEST(MailBlank, EmptiesTheListedTextsAndBlanksTheFixedFields) {
