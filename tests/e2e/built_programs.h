@@ -25,4 +25,8 @@ inline const std::string esc = "\x1b";
 inline const std::string right = "\x1b[C";
 inline const std::string down = "\x1b[B";
 
+// twinsift's keys for a deleting pass: Lastname Field, level 1, Auto Delete, Disk File, and a
+// key for the file message. The input then ends while "Done. " waits.
+inline const std::string auto_delete_keys = "L\r" + right + "\r" + right + right + "\r ";
+
 }  // namespace e2e

@@ -26,8 +26,8 @@ const char list_csv[] =
     "GREEN,Al,,9 Bay St,TAMPA,FL,33601\n"
     "GREEN,Al,,9 Bay St,TAMPA,FL,33601\n";
 
-// Lastname Field, level 1, Auto Delete, Disk File, a key for the file message.
-const std::string pass_keys = "L\r" + right + "\r" + right + right + "\r  ";
+// The deleting pass, and a key for "Done. ".
+const std::string pass_keys = auto_delete_keys + " ";
 
 ProcessResult run_mailtool(const TempFolder& f, const std::vector<std::string>& args) {
   std::vector<std::string> argv = {mailtool};

@@ -42,7 +42,7 @@ const char seven_csv[] =
     "GREEN,Al,,9 Bay St,MIAMI,FL,33101,e\n";
 
 // Lastname Field, level 1 or 2, Auto Delete, Disk File, a key for the file message.
-const std::string level1_keys = "L\r" + right + "\r" + right + right + "\r ";
+const std::string level1_keys = auto_delete_keys;
 const std::string level2_keys = "L" + down + "\r" + right + "\r" + right + right + "\r ";
 
 void make_list(const TempFolder& f, const std::string& selection = "MAIL.DAT") {

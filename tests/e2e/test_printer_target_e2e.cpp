@@ -87,7 +87,7 @@ TEST(PrinterTarget, AFileTheProgramUsesIsNeverTheTarget) {
 TEST(PrinterTarget, TheJournalOfEarlierPassesTakesNoListing) {
   TempFolder f;
   e2e::tool({"demo", f.path()}, f.path());
-  run_process({twinsift}, "L\r" + right + "\r" + right + right + "\r ", f.path());  // Auto Delete, Disk File
+  run_process({twinsift}, auto_delete_keys, f.path());
   const std::string journal = f.read("DEMO.UND");
   ASSERT_FALSE(journal.empty());
   ProcessResult r = run_process({twinsift}, "L\r\r\r", f.path(), {{"TESSALY_PRINTER", "DEMO.UND"}});  // List, Printer

@@ -15,10 +15,6 @@ using namespace e2e;
 
 namespace {
 
-// Lastname Field, level 1, Auto Delete, Disk File, a key for the file message: a pass that
-// deletes records of the demo list and journals them.
-const std::string auto_delete_keys = "L\r\x1b[C\r\x1b[C\x1b[C\r ";
-
 std::map<std::string, std::string> files_of(const TempFolder& f) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(f.path())) files[entry.path().filename()] = f.read(entry.path().filename());

@@ -54,9 +54,8 @@ TEST(TwinsiftHeadless, LastNameLevel1AutoDeleteDiskFile) {
   TempFolder f;
   make_list(f, "MAIL.DAT");
   std::string before = f.read("MAIL.DAT");
-  // Last name, level 1, Auto Delete, Disk File, a key after the file message; the input then
-  // ends while "Done. " waits, which ends the run as Ctrl-C does.
-  ProcessResult r = run_process({twinsift}, "L\r" + right + "\r" + right + right + "\r ", f.path());
+  // The input ends while "Done. " waits, which ends the run as Ctrl-C does.
+  ProcessResult r = run_process({twinsift}, auto_delete_keys, f.path());
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.out.find(" Done. Hit any key to continue"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("DUPELIST"), std::string::npos);
@@ -75,7 +74,7 @@ TEST(TwinsiftHeadless, KeysSentAheadAnswerTheWaitsAndNeverPauseThePass) {
   std::string before = f.read("MAIL.DAT");
   // One key more than the last run: it is not taken as a key pressed during the pass (which
   // would pause it) but answers "Done. ", and the program ends normally.
-  ProcessResult r = run_process({twinsift}, "L\r" + right + "\r" + right + right + "\r  ", f.path());
+  ProcessResult r = run_process({twinsift}, auto_delete_keys + " ", f.path());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find(" Done. Hit any key to continue"), std::string::npos) << r.out;
   expect_only_deleted(before, f.read("MAIL.DAT"), {1, 4});
