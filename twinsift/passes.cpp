@@ -27,20 +27,21 @@ static void note_numbers() {
   cur_complete = false;
 }
 
-// The texts of r into the snapshot. They have the sizes of the record's, so whole buffers
-// are copied.
-static void snapshot_texts(dup_snapshot& s, const mail_record& r) {
+// The texts of r into the snapshot: those the pass compares, and with all the rest as well.
+// They have the sizes of the record's, so whole buffers are copied.
+static void snapshot_texts(dup_snapshot& s, const mail_record& r, bool all) {
   static_assert(sizeof s.bytes == sizeof r.rec && sizeof s.last == sizeof r.last_name &&
                 sizeof s.zip == sizeof r.zip_text && sizeof s.phone == sizeof r.phone_text &&
                 sizeof s.state == sizeof r.state_text && sizeof s.select == sizeof r.select_text);
   memcpy(s.last, r.last_name, sizeof s.last);
   memcpy(s.first, r.first_name, sizeof s.first);
   memcpy(s.addr1, r.address1, sizeof s.addr1);
-  memcpy(s.addr2, r.address2, sizeof s.addr2);
   memcpy(s.company, r.company, sizeof s.company);
+  memcpy(s.zip, r.zip_text, sizeof s.zip);
+  if (!all) return;
+  memcpy(s.addr2, r.address2, sizeof s.addr2);
   memcpy(s.city, r.city, sizeof s.city);
   memcpy(s.state, r.state_text, sizeof s.state);
-  memcpy(s.zip, r.zip_text, sizeof s.zip);
   memcpy(s.select, r.select_text, sizeof s.select);
   memcpy(s.memo1, r.memo1, sizeof s.memo1);
   memcpy(s.phone, r.phone_text, sizeof s.phone);
@@ -54,7 +55,7 @@ static void snapshot(const char* addr_key) {
   s.entry = cur_entry;
   s.complete = cur_complete;
   memcpy(s.bytes, r.rec, sizeof s.bytes);
-  snapshot_texts(s, r);
+  snapshot_texts(s, r, cur_complete);
   memcpy(s.addr_key, addr_key, sizeof s.addr_key);
 }
 
@@ -67,7 +68,7 @@ static void complete_pair() {
   static mail_record previous;
   memcpy(previous.rec, dup_prev.bytes, sizeof previous.rec);
   mail_unpack(previous, unpack_fields);
-  snapshot_texts(dup_prev, previous);
+  snapshot_texts(dup_prev, previous, true);
   dup_prev.complete = true;
 }
 

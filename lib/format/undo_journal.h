@@ -54,6 +54,25 @@ inline uint32_t undo_seal(const char* text, size_t len) {
   return crc32_update(0, reinterpret_cast<const uint8_t*>(text), len);
 }
 
+// v as digits lowercase hex digits at out (no NUL); the end. A pass writes a line for each
+// deletion, so its numbers are formatted by hand.
+inline char* undo_put_hex(char* out, uint32_t v, int digits) {
+  for (int i = digits - 1; i >= 0; --i, v >>= 4) out[i] = "0123456789abcdef"[v & 15];
+  return out + digits;
+}
+
+// The len bytes of text already at out get their seal and CR LF (out holds at least len + 12
+// bytes); the line's length.
+inline int undo_seal_in_place(char* out, size_t len) {
+  char* p = out + len;
+  *p++ = ' ';
+  p = undo_put_hex(p, undo_seal(out, len), 8);
+  *p++ = '\r';
+  *p++ = '\n';
+  *p = '\0';
+  return static_cast<int>(len + 11);
+}
+
 // The text (no line end) with its seal and CR LF into out (size bytes); its length, or 0 (out
 // emptied) when it does not fit.
 inline int undo_sealed_line(char* out, size_t size, const char* text) {
@@ -63,8 +82,7 @@ inline int undo_sealed_line(char* out, size_t size, const char* text) {
     return 0;
   }
   std::memmove(out, text, len);
-  std::snprintf(out + len, size - len, " %08x\r\n", static_cast<unsigned>(undo_seal(out, len)));
-  return static_cast<int>(len + 11);
+  return undo_seal_in_place(out, len);
 }
 
 // A pass's first line: "TWINSIFT PASS <date> <mail file name> <seal>" and CR LF, into out
@@ -77,13 +95,27 @@ inline int undo_pass_line(char* out, size_t size, const char* date, const char* 
   return 0;
 }
 
-// One deletion as a sealed journal line (CR LF ended) into out (at least 40 bytes); its length.
+// One deletion as a sealed journal line (CR LF ended) into out (at least 40 bytes); its length,
+// or 0 (out emptied) when it does not fit.
 inline int undo_entry_line(char* out, size_t size, uint16_t record, const uint8_t original_select[4],
                            uint32_t fingerprint) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%u %02x%02x%02x%02x %08x", static_cast<unsigned>(record), original_select[0],
-                original_select[1], original_select[2], original_select[3], static_cast<unsigned>(fingerprint));
-  return undo_sealed_line(out, size, text);
+  char text[32];  // "%u %02x%02x%02x%02x %08x"
+  char digits[5];
+  int n = 0;
+  for (unsigned v = record; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+  char* p = text;
+  while (n > 0) *p++ = digits[--n];
+  *p++ = ' ';
+  for (int i = 0; i < 4; ++i) p = undo_put_hex(p, original_select[i], 2);
+  *p++ = ' ';
+  p = undo_put_hex(p, fingerprint, 8);
+  size_t len = static_cast<size_t>(p - text);
+  if (len + 12 > size) {
+    if (size > 0) out[0] = '\0';
+    return 0;
+  }
+  std::memcpy(out, text, len);
+  return undo_seal_in_place(out, len);
 }
 
 // Whether a pass line appended to a journal whose last byte is last_byte (-1: the journal is

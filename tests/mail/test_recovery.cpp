@@ -551,6 +551,25 @@ TEST(JournalLines, SealedLinesAndTheirBounds) {
   EXPECT_EQ(pass.substr(0, 33), "TWINSIFT PASS 15 JAN 88 DEMO.DAT ");
   EXPECT_TRUE(undo_seal_matches(out, pass.size() - 2));
   EXPECT_EQ(undo_pass_line(out, sizeof out, "15 JAN 88", std::string(200, 'A').c_str()), 0);
+  // Deletion lines: the record in decimal, the four Selection Code bytes and the fingerprint in
+  // lowercase hex, as printf writes them.
+  struct entry_case {
+    uint16_t record;
+    uint8_t select[4];
+    uint32_t fingerprint;
+  };
+  for (const entry_case& c : {entry_case{0, {0, 0, 0, 0}, 0}, entry_case{17, {'A', 'B', '1', '2'}, 0x8c0e33a1},
+                              entry_case{65535, {0xFF, 0x0A, 0x23, 0x80}, 0xFFFFFFFF}, entry_case{1000, {}, 0x0000f00d}}) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%u %02x%02x%02x%02x %08x", static_cast<unsigned>(c.record), c.select[0], c.select[1],
+                  c.select[2], c.select[3], static_cast<unsigned>(c.fingerprint));
+    char want[64];
+    int want_len = undo_sealed_line(want, sizeof want, text);
+    EXPECT_EQ(undo_entry_line(out, sizeof out, c.record, c.select, c.fingerprint), want_len) << text;
+    EXPECT_STREQ(out, want);
+    EXPECT_EQ(undo_entry_line(out, static_cast<size_t>(want_len), c.record, c.select, c.fingerprint), 0) << text;
+    EXPECT_STREQ(out, "");
+  }
   EXPECT_TRUE(undo_needs_line_break('4'));
   EXPECT_FALSE(undo_needs_line_break('\n'));
   EXPECT_FALSE(undo_needs_line_break(-1));
