@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,11 +121,12 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i)
     cat_best = std::min(cat_best, bench::run_measured({"/bin/cat", "BIG.DAT"}, folder, "", folder + "/CAT.OUT").seconds);
   printf("\ncat BIG.DAT (%zu bytes): %.4f s\n", big.mail.size(), cat_best);
-  printf("goal: file order >= 1000000 records/s (%s), key order >= 500000 (%s), peak memory < 16 MB (%s)\n",
-         file_rate >= 1e6 ? "met" : "missed", key_rate >= 5e5 ? "met" : "missed",
+  printf("goal: file order >= 5000000 records/s (%s), key order >= 1400000 (%s), peak memory < 16 MB (%s)\n",
+         file_rate >= 5e6 ? "met" : "missed", key_rate >= 1.4e6 ? "met" : "missed",
          worst_rss < 16 * 1024 ? "met" : "missed");
 
-  std::string cleanup = "rm -rf '" + folder + "'";
-  if (system(cleanup.c_str()) != 0) fprintf(stderr, "could not remove %s\n", folder.c_str());
+  std::error_code gone;
+  std::filesystem::remove_all(folder, gone);
+  if (gone) fprintf(stderr, "could not remove %s: %s\n", folder.c_str(), gone.message().c_str());
   return ok ? 0 : 1;
 }
