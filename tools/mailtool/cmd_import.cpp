@@ -67,11 +67,8 @@ std::string real_path(const std::string& path) {
     std::free(r);
     return out;
   }
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (char* r = ::realpath(folder.c_str(), nullptr)) {
-    std::string out = std::string(r) + "/" + name;
+  if (char* r = ::realpath(mailbuild::folder_of(path).c_str(), nullptr)) {
+    std::string out = std::string(r) + "/" + mailbuild::name_of(path);
     std::free(r);
     return out;
   }
@@ -90,11 +87,6 @@ uint16_t profile_date(const std::string& folder) {
   constexpr size_t date_end = offsetof(Profile, system_date) + sizeof(uint16_t);
   if (name.empty() || !mailbuild::read_input(folder + "/" + name, bytes, err, 4096) || bytes.size() < date_end) return 0;
   return profile_from_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()).system_date;
-}
-
-std::string folder_of(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -177,7 +169,7 @@ int run_import(const Args& a) {
   std::string columns = plain_or_new(mail) ? mailbuild::columns_file_name(mail) : "";
   if (int status = check_report(a, mail, {csv, mail, columns})) return status;
   ImportedList list;
-  uint16_t made_on = mail == "-" ? 0 : profile_date(folder_of(mail));
+  uint16_t made_on = mail == "-" ? 0 : profile_date(mailbuild::folder_of(mail));
   if (int status = read_list(a, csv, made_on ? made_on : today(), list)) return status;
   bool replacing = mail != "-" && exists(mail);
   std::string err;

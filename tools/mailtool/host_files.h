@@ -68,6 +68,8 @@ bool finish_writes(int fd, bool ok, const std::string& path, std::string& err);
 
 // Writes all the bytes to the descriptor (a short write is continued); false with errno set.
 bool write_all(int fd, const std::string& bytes);
+// The folder of a path: what comes before its last slash ("." when none, "/" for the root).
+std::string folder_of(const std::string& path);
 // The last part of a path (after its last slash).
 std::string name_of(const std::string& path);
 
