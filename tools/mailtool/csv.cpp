@@ -47,10 +47,14 @@ std::vector<OutColumn> planned_columns(const ColumnPlan& plan, const std::vector
     used[f] = true;
     if (memo >= 0) used[memo] = true;
   }
-  for (int f = 0; f < csv_column_count; ++f) {
-    bool held = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return !entry_fields(e)[f].empty(); });
-    if (!used[f] && held) out.push_back({csv_columns[f], f, -1});
+  // The fields some record holds, found in one walk over the records.
+  std::vector<bool> held(csv_column_count, false);
+  for (const Entry& e : entries) {
+    std::vector<std::string> fields = entry_fields(e);
+    for (int f = 0; f < csv_column_count; ++f) held[f] = held[f] || !fields[f].empty();
   }
+  for (int f = 0; f < csv_column_count; ++f)
+    if (!used[f] && held[f]) out.push_back({csv_columns[f], f, -1});
   return out;
 }
 
