@@ -14,6 +14,7 @@
 #include "pc/host/internal/screen_record.h"
 #include "pc/host/cp437.h"
 #include "pc/host/shell_output.h"
+#include "pc/internal/host_write.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -111,22 +112,9 @@ size_t screen_utf8(char* out) {
   return n;
 }
 
-// 0, or the errno of the write that failed.
-int write_fully(int fd, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    ssize_t n = write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) return EIO;
-    if (n < 0) return errno;
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 int write_screen(int fd) {
   char text[screen_text_room];
-  return write_fully(fd, text, screen_utf8(text));
+  return host_write_all(fd, text, screen_utf8(text));
 }
 
 int screen_fd_on_signal = -1;
