@@ -16,6 +16,7 @@
 #include "pc/internal/command_internal.h"
 #include "pc/dos.h"
 #include "pc/internal/dos_internal.h"
+#include "pc/internal/host_write.h"
 #include "pc/host/backend.h"
 #include "pc/machine.h"
 
@@ -33,20 +34,6 @@ struct Destination {
   std::string shown;   // the target file's name as typed
   std::string device;  // CON, NUL, PRN or LPT1 as typed, or ""
 };
-
-bool write_all(int fd, const uint8_t* data, size_t count) {
-  while (count > 0) {
-    ssize_t n = write(fd, data, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    count -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // What went wrong with a copy: the errno, and whether it was reading the source.
 struct Failure {
@@ -66,7 +53,7 @@ Failure copy_bytes(int in, int out, const std::string& source) {
     if (n < 0) return {errno, true};
     if (n == 0) return {};
     if (backend().fail_write()) return {ENOSPC, false};
-    if (!write_all(out, buf.get(), static_cast<size_t>(n))) return {errno, false};
+    if (int error = host_write_all(out, buf.get(), static_cast<size_t>(n))) return {error, false};
     offset += n;
   }
 }
