@@ -68,8 +68,7 @@ int aside_place(AsideFile& file) {
   if (file.named.empty()) {
     // A file without a name gets one beside the target first: rename cannot take it as it is.
     file.named = temporary_name(file.target);
-    std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (linkat(AT_FDCWD, file.self_c, AT_FDCWD, file.named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       error = errno;
       file.named.clear();
     }
