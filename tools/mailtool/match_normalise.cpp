@@ -92,7 +92,6 @@ std::string joined(const Words& words, size_t from = 0) {
   return s;
 }
 
-// The generation words a name may carry; their code in Person::suffix is the index + 1.
 // The generation words a name may carry and their code in Person::suffix (RJ and RS: JR and
 // SR with their letters swapped).
 constexpr struct {
