@@ -39,10 +39,10 @@ Key order_key(const Person& p, int order) {
   }
 }
 
-// Each record against the window before it in one order: the links found are appended.
 // Links as one number each, a above b, so that they sort and merge cheaply.
 uint64_t pair_code(uint32_t a, uint32_t b) { return a < b ? uint64_t{a} << 32 | b : uint64_t{b} << 32 | a; }
 
+// Each record against the window before it in one order: the links found are appended.
 void links_in_order(const std::vector<Person>& persons, int order, int window, double min_score,
                     std::vector<uint64_t>& out) {
   std::vector<Key> keys(persons.size());
