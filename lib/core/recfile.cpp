@@ -2,7 +2,6 @@
 // header's counters and date kept as the suite's readers expect them.
 #include "lib/core/recfile.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -70,8 +69,6 @@ void note_identity(recfile& rf, const uint8_t head[rf_header_size]) {
 }
 
 }  // namespace
-
-bool rf_is_empty(const uint8_t* record, uint16_t size) { return rf_record_empty(record, size); }
 
 uint16_t rf_empty_records(recfile& rf, uint16_t* first) {
   *first = 0;
@@ -148,7 +145,7 @@ int rf_read(void* dest, recfile& rf, uint16_t n) {
   int32_t got = pc::dos_read(rf.fd, rf.buffer, rf.record_size);
   if (got < 0) report(rf, "Disk read error. ");
   if (got != rf.record_size) return -1;
-  if (rf_is_empty(rf.buffer, rf.record_size)) return -1;
+  if (rf_record_empty(rf.buffer, rf.record_size)) return -1;
   std::memcpy(dest, rf.buffer, rf.record_size);
   return 0;
 }

@@ -76,9 +76,6 @@ int rf_mark_end(recfile& rf, uint16_t n);
 // DOS handle. Returns 0, or -1 when the handle was not open.
 int rf_close(recfile& rf);
 
-// True when the first five bytes of a record are all Ctrl-Z (the record is empty).
-bool rf_is_empty(const uint8_t* record, uint16_t size);
-
 // The empty records among records 1 to record_count - 1 of an open file: how many, and the
 // first of them in *first (0 when there is none). A reader in record order would end the list
 // at the first, losing every record after it. Reads past the handle's window; writes nothing.
