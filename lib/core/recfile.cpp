@@ -158,8 +158,7 @@ int rf_write(const void* src, recfile& rf, uint16_t n) {
 
 int rf_write_part(recfile& rf, uint16_t n, uint16_t at, const void* src, uint16_t count) {
   if (rf.fd < 0 || at + count > rf.record_size) return -1;
-  int64_t offset = static_cast<int64_t>(n) * rf.record_size + at;
-  if (pc::dos_write_at(rf.fd, offset, src, count) == count) return 0;
+  if (pc::dos_write_at(rf.fd, record_offset(rf, n) + at, src, count) == count) return 0;
   report_write_error(rf);
   return -1;
 }
