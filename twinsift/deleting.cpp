@@ -69,13 +69,12 @@ void dup_write(const dup_deletion& d) {
   if (!d.rec) return;
   queued_deletion q{d.record, {}, list_last_select_at()};
   std::memcpy(q.select, d.select, sizeof q.select);
+  batch[batch_count++] = q;
   if (stopped || !journal_note(d.record, d.original)) {
     // The journal's handle may have lost earlier lines of the batch with this one.
-    batch[batch_count++] = q;
     abandon_from(0);
     return;
   }
-  batch[batch_count++] = q;
   set_pending(d.record, true);
   auto now = std::chrono::steady_clock::now();
   if (batch_count == 1) batch_started = now;
