@@ -136,8 +136,9 @@ void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
   if (list_printer || list_disk) {
     char buf[600];
     dupe_text_builder t(buf, sizeof buf);
-    dupe_entry_head(t, entry_texts(v), rec, keyed, entry);
-    size_t select_at = dupe_entry_codes(t, entry_texts(v));
+    dupe_entry_texts texts = entry_texts(v);
+    dupe_entry_head(t, texts, rec, keyed, entry);
+    size_t select_at = dupe_entry_codes(t, texts);
     if (list_printer) prn_puts(buf);
     disk_write(buf, select_at);
   }
@@ -155,7 +156,8 @@ void list_key_record(uint16_t rec, uint16_t entry) {
   if (list_printer || list_disk) {
     char buf[600];
     dupe_text_builder t(buf, sizeof buf);
-    dupe_entry_head(t, entry_texts(v), rec, true, entry);
+    dupe_entry_texts texts = entry_texts(v);
+    dupe_entry_head(t, texts, rec, true, entry);
     size_t head = t.len;
     if (list_printer) {  // line 4 on paper: "%7s%s\n\n" with the phone line
       t.blanks(7);
@@ -165,7 +167,7 @@ void list_key_record(uint16_t rec, uint16_t entry) {
       t.len = head;
       buf[head] = 0;
     }
-    size_t select_at = dupe_entry_codes(t, entry_texts(v));
+    size_t select_at = dupe_entry_codes(t, texts);
     disk_write(buf, select_at);
   }
   screen_line(false, rec, v);
