@@ -37,7 +37,8 @@ class Backend {
   // true makes it fail as a full disk: nothing of it is written and DOS reports a count of 0.
   virtual bool fail_write() { return false; }
   // A host read, write or flush to the disk of a file is about to happen (the host path as
-  // opened, the file offset, the byte count; 0 and 0 for a flush). An errno value makes that call fail with it; 0 lets it go.
+  // opened, the file offset, the byte count; 0 and 0 for a flush). An errno value makes that
+  // call fail with it; 0 lets it go.
   virtual int host_call(HostCall call, const std::string& path, int64_t offset, size_t count) {
     (void)call, (void)path, (void)offset, (void)count;
     return 0;

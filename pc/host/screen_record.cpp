@@ -3,8 +3,9 @@
 //   25 lines as the headless dump prints them
 // and a last entry "--- screen N: end, status S ---" holding the screen the program ended on.
 // Both are written aside and put in place of their files when the program ends (the log also
-// when a terminating signal ends it), after the checks every output of the machine passes; a file that is there already must be an earlier
-// picture or log, so that a setting that names a data file never replaces it.
+// when a terminating signal ends it), after the checks every output of the machine passes; a
+// file that is there already must be an earlier picture or log, so that a setting that names a
+// data file never replaces it.
 #include "pc/host/internal/screen_record.h"
 
 #include <fcntl.h>
