@@ -53,7 +53,7 @@ int textkit_main(int, char**) {
   prof_load();
   vid_setup();
   for (;;) {
-    menu_pick(main_window, main_list);
+    int menu_result = menu_pick(main_window, main_list);
     if (menu_result == -1) return 0;
     if (auto op = operation_of(menu_result)) op();
   }

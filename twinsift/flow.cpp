@@ -63,8 +63,7 @@ void bell() { con_putc(7); }
 // no choice rings the bell and shows the menu again.
 bool choose_field() {
   for (;;) {
-    menu_pick(main_window, main_list);
-    switch (menu_result) {
+    switch (menu_pick(main_window, main_list)) {
       case 1: case 'Z': dup_field = dup_zip_key; return true;
       case 2: case 'A': dup_field = dup_address; return true;
       case 3: case 'L': dup_field = dup_lastname; return true;
@@ -78,7 +77,7 @@ bool choose_field() {
 // The level menu until a level is chosen (true) or Esc (false); letters ring the bell.
 bool choose_level() {
   for (;;) {
-    menu_pick(level_window, level_list);
+    int menu_result = menu_pick(level_window, level_list);
     if (menu_result >= 1 && menu_result <= 3) {
       dup_level = menu_result;
       return true;

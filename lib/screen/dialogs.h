@@ -50,18 +50,17 @@ struct form_desc {
 };
 
 // ---- shared dialogue state (kept between dialogues) ----
-extern int16_t menu_result;  // last vertical menu: 1..n, an upper-case letter code, or -1
-extern int form_cur;         // index of the current form field
+extern int form_cur;  // index of the current form field
 constexpr int choice_flag_count = 8;
 // Flag bytes the choice forms' buttons point at; form_run starts on the first index set.
 extern char choice_flags[choice_flag_count];
 
 // Vertical menu in a window over the screen (save level 1); the screen is restored afterwards.
-// The result is left in menu_result.
-void menu_pick(const win_desc& window, const list_desc& list);
+// Returns the choice as list_select does.
+int menu_pick(const win_desc& window, const list_desc& list);
 // The list part of menu_pick: draws the list and reads key words until Enter (the choice's
-// number from 1), Esc (-1) or a letter (its upper-case code; U is taken as Up). Returns and
-// leaves the result in menu_result.
+// number from 1), Esc (-1) or a letter (its upper-case code; U is taken as Up), and returns
+// that result.
 int list_select(const list_desc& list);
 
 // Form in a window over the screen (save level 2); the screen is restored afterwards. Returns
@@ -80,5 +79,5 @@ int field_edit(form_field& field);
 // (the space bar toggles the button's flag first). Other keys sound the bell.
 int field_choice_key(form_field& field);
 
-// Back to start values for tests: menu_result 0, form_cur 0, every choice flag 0.
+// Back to start values for tests: form_cur 0, every choice flag 0.
 void menu_reset();

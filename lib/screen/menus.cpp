@@ -100,14 +100,13 @@ int list_select(const list_desc& list) {
       case MenuKey::ignore: break;
     }
   }
-  menu_result = result;
   return result;
 }
 
-void menu_pick(const win_desc& window, const list_desc& list) {
-  menu_result = 0;
+int menu_pick(const win_desc& window, const list_desc& list) {
   scr_save(menu_save_level);
   win_draw(window);
-  list_select(list);
+  int menu_result = list_select(list);
   scr_restore(menu_save_level);
+  return menu_result;
 }

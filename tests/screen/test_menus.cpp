@@ -23,7 +23,8 @@ class MenusTest : public ScreenTest {
  protected:
   int pick(const std::vector<uint16_t>& keys) {
     for (uint16_t k : keys) m().press(k);
-    int status = run([] { menu_pick(main_window, main_list); });
+    int menu_result = 0;
+    int status = run([&] { menu_result = menu_pick(main_window, main_list); });
     EXPECT_EQ(status, 0);
     return menu_result;
   }
@@ -108,13 +109,10 @@ TEST_F(MenusTest, HighlightFollowsTheKeys) {
   EXPECT_EQ(m().backend.bells, 0);
 }
 
-TEST_F(MenusTest, ResultIsClearedBeforeEachMenu) {
-  menu_result = 42;
-  m().press(pc::key::esc);
-  run([] { menu_pick(main_window, main_list); });
-  EXPECT_EQ(menu_result, -1);
-  // A stale result must not end the next list at its first move.
-  menu_result = 3;
+TEST_F(MenusTest, EachMenuStartsWithoutAResult) {
+  EXPECT_EQ(pick({pc::key::esc}), -1);
+  EXPECT_EQ(pick({pc::key_word_of_char('z')}), 'Z');
+  // The last menu's result must not end the next list at its first move.
   m().press(pc::key::down);
   m().press(pc::key::enter);
   int got = 0;
