@@ -5,10 +5,10 @@
 
 #include "fileutil/fileutil.h"
 #include "fileutil/windows/windows.h"
-#include "lib/core/console.h"
-#include "lib/core/field.h"
-#include "lib/core/keyboard.h"
-#include "lib/core/profile.h"
+#include "lib/screen/console.h"
+#include "lib/screen/field.h"
+#include "lib/io/keyboard.h"
+#include "lib/io/profile.h"
 #include "lib/screen/video.h"
 #include "pc/bytes.h"
 

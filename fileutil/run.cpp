@@ -1,8 +1,8 @@
 // Starting COMMAND.COM with a chore's command line, and what is shown when it will not start.
 #include "fileutil/fileutil.h"
-#include "lib/core/console.h"
-#include "lib/core/keyboard.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/io/keyboard.h"
+#include "lib/dialogue/prompts.h"
 #include "pc/dos.h"
 
 namespace {

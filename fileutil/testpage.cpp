@@ -1,7 +1,7 @@
 // The printer test page: the printer's status first, then TESTPAGE from the current folder
 // byte for byte up to a Ctrl-Z, and a form feed.
 #include "fileutil/fileutil.h"
-#include "lib/core/print.h"
+#include "lib/io/print.h"
 #include "pc/dos.h"
 #include "pc/printer.h"
 

@@ -2,10 +2,10 @@
 // paged print output.
 #include "fileutil/fileutil.h"
 #include "fileutil/text_lines.h"
-#include "lib/core/console.h"
-#include "lib/core/keyboard.h"
-#include "lib/core/print.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/io/keyboard.h"
+#include "lib/io/print.h"
+#include "lib/dialogue/prompts.h"
 #include "pc/dos.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_machine.h"
 #include "lib/format/key_files.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "lib/core/profile.h"
+#include "lib/io/profile.h"
 #include "pc/host/test_backend.h"
 #include "tests/support/suite_machine.h"
 

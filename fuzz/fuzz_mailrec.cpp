@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "lib/format/mail_record.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 
 namespace {
 

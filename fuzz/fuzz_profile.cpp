@@ -3,8 +3,8 @@
 #include <string>
 
 #include "fuzz/fuzz_machine.h"
-#include "lib/core/console.h"
-#include "lib/core/dates.h"
+#include "lib/screen/console.h"
+#include "lib/io/dates.h"
 #include "lib/screen/video.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

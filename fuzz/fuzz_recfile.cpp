@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_machine.h"
-#include "lib/core/recfile.h"
+#include "lib/io/recfile.h"
 #include "lib/format/record_file.h"
 #include "tools/mailtool/recovery.h"
 

@@ -4,7 +4,7 @@
 
 #include "fuzz/fuzz_machine.h"
 #include "lib/format/selection.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace {

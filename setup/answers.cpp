@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lib/core/console.h"
+#include "lib/screen/console.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"
 #include "setup/setup.h"

@@ -2,12 +2,12 @@
 // the printer format, and the update question that ends the program.
 #include <cstdio>
 
-#include "lib/core/console.h"
-#include "lib/core/dates.h"
-#include "lib/core/field.h"
-#include "lib/core/keyboard.h"
-#include "lib/core/profile.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/io/dates.h"
+#include "lib/screen/field.h"
+#include "lib/io/keyboard.h"
+#include "lib/io/profile.h"
+#include "lib/dialogue/prompts.h"
 #include "setup/setup.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // and page endings. Each change is written at the value column of its row on the setup screen.
 #include <cstdint>
 
-#include "lib/core/console.h"
-#include "lib/core/profile.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/io/profile.h"
+#include "lib/dialogue/prompts.h"
 #include "setup/setup.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "lib/core/console.h"
-#include "lib/core/dates.h"
-#include "lib/core/profile.h"
+#include "lib/screen/console.h"
+#include "lib/io/dates.h"
+#include "lib/io/profile.h"
 #include "setup/setup.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/core/console.h"
-#include "lib/core/print.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/io/print.h"
+#include "lib/dialogue/prompts.h"
 #include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"

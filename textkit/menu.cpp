@@ -1,7 +1,7 @@
 // textkit's start and main menu: the eight operations, chosen by number (Enter on the
 // highlighted line) or by letter; Esc ends the program.
-#include "lib/core/console.h"
-#include "lib/core/profile.h"
+#include "lib/screen/console.h"
+#include "lib/io/profile.h"
 #include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "lib/core/field.h"
-#include "lib/core/keyboard.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/field.h"
+#include "lib/io/keyboard.h"
+#include "lib/dialogue/prompts.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"

@@ -2,9 +2,9 @@
 // character as a mark; or the same stream sent to the printer.
 #include <cstdio>
 
-#include "lib/core/console.h"
-#include "lib/core/keyboard.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/io/keyboard.h"
+#include "lib/dialogue/prompts.h"
 #include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "twinsift/journal.h"
 #include "twinsift/listing.h"
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "lib/core/dates.h"
-#include "lib/core/profile.h"
-#include "lib/core/prompts.h"
+#include "lib/io/dates.h"
+#include "lib/io/profile.h"
+#include "lib/dialogue/prompts.h"
 #include "lib/format/undo_journal.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "pc/dos.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The undo journal of an Auto Delete pass (see lib/mail/undo_journal.h for its form): opened,
+// The undo journal of an Auto Delete pass (see lib/format/undo_journal.h for its form): opened,
 // with the pass's line on the host, before the pass marks its first record; then one line
 // per deletion, held with the rest of a batch until journal_commit hands them on.
 #pragma once

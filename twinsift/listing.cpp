@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/core/console.h"
-#include "lib/core/dates.h"
-#include "lib/core/prompts.h"
-#include "lib/core/print.h"
-#include "lib/core/profile.h"
-#include "lib/mail/dupe_entry.h"
-#include "lib/mail/maillist.h"
+#include "lib/screen/console.h"
+#include "lib/io/dates.h"
+#include "lib/dialogue/prompts.h"
+#include "lib/io/print.h"
+#include "lib/io/profile.h"
+#include "lib/io/dupe_entry.h"
+#include "lib/io/maillist.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"

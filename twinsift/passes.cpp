@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/core/console.h"
-#include "lib/core/prompts.h"
-#include "lib/core/keyboard.h"
-#include "lib/mail/maillist.h"
+#include "lib/screen/console.h"
+#include "lib/dialogue/prompts.h"
+#include "lib/io/keyboard.h"
+#include "lib/io/maillist.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
 #include "twinsift/deleting.h"

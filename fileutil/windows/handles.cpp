@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "fileutil/windows/wn_internal.h"
-#include "lib/core/console.h"
+#include "lib/screen/console.h"
 #include "lib/screen/video.h"
 #include "pc/dos.h"
 

@@ -2,9 +2,9 @@
 // other. Buttons take their keys here; input fields go through the field editor.
 #include <cstring>
 
-#include "lib/core/console.h"
-#include "lib/core/field.h"
-#include "lib/core/keyboard.h"
+#include "lib/screen/console.h"
+#include "lib/screen/field.h"
+#include "lib/io/keyboard.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "pc/bytes.h"

@@ -1,6 +1,6 @@
 // The header bar with the program title and the current mail file's information. Kept apart
 // from the other windows because it is the one piece that reads the mail-list context.
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/core/keyboard.h"
+#include "lib/io/keyboard.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "pc/bytes.h"

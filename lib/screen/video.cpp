@@ -2,8 +2,8 @@
 // scroll and teletype operations that everything on the screen rests on.
 #include "lib/screen/video.h"
 
-#include "lib/core/keyboard.h"
-#include "lib/core/profile.h"
+#include "lib/io/keyboard.h"
+#include "lib/io/profile.h"
 #include "pc/video.h"
 
 video_state vid_state = {80, 25, 0, 0, 7};

@@ -9,7 +9,7 @@
 
 #include "fileutil/fileutil.h"
 #include "fileutil/windows/windows.h"
-#include "lib/core/profile.h"
+#include "lib/io/profile.h"
 #include "pc/host/test_backend.h"
 #include "pc/video.h"
 #include "support/suite_machine.h"

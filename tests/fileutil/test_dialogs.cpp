@@ -1,6 +1,6 @@
 // The OK / CANCEL buttons: every key that chooses, moves or is ignored, and the highlight.
 #include "fileutil_fixture.h"
-#include "lib/core/field.h"
+#include "lib/screen/field.h"
 
 namespace fileutil_test {
 namespace {

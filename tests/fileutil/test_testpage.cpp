@@ -1,7 +1,7 @@
 // The printer test page: the printer check's three messages in their order, TESTPAGE missing,
 // empty or cut by a Ctrl-Z, and the form feed through the paged output.
 #include "fileutil_fixture.h"
-#include "lib/core/print.h"
+#include "lib/io/print.h"
 
 namespace fileutil_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace {

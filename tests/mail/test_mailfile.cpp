@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/core/profile.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/profile.h"
+#include "lib/io/maillist.h"
 #include "pc/host/test_backend.h"
 #include "tests/support/suite_machine.h"
 #include "tools/mailtool/mailbuild.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "lib/core/suite.h"
-#include "lib/mail/maillist.h"
+#include "lib/dialogue/suite.h"
+#include "lib/io/maillist.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace {

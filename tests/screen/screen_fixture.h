@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "lib/core/console.h"
-#include "lib/core/field.h"
-#include "lib/core/profile.h"
-#include "lib/mail/maillist.h"
+#include "lib/screen/console.h"
+#include "lib/screen/field.h"
+#include "lib/io/profile.h"
+#include "lib/io/maillist.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"

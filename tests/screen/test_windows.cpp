@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "lib/core/dates.h"
-#include "lib/core/keyboard.h"
+#include "lib/io/dates.h"
+#include "lib/io/keyboard.h"
 #include "screen_fixture.h"
 
 namespace screen_test {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "lib/core/profile.h"
+#include "lib/io/profile.h"
 
 namespace setup_fixture {
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <functional>
 
-#include "lib/core/suite.h"
+#include "lib/dialogue/suite.h"
 #include "pc/host/test_backend.h"
 #include "pc/machine.h"
 

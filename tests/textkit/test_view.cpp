@@ -2,7 +2,7 @@
 // bytes, and the printer stream with the messages that stay on the screen.
 #include <gtest/gtest.h>
 
-#include "lib/core/console.h"
+#include "lib/screen/console.h"
 #include "tests/textkit/fixture.h"
 #include "textkit/frame.h"
 

@@ -21,7 +21,7 @@
 #include <sstream>
 
 #include "lib/format/undo_journal.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "pc/machine.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"

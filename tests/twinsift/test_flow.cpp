@@ -6,7 +6,7 @@
 
 #include "pc/machine.h"
 #include "pc/video.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
 #include "twinsift/twinsift.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "lib/core/console.h"
-#include "lib/core/profile.h"
+#include "lib/screen/console.h"
+#include "lib/io/profile.h"
 #include "lib/screen/video.h"
 #include "pc/video.h"
 #include "tests/twinsift/fixture.h"

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "lib/core/profile.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/profile.h"
+#include "lib/io/maillist.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
 #include "twinsift/listing.h"

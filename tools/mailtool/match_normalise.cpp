@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "lib/mail/mail_texts.h"
+#include "lib/io/mail_texts.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/match.h"
 

@@ -1,12 +1,12 @@
 // The texts of `mailtool match`: each record shown with the texts twinsift's listing builds
-// for it (lib/mail's header-only pieces), the pairs as CSV, and the DUPELIST.TXT entry.
+// for it (lib/io's header-only pieces), the pairs as CSV, and the DUPELIST.TXT entry.
 #include "tools/mailtool/match_report.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "lib/mail/dupe_entry.h"
-#include "lib/mail/mail_texts.h"
+#include "lib/io/dupe_entry.h"
+#include "lib/io/mail_texts.h"
 
 namespace mailmatch {
 

@@ -2,16 +2,16 @@
 // prompt and the fatal message.
 #include <cstring>
 
-#include "lib/core/console.h"
-#include "lib/core/field.h"
-#include "lib/core/prompts.h"
-#include "tests/core/core_test.h"
+#include "lib/screen/console.h"
+#include "lib/screen/field.h"
+#include "lib/dialogue/prompts.h"
+#include "tests/support/library_test.h"
 
 namespace {
 
 namespace key = pc::key;
 
-class Prompts : public CoreTest {
+class Prompts : public LibraryTest {
  protected:
   Prompts() { kind('I'); }
 };

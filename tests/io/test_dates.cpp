@@ -2,12 +2,12 @@
 #include <cstring>
 #include <string>
 
-#include "lib/core/dates.h"
-#include "tests/core/core_test.h"
+#include "lib/io/dates.h"
+#include "tests/support/library_test.h"
 
 namespace {
 
-class Dates : public CoreTest {};
+class Dates : public LibraryTest {};
 
 std::string format(uint16_t day) {
   char buf[12];

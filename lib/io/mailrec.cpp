@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "pc/bytes.h"
 
 namespace {

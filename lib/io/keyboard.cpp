@@ -1,6 +1,6 @@
 // The two key readers (DOS with cursor keys folded onto control codes, BIOS key words) and the
 // help program that F1 starts from either of them.
-#include "lib/core/keyboard.h"
+#include "lib/io/keyboard.h"
 
 #include <cstring>
 

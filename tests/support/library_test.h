@@ -1,4 +1,4 @@
-// The fixture of the core library tests: a fresh PC and fresh library state, with helpers to
+// The fixture of the library tests: a fresh PC and fresh library state, with helpers to
 // choose the terminal kind and to run code as a program while logging what it sent.
 #pragma once
 #include <gtest/gtest.h>
@@ -6,12 +6,12 @@
 #include <functional>
 #include <string>
 
-#include "lib/core/profile.h"
+#include "lib/io/profile.h"
 #include "pc/host/test_backend.h"
 #include "pc/video.h"
 #include "tests/support/suite_machine.h"
 
-class CoreTest : public ::testing::Test {
+class LibraryTest : public ::testing::Test {
  protected:
   void kind(char k) { profile.terminal[0] = k; }
 

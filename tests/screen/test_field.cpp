@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "lib/core/field.h"
+#include "lib/screen/field.h"
 #include "lib/screen/video.h"
-#include "tests/core/core_test.h"
+#include "tests/support/library_test.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Outcome {
   std::string row;         // screen row 5 from column 10, trailing blanks removed
 };
 
-class Field : public CoreTest {
+class Field : public LibraryTest {
  protected:
   // Shows initial at row 5, column 10 as a caller would, then runs the editor on it.
   Outcome edit(const std::string& initial, int width, const Keys& keys, int (*fn)(char*, int) = fld_edit) {

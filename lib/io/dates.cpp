@@ -1,6 +1,6 @@
 // The reading of a typed date against the shared date text.
-#include "lib/core/dates.h"
+#include "lib/io/dates.h"
 
-#include "lib/core/profile.h"
+#include "lib/io/profile.h"
 
 uint16_t dt_parse(const char* text) { return dt_parse_from(text, sys_date_text); }

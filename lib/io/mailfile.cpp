@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "lib/core/console.h"
-#include "lib/core/dates.h"
-#include "lib/core/prompts.h"
-#include "lib/core/profile.h"
-#include "lib/core/text_format.h"
+#include "lib/screen/console.h"
+#include "lib/io/dates.h"
+#include "lib/dialogue/prompts.h"
+#include "lib/io/profile.h"
+#include "lib/io/text_format.h"
 #include "lib/format/key_files.h"
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"

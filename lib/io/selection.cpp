@@ -1,7 +1,7 @@
 // The selection file TSMAIL.DAT: nine 64-byte records naming the current mail list, loaded
 // into the mail context (created with eight empty records when missing).
 
-#include "lib/mail/maillist.h"
+#include "lib/io/maillist.h"
 #include "pc/dos.h"
 
 namespace {

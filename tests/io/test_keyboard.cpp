@@ -2,14 +2,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "lib/core/keyboard.h"
-#include "tests/core/core_test.h"
+#include "lib/io/keyboard.h"
+#include "tests/support/library_test.h"
 
 namespace {
 
 namespace key = pc::key;
 
-class Keyboard : public CoreTest {
+class Keyboard : public LibraryTest {
  protected:
   // An executable HELP.EXE in the program's folder (the test backend runs no host program).
   void install_help() {

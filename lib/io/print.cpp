@@ -1,14 +1,14 @@
 // Paged print output to the DOS printer: margin, line counting, page ends by the profile's
 // printer format, and the printer status check before a report.
-#include "lib/core/print.h"
+#include "lib/io/print.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "lib/core/console.h"
-#include "lib/core/profile.h"
-#include "lib/core/prompts.h"
-#include "lib/core/text_format.h"
+#include "lib/screen/console.h"
+#include "lib/io/profile.h"
+#include "lib/dialogue/prompts.h"
+#include "lib/io/text_format.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
 #include "pc/printer.h"

@@ -1,5 +1,5 @@
 // printf-style formatting into a fixed buffer.
-#include "lib/core/text_format.h"
+#include "lib/io/text_format.h"
 
 #include <cstdio>
 

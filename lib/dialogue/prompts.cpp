@@ -1,13 +1,13 @@
 // The prompts beside the field editor: the y/n question on the message bar, "Hit any key to
 // continue ", setup's option prompt and the fatal message.
-#include "lib/core/prompts.h"
+#include "lib/dialogue/prompts.h"
 
 #include <cstdio>
 #include <string>
 
-#include "lib/core/console.h"
-#include "lib/core/field.h"
-#include "lib/core/keyboard.h"
+#include "lib/screen/console.h"
+#include "lib/screen/field.h"
+#include "lib/io/keyboard.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"

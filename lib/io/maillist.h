@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "lib/core/recfile.h"
+#include "lib/io/recfile.h"
 #include "lib/format/selection.h"
-#include "lib/mail/mail_texts.h"
+#include "lib/io/mail_texts.h"
 
 // A mail record as read and the texts unpacked from it.
 struct mail_record {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "lib/core/console.h"
+#include "lib/screen/console.h"
 #include "lib/screen/video.h"
-#include "tests/core/core_test.h"
+#include "tests/support/library_test.h"
 
 namespace {
 
-class Console : public CoreTest {
+class Console : public LibraryTest {
  protected:
   // A custom terminal: addressing sequence, row and column positions, length.
   void custom(const std::string& sequence, uint8_t row_pos, uint8_t col_pos) {

@@ -1,11 +1,11 @@
 // The line editor: edits a text in place in the caller's buffer at the cursor, one small step
 // per key, and its wrappers for input lines and form fields.
-#include "lib/core/field.h"
+#include "lib/screen/field.h"
 
 #include <cstring>
 
-#include "lib/core/console.h"
-#include "lib/core/keyboard.h"
+#include "lib/screen/console.h"
+#include "lib/io/keyboard.h"
 #include "lib/screen/video.h"
 
 int last_key;

@@ -1,15 +1,15 @@
 // Record files over DOS handles: open, create, read, write, end block and close, with the
 // header's counters and date kept as the suite's readers expect them.
-#include "lib/core/recfile.h"
+#include "lib/io/recfile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "lib/core/console.h"
-#include "lib/core/profile.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/io/profile.h"
+#include "lib/dialogue/prompts.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "lib/core/print.h"
-#include "lib/core/profile.h"
+#include "lib/io/print.h"
+#include "lib/io/profile.h"
 #include "pc/host/test_backend.h"
 #include "pc/printer.h"
 #include "tests/support/suite_machine.h"

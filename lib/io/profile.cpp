@@ -1,14 +1,14 @@
 // Loading and saving PROFILE1.DAT: the current folder's file first, else the root's; the loaded
 // file is remembered so that a save goes back to it.
-#include "lib/core/profile.h"
+#include "lib/io/profile.h"
 
 #include <cstring>
 #include <string>
 
-#include "lib/core/console.h"
-#include "lib/core/dates.h"
-#include "lib/core/print.h"
-#include "lib/core/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/io/dates.h"
+#include "lib/io/print.h"
+#include "lib/dialogue/prompts.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
 #include "pc/machine.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lib/core/profile.h"
-#include "lib/core/recfile.h"
+#include "lib/io/profile.h"
+#include "lib/io/recfile.h"
 #include "pc/dos.h"
 #include "pc/host/test_backend.h"
 #include "tests/support/suite_machine.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "lib/core/console.h"
-#include "lib/core/profile.h"
+#include "lib/screen/console.h"
+#include "lib/io/profile.h"
 #include "lib/screen/video.h"
 #include "pc/video.h"
 

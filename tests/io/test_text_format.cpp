@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "lib/core/text_format.h"
+#include "lib/io/text_format.h"
 
 namespace {
 

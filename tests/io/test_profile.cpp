@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "lib/core/console.h"
+#include "lib/screen/console.h"
 #include "pc/host/test_backend.h"
 #include "pc/machine.h"
-#include "lib/core/print.h"
-#include "tests/core/core_test.h"
+#include "lib/io/print.h"
+#include "tests/support/library_test.h"
 
 namespace {
 
-class Profiles : public CoreTest {
+class Profiles : public LibraryTest {
  protected:
   // A profile file of n bytes, byte i holding (i * 7 + 3) & 0xFF, with the system date set.
   static std::string image(size_t n, uint16_t date = 32142) {

@@ -1,14 +1,14 @@
 // Console output: bytes through the BIOS teletype of the video state's page, formatted output
 // through a buffer, cursor addressing by the profile's terminal kind, and line drawing.
-#include "lib/core/console.h"
+#include "lib/screen/console.h"
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "lib/core/profile.h"
-#include "lib/core/text_format.h"
+#include "lib/io/profile.h"
+#include "lib/io/text_format.h"
 #include "lib/screen/video.h"
 #include "pc/video.h"
 
