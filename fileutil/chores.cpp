@@ -13,9 +13,6 @@
 
 namespace {
 
-char drive[fu_name_size];
-char program[fu_name_size];
-
 // A lone drive letter gets its colon.
 void drive_colon(char* name) {
   if (std::strlen(name) == 1) std::strcat(name, ":");
@@ -35,9 +32,9 @@ bool names_drive(char* name) {
 // and asked for again.
 void ask_two_names(const char* first, const char* second, bool (*accept)(char*) = nullptr) {
   for (;;) {
-    if (!fu_ask_name(3, first, fu_name1)) return;
-    while (fu_ask_name(5, second, fu_name2)) {
-      if (!accept || accept(fu_name2)) return;
+    if (!fu_ask_name(3, first, fu.name1)) return;
+    while (fu_ask_name(5, second, fu.name2)) {
+      if (!accept || accept(fu.name2)) return;
       fu_message("Invalid drive specification");
     }
   }
@@ -47,22 +44,23 @@ void ask_two_names(const char* first, const char* second, bool (*accept)(char*) 
 __attribute__((format(printf, 1, 2))) void build_command(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  text_vformat(fu_command, sizeof fu_command, format, args);
+  text_vformat(fu.command, sizeof fu.command, format, args);
   va_end(args);
 }
 
 }  // namespace
 
 void fu_dir() {
+  char* const drive = fu.drive;
   drive[0] = '\0';
   if (!fu_open_dialog()) return;
-  wn_puts(fu_dialog, 1, 1, "List of files on selected drive or");
-  wn_puts(fu_dialog, 2, 1, "directory. ENTER for default drive");
-  wn_puts(fu_dialog, 4, 1, "Enter drive: ");
+  wn_puts(fu.dialog, 1, 1, "List of files on selected drive or");
+  wn_puts(fu.dialog, 2, 1, "directory. ENTER for default drive");
+  wn_puts(fu.dialog, 4, 1, "Enter drive: ");
   (void)fld_line_marked(drive, fu_entry_width);
   if (!fu_close_with_buttons()) return;
   drive_colon(drive);
-  fu_save_screen = 0;
+  fu.save_screen = 0;
   if (!fu_save()) return;
   con_clear();
   if (drive[0] == '\0') {
@@ -70,7 +68,7 @@ void fu_dir() {
   } else {
     build_command("/cdir/w %s", drive);
   }
-  fu_run("\\command.com", fu_command);
+  fu_run("\\command.com", fu.command);
   ask_any_key();
   fu_restore();
 }
@@ -79,30 +77,31 @@ void fu_copy() {
   if (!fu_name_window(" COPY FILE ")) return;
   // "." or "1" alone would become ".:" or "1:", a file of that name.
   ask_two_names("File to copy: ", "Copy to drive: ", names_drive);
-  build_command("/ccopy %s %s", fu_name1, fu_name2);
-  fu_confirm(fu_command, 1);
+  build_command("/ccopy %s %s", fu.name1, fu.name2);
+  fu_confirm(fu.command, 1);
 }
 
 void fu_erase() {
   if (!fu_name_window(" DELETE FILE ")) return;
-  (void)fu_ask_name(3, "File to delete: ", fu_name1);
-  build_command("/cdel %s", fu_name1);
-  fu_confirm(fu_command, 1);
+  (void)fu_ask_name(3, "File to delete: ", fu.name1);
+  build_command("/cdel %s", fu.name1);
+  fu_confirm(fu.command, 1);
 }
 
 void fu_rename() {
   if (!fu_name_window(" RENAME FILE ")) return;
   ask_two_names("Old filename: ", "New filename: ");
-  build_command("/crename %s %s", fu_name1, fu_name2);
-  fu_confirm(fu_command, 1);
+  build_command("/crename %s %s", fu.name1, fu.name2);
+  fu_confirm(fu.command, 1);
 }
 
 void fu_program() {
+  char* const program = fu.program;
   program[0] = '\0';
   if (!fu_open_dialog()) return;
-  wn_title(fu_dialog, " RUN DOS PROGRAM ");
-  wn_puts(fu_dialog, 1, 1, "Program to run: ");
+  wn_title(fu.dialog, " RUN DOS PROGRAM ");
+  wn_puts(fu.dialog, 1, 1, "Program to run: ");
   (void)fld_line_marked(program, fu_entry_width);  // blanks belong in a command
   build_command("/c%s", program);
-  fu_confirm(fu_command, 1);
+  fu_confirm(fu.command, 1);
 }

@@ -19,26 +19,26 @@ constexpr char no_memory[] = "Not enough memory. ";
 }  // namespace
 
 bool fu_open_dialog() {
-  fu_dialog = wn_open(0, 5, 14, 50, 10, fu_normal, fu_highlight);
-  if (!fu_dialog) {
+  fu.dialog = wn_open(0, 5, 14, 50, 10, fu_normal, fu_highlight);
+  if (!fu.dialog) {
     fu_error_line(no_memory);
     return false;
   }
-  wn_sync(fu_dialog, 1);
+  wn_sync(fu.dialog, 1);
   return true;
 }
 
 bool fu_name_window(const char* title) {
   if (!fu_open_dialog()) return false;
-  wn_title(fu_dialog, title);
-  wn_puts(fu_dialog, 1, 1, "Sample filename a:myfile.ext");
-  fu_name1[0] = fu_name2[0] = '\0';
+  wn_title(fu.dialog, title);
+  wn_puts(fu.dialog, 1, 1, "Sample filename a:myfile.ext");
+  fu.name1[0] = fu.name2[0] = '\0';
   return true;
 }
 
 char* fu_ask_name(int row, const char* prompt, char* buffer) {
   for (;;) {
-    wn_puts(fu_dialog, row, 1, prompt);
+    wn_puts(fu.dialog, row, 1, prompt);
     if (fld_line_marked(buffer, fu_entry_width) == -1) return nullptr;
     if (!std::strchr(buffer, ' ')) return buffer;
     fu_message("No spaces allowed in filenames");
@@ -61,8 +61,8 @@ void fu_message(const char* text) {
 int fu_buttons(int row, int col) {
   int ok = 1;
   for (;;) {
-    wn_putsa(fu_dialog, row, col, "  OK   ", ok ? fu_highlight : fu_normal);
-    wn_putsa(fu_dialog, row, col + 16, " CANCEL ", ok ? fu_normal : fu_highlight);
+    wn_putsa(fu.dialog, row, col, "  OK   ", ok ? fu_highlight : fu_normal);
+    wn_putsa(fu.dialog, row, col + 16, " CANCEL ", ok ? fu_normal : fu_highlight);
     const uint16_t word = kbd_getword();
     last_key = word;
     switch (word >> 8) {
@@ -86,21 +86,21 @@ int fu_buttons(int row, int col) {
 }
 
 int fu_close_with_buttons() {
-  wn_sync(fu_dialog, 0);
+  wn_sync(fu.dialog, 0);
   const int ok = fu_buttons(8, 13);
-  wn_close(fu_dialog);
-  fu_dialog = nullptr;
+  wn_close(fu.dialog);
+  fu.dialog = nullptr;
   return ok;
 }
 
 void fu_confirm(const char* command, int save_screen) {
   if (!fu_close_with_buttons()) return;
-  fu_save_screen = save_screen;
+  fu.save_screen = save_screen;
   fu_run("\\command.com", command);
 }
 
 int fu_error_line(const char* text) {
-  fu_chore_failed = true;
+  fu.chore_failed = true;
   con_clreol(1, 24);
   con_putc(7);
   con_puts(text);

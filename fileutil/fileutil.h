@@ -6,21 +6,28 @@
 
 struct wn_window;
 
-// ---- state (one instance per program) ----
+// ---- state ----
 constexpr int fu_command_size = 135;  // the text after COMMAND.COM's name, "/c" first
 constexpr int fu_name_size = 64;
 constexpr int fu_entry_width = 32;    // every entry field
 constexpr uint8_t fu_normal = 0x70;   // window interiors and unselected buttons
 constexpr uint8_t fu_highlight = 0x17;  // borders, the selected button, the OK of messages
 
-extern char fu_command[fu_command_size];
-extern char fu_name1[fu_name_size];
-extern char fu_name2[fu_name_size];
-extern int fu_save_screen;  // fu_run saves, clears and restores the screen around the command
-extern wn_window* fu_dialog;  // the chore window now open, or null
-// A chore since the start failed: its command failed to start or ended non-zero, its file
-// would not open, or it said why it could not go on (fu_error_line).
-extern bool fu_chore_failed;
+// Everything the program keeps between chores and calls: one instance, fu, reset by fu = {}.
+// The window library keeps its own (wn, fileutil/windows/windows.h).
+struct fileutil_state {
+  char command[fu_command_size];  // the command line of the last chore built
+  char name1[fu_name_size];       // the chore window's first and second names
+  char name2[fu_name_size];
+  char drive[fu_name_size];       // the directory chore's entry
+  char program[fu_name_size];     // the run chore's entry
+  int save_screen;  // fu_run saves, clears and restores the screen around the command
+  wn_window* dialog;  // the chore window now open, or null
+  // A chore since the start failed: its command failed to start or ended non-zero, its file
+  // would not open, or it said why it could not go on (fu_error_line).
+  bool chore_failed;
+};
+extern fileutil_state fu;
 
 // The program's main routine: start-up, then the menu loop, or with an argument the one
 // chore its first letter names. Returns 0.
@@ -66,5 +73,5 @@ bool fu_save();
 // Parks the cursor and puts the screen saved by fu_save back.
 void fu_restore();
 
-// Back to start values for tests.
+// Back to start values for tests: fu and the window library's state.
 void fu_reset();

@@ -12,12 +12,7 @@
 #include "lib/screen/video.h"
 #include "pc/bytes.h"
 
-char fu_command[fu_command_size];
-char fu_name1[fu_name_size];
-char fu_name2[fu_name_size];
-int fu_save_screen = 0;
-wn_window* fu_dialog = nullptr;
-bool fu_chore_failed = false;
+fileutil_state fu;
 
 namespace {
 
@@ -60,18 +55,25 @@ char letter_of_key(int key) {
   return 0;
 }
 
+// The menu key read (F1 opens help), upper-cased; left in last_key too, as every key reader of
+// the suite leaves it.
+int read_menu_key() {
+  last_key = pc::ascii_upper(kbd_getkey());
+  return last_key;
+}
+
 // Until Enter or Esc: one chore per menu key; any other key shows its code.
 void menu_loop() {
   for (;;) {
     show_menu();
-    last_key = pc::ascii_upper(kbd_getkey());
-    if (last_key == '\r' || last_key == keyv::enter || last_key == keyv::esc) return;
-    const char letter = letter_of_key(last_key);
+    const int key = read_menu_key();
+    if (key == '\r' || key == keyv::enter || key == keyv::esc) return;
+    const char letter = letter_of_key(key);
     if (letter) {
       fu_chore(letter);
       continue;
     }
-    con_printf(" %x ", static_cast<unsigned>(last_key));
+    con_printf(" %x ", static_cast<unsigned>(key));
     (void)kbd_getword();
     con_putc(7);
   }
@@ -96,16 +98,13 @@ int fu_main(int argc, char** argv) {
   if (argc > 1) {
     // An empty argument names no chore either: the program just ends.
     if (argv[1]) fu_chore(pc::ascii_upper(static_cast<unsigned char>(argv[1][0])));
-    return fu_chore_failed ? 1 : 0;  // the chore failed: so does the run
+    return fu.chore_failed ? 1 : 0;  // the chore failed: so does the run
   }
   menu_loop();
   return 0;
 }
 
 void fu_reset() {
-  fu_command[0] = fu_name1[0] = fu_name2[0] = '\0';
-  fu_save_screen = 0;
-  fu_dialog = nullptr;
-  fu_chore_failed = false;
+  fu = {};
   wn_reset();
 }

@@ -22,7 +22,7 @@ void report_failed_start() {
 }  // namespace
 
 void fu_run(const char* program, const char* command) {
-  if (fu_save_screen) {
+  if (fu.save_screen) {
     if (!fu_save()) return;
     con_clear();
     con_printf("%s\n", command + 2);  // the command as the user would have typed it
@@ -30,12 +30,12 @@ void fu_run(const char* program, const char* command) {
   // A child gets all memory above the program, as on DOS.
   (void)kbd_give_memory_to_dos();
   if (pc::dos_exec(program, command) != 0) {
-    fu_chore_failed = true;
+    fu.chore_failed = true;
     report_failed_start();
   } else if (pc::dos_return_code() != 0) {
-    fu_chore_failed = true;
+    fu.chore_failed = true;
   }
-  if (fu_save_screen) {
+  if (fu.save_screen) {
     // A shell command in a terminal has had its own "Press any key to return to the program":
     // a second wait would take the next menu letter.
     if (!pc::dos_child_took_key()) ask_any_key();

@@ -38,14 +38,14 @@ struct RowCounter {
 // was CANCEL, the screen could not be saved, or the file would not open (then said so).
 int open_chosen(const char* title, const char* prompt, bool clear) {
   if (!fu_name_window(title)) return -1;
-  (void)fu_ask_name(3, prompt, fu_name1);
+  (void)fu_ask_name(3, prompt, fu.name1);
   if (!fu_close_with_buttons()) return -1;
   if (!fu_save()) return -1;
   if (clear) con_clear();
-  const int handle = pc::dos_open(fu_name1, pc::open_read);
+  const int handle = pc::dos_open(fu.name1, pc::open_read);
   if (handle < 0) {
-    fu_chore_failed = true;
-    con_printf("\nCan't find %s. ", fu_name1);
+    fu.chore_failed = true;
+    con_printf("\nCan't find %s. ", fu.name1);
     ask_any_key();
     fu_restore();
   }

@@ -62,7 +62,7 @@ void window_script(Script s) {
     if (wn_close(open.back()) != 1) __builtin_trap();
     open.pop_back();
   }
-  if (wn_top != nullptr || screen() != before || pc::dos_free_paragraphs() != free_before) __builtin_trap();
+  if (wn.wn_top != nullptr || screen() != before || pc::dos_free_paragraphs() != free_before) __builtin_trap();
 }
 
 void text_chores(const std::string& file) {

@@ -7,17 +7,7 @@
 #include "lib/screen/video.h"
 #include "pc/dos.h"
 
-wn_window* wn_top = nullptr;
-int wn_closing = 0;
-uint8_t wn_border_set[7] = {218, 191, 196, 179, 192, 217, 196};
-
-namespace {
-
-// Whether the adapter is an EGA is decided once, before wn_retrace first changes adapter_kind.
-bool ega_decided = false;
-bool ega = false;
-
-}  // namespace
+wn_state wn;
 
 void wn_bad_handle(const char* name) {
   vid_clear_attr(7);
@@ -29,7 +19,7 @@ void wn_bad_handle(const char* name) {
 void wn_check(const wn_window* w, const char* name) {
   // Looked up among the open windows before any field is read, so a closed, null or foreign
   // handle never has its memory read.
-  for (const wn_window* q = wn_top; q; q = q->below) {
+  for (const wn_window* q = wn.wn_top; q; q = q->below) {
     if (q == w) {
       if (q->check == q->save) return;
       break;
@@ -66,19 +56,19 @@ uint8_t wn_map_attr(uint8_t attr) {
 void wn_border(uint8_t top_left, uint8_t top_right, uint8_t top, uint8_t side, uint8_t bottom_left,
                uint8_t bottom_right, uint8_t bottom) {
   const uint8_t set[7] = {top_left, top_right, top, side, bottom_left, bottom_right, bottom};
-  std::memcpy(wn_border_set, set, sizeof set);
+  std::memcpy(wn.border_set, set, sizeof set);
 }
 
 void wn_retrace(int flag) {
   (void)vid_segment();
   if (adapter_kind == 2 || adapter_kind == 7) return;
-  if (!ega_decided) {
-    ega = adapter_kind == 1;
-    ega_decided = true;
+  if (!wn.ega_decided) {
+    wn.ega = adapter_kind == 1;
+    wn.ega_decided = true;
   }
   vid_retrace_mode = flag ? 8 : 1;
   // On an EGA, kind 0 turns the synchronised copies on and kind 1 off.
-  if (ega) adapter_kind = flag ? 0 : 1;
+  if (wn.ega) adapter_kind = flag ? 0 : 1;
 }
 
 uint16_t wn_alloc(uint32_t bytes) {
@@ -94,10 +84,4 @@ void wn_free(uint16_t segment) {
   if (segment != 0) (void)pc::dos_free(segment);
 }
 
-void wn_reset() {
-  wn_top = nullptr;
-  wn_closing = 0;
-  wn_border(218, 191, 196, 179, 192, 217, 196);
-  ega_decided = false;
-  ega = false;
-}
+void wn_reset() { wn = {}; }

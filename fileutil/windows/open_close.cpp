@@ -31,17 +31,17 @@ wn_window* new_record(int width, int height) {
   return w;
 }
 
-void draw_frame(const wn_window* w) {
+void draw_frame(const wn_window* w, const uint8_t (&set)[7]) {
   const uint8_t a = static_cast<uint8_t>(w->border_attr);
   const int right = w->col + w->width + 1, bottom = w->row + w->height + 1;
-  vid_putcell(0, static_cast<uint16_t>(a << 8 | wn_border_set[wn_tl]), w->row, w->col);
-  vid_hline(w->col + 1, w->row, wn_border_set[wn_top_edge], a, w->width);
-  vid_putcell(0, static_cast<uint16_t>(a << 8 | wn_border_set[wn_tr]), w->row, right);
-  vid_vline(w->col, w->row + 1, wn_border_set[wn_side], a, w->height);
-  vid_vline(right, w->row + 1, wn_border_set[wn_side], a, w->height);
-  vid_putcell(0, static_cast<uint16_t>(a << 8 | wn_border_set[wn_bl]), bottom, w->col);
-  vid_hline(w->col + 1, bottom, wn_border_set[wn_bottom_edge], a, w->width);
-  vid_putcell(0, static_cast<uint16_t>(a << 8 | wn_border_set[wn_br]), bottom, right);
+  vid_putcell(0, static_cast<uint16_t>(a << 8 | set[wn_tl]), w->row, w->col);
+  vid_hline(w->col + 1, w->row, set[wn_top_edge], a, w->width);
+  vid_putcell(0, static_cast<uint16_t>(a << 8 | set[wn_tr]), w->row, right);
+  vid_vline(w->col, w->row + 1, set[wn_side], a, w->height);
+  vid_vline(right, w->row + 1, set[wn_side], a, w->height);
+  vid_putcell(0, static_cast<uint16_t>(a << 8 | set[wn_bl]), bottom, w->col);
+  vid_hline(w->col + 1, bottom, set[wn_bottom_edge], a, w->width);
+  vid_putcell(0, static_cast<uint16_t>(a << 8 | set[wn_br]), bottom, right);
 }
 
 // The top window off the screen and the stack: its save area back, the cursor back, its
@@ -49,8 +49,8 @@ void draw_frame(const wn_window* w) {
 void take_down(wn_window* w) {
   wns_savres(w->page, w->row, w->col, w->width + 2, w->row + w->height + 1, w->save, 0, 0);
   vid_locate(static_cast<uint8_t>(w->page), w->old_row, w->old_col);
-  wn_top = w->below;
-  if (wn_top) wn_top->above = nullptr;
+  wn.wn_top = w->below;
+  if (wn.wn_top) wn.wn_top->above = nullptr;
   const uint16_t save = w->save, self = w->self;
   w->check = 0;  // a copy of the handle kept elsewhere no longer passes
   wn_free(save);
@@ -79,12 +79,12 @@ wn_window* wn_open(int page, int row, int col, int width, int height, int attr, 
   w->old_row = static_cast<int16_t>(old_row);
   w->old_col = static_cast<int16_t>(old_col);
 
-  w->below = wn_top;
-  if (wn_top) wn_top->above = w;
-  wn_top = w;
+  w->below = wn.wn_top;
+  if (wn.wn_top) wn.wn_top->above = w;
+  wn.wn_top = w;
   wns_savres(page, row, col, width + 2, row + height + 1, w->save, 0, 1);
   w->check = w->save;
-  draw_frame(w);
+  draw_frame(w, wn.border_set);
   if (!wn_clr(w)) {  // no room for the row of blanks: as if it had never opened
     take_down(w);
     return nullptr;
@@ -95,9 +95,9 @@ wn_window* wn_open(int page, int row, int col, int width, int height, int attr, 
 
 int wn_close(wn_window* w) {
   wn_check(w, "wn_close");
-  wn_closing = 1;
+  wn.wn_closing = 1;
   const int raised = wn_raise(w);
-  wn_closing = 0;
+  wn.wn_closing = 0;
   if (!raised) return 0;
   take_down(w);
   return 1;

@@ -26,11 +26,11 @@ bool covered(const wn_window* w) {
 
 // Parking blocks for every window from the top down to w; on failure none is kept.
 bool take_lift_blocks(wn_window* w) {
-  for (wn_window* q = wn_top;; q = q->below) {
+  for (wn_window* q = wn.wn_top;; q = q->below) {
     q->lift_seg = wn_alloc(wn_frame_bytes(q));
     q->lift_off = 0;
     if (q->lift_seg == 0) {
-      for (wn_window* r = wn_top; r != q; r = r->below) {
+      for (wn_window* r = wn.wn_top; r != q; r = r->below) {
         wn_free(r->lift_seg);
         r->lift_seg = 0;
       }
@@ -51,17 +51,17 @@ void put_back(wn_window* q, uint16_t image_seg, uint16_t image_off) {
 void move_to_top(wn_window* w) {
   if (w->below) w->below->above = w->above;
   w->above->below = w->below;
-  wn_top->above = w;
-  w->below = wn_top;
+  wn.wn_top->above = w;
+  w->below = wn.wn_top;
   w->above = nullptr;
-  wn_top = w;
+  wn.wn_top = w;
 }
 
 }  // namespace
 
 int wn_raise(wn_window* w) {
-  if (w == wn_top) return 1;
-  if (!wn_closing && !covered(w)) return 1;
+  if (w == wn.wn_top) return 1;
+  if (!wn.wn_closing && !covered(w)) return 1;
   // Every block is taken before the image is touched, so running out changes nothing.
   if (!take_lift_blocks(w)) return 0;
   // The image goes to and from video memory in one copy whatever the program chose for its
@@ -70,7 +70,7 @@ int wn_raise(wn_window* w) {
   direct_video = 1;
   if (!scr_save(image_level)) {
     direct_video = program_direct;
-    for (wn_window* q = wn_top;; q = q->below) {
+    for (wn_window* q = wn.wn_top;; q = q->below) {
       wn_free(q->lift_seg);
       q->lift_seg = 0;
       if (q == w) break;
@@ -78,7 +78,7 @@ int wn_raise(wn_window* w) {
     return 0;
   }
   const uint16_t seg = scr_levels[image_level].segment, off = scr_levels[image_level].offset;
-  for (wn_window* q = wn_top;; q = q->below) {
+  for (wn_window* q = wn.wn_top;; q = q->below) {
     wn_frame_copy(q, seg, off, q->lift_seg, 1);
     wn_frame_copy(q, seg, off, q->save, 0);
     if (q == w) break;

@@ -25,8 +25,17 @@ struct wn_window {
   uint16_t self;             // segment of the record's own block
 };
 
-extern wn_window* wn_top;  // the window on top, or null
-extern int wn_closing;     // set by wn_close while it raises its window
+// The library's state: one instance, wn, set back by wn_reset.
+struct wn_state {
+  wn_window* wn_top = nullptr;  // the window on top, or null
+  int wn_closing = 0;           // set by wn_close while it raises its window
+  // The border characters for windows opened later, in wn_border's order.
+  uint8_t border_set[7] = {218, 191, 196, 179, 192, 217, 196};
+  // Whether the adapter is an EGA, decided once, before wn_retrace first changes adapter_kind.
+  bool ega_decided = false;
+  bool ega = false;
+};
+extern wn_state wn;
 
 // Opens a window on page 0 whose frame (border included) lies on the screen: saves the cells
 // it covers, draws the border and clears the interior. Returns the handle, or null when the
@@ -70,6 +79,6 @@ void wn_retrace(int flag);
 // The attribute as the display shows it: unchanged in colour, mapped on kinds 2 and 7.
 uint8_t wn_map_attr(uint8_t attr);
 
-// Back to start values for tests: empty stack (no block freed), no border set, retrace
-// decision forgotten.
+// Back to start values for tests (wn = {}): empty stack (no block freed), the single-line
+// border set, the retrace decision forgotten.
 void wn_reset();

@@ -28,6 +28,5 @@ uint32_t wn_frame_bytes(const wn_window* w);
 void wn_frame_copy(const wn_window* w, uint16_t image_seg, uint16_t image_off, uint16_t block_seg,
                    int to_block);
 
-// The seven characters of the border set, in wn_border's order.
+// The seven characters of wn.border_set, in wn_border's order.
 enum { wn_tl, wn_tr, wn_top_edge, wn_side, wn_bl, wn_br, wn_bottom_edge };
-extern uint8_t wn_border_set[7];

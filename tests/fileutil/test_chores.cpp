@@ -32,7 +32,7 @@ TEST_F(ChoresTest, CommandLinesFromTheNamesTyped) {
     fresh();
     m.type(c.keys + "\x1b");
     EXPECT_EQ(run_fileutil(), 0) << c.keys;
-    EXPECT_EQ(std::string(fu_command), c.command) << c.keys;
+    EXPECT_EQ(std::string(fu.command), c.command) << c.keys;
   }
 }
 
@@ -46,14 +46,14 @@ TEST_F(ChoresTest, DirectoryLines) {
     fresh();
     m.type(c.keys + "\r ");
     EXPECT_EQ(run_fileutil("F"), 0) << c.keys;
-    EXPECT_EQ(std::string(fu_command), c.command) << c.keys;
+    EXPECT_EQ(std::string(fu.command), c.command) << c.keys;
   }
 }
 
 TEST_F(ChoresTest, CancelledDirectoryRunsNothing) {
   m.type("b\rx");
   EXPECT_EQ(run_fileutil("F"), 0);
-  EXPECT_EQ(std::string(fu_command), "");
+  EXPECT_EQ(std::string(fu.command), "");
 }
 
 TEST_F(ChoresTest, NamesOfEveryLengthUpToTheFieldWidth) {
@@ -64,13 +64,13 @@ TEST_F(ChoresTest, NamesOfEveryLengthUpToTheFieldWidth) {
     // A name of the full width ends the entry by itself.
     m.type(name + (len < fu_entry_width ? "\r" : "") + "x");
     EXPECT_EQ(run_fileutil("D"), 0) << len;
-    EXPECT_EQ(std::string(fu_command), "/cdel " + name) << len;
+    EXPECT_EQ(std::string(fu.command), "/cdel " + name) << len;
   }
   // A longer entry keeps its first 32 characters; the rest are keys of the buttons.
   fresh();
   m.type(std::string(40, 'Q') + "x");
   EXPECT_EQ(run_fileutil("D"), 0);
-  EXPECT_EQ(std::string(fu_command), "/cdel " + std::string(32, 'Q'));
+  EXPECT_EQ(std::string(fu.command), "/cdel " + std::string(32, 'Q'));
 }
 
 TEST_F(ChoresTest, EscInTheFirstCellOfFileToCopyGoesStraightToTheButtons) {
@@ -79,19 +79,19 @@ TEST_F(ChoresTest, EscInTheFirstCellOfFileToCopyGoesStraightToTheButtons) {
   EXPECT_TRUE(screen_has("File to copy: "));
   EXPECT_FALSE(screen_has("Copy to drive"));
   EXPECT_EQ(text_at(14, 28, 24), "  OK             CANCEL ");
-  EXPECT_EQ(std::string(fu_command), "/ccopy  ");
+  EXPECT_EQ(std::string(fu.command), "/ccopy  ");
 }
 
 TEST_F(ChoresTest, EscInCopyToDriveGoesBackToFileToCopy) {
   m.type("cA\r\x1b" "B\rC\rx\x1b");
   EXPECT_EQ(run_fileutil(), 0);
-  EXPECT_EQ(std::string(fu_command), "/ccopy B C:");
+  EXPECT_EQ(std::string(fu.command), "/ccopy B C:");
 }
 
 TEST_F(ChoresTest, RenameLeftAtTheFirstEntryStillBuildsItsLine) {
   m.type("r\x1bx\x1b");
   EXPECT_EQ(run_fileutil(), 0);
-  EXPECT_EQ(std::string(fu_command), "/crename  ");
+  EXPECT_EQ(std::string(fu.command), "/crename  ");
 }
 
 TEST_F(ChoresTest, ANameWithABlankIsRefusedAndAskedAgain) {
@@ -105,7 +105,7 @@ TEST_F(ChoresTest, ANameWithABlankIsRefusedAndAskedAgain) {
   fresh();
   m.type("ea b\r k\rx\x1b");
   EXPECT_EQ(run_fileutil(), 0);
-  EXPECT_EQ(std::string(fu_command), "/cdel k");
+  EXPECT_EQ(std::string(fu.command), "/cdel k");
   EXPECT_FALSE(screen_has("No spaces"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(ChoresTest, CopyToDriveRefusesWhatIsNoDrive) {
     m.backend.on_wait = [&] { told = told || screen_has("Invalid drive specification"); };
     EXPECT_EQ(run_fileutil(), 0) << typed;
     EXPECT_TRUE(told) << typed;
-    EXPECT_EQ(std::string(fu_command), "/ccopy A.TXT b:") << typed;
+    EXPECT_EQ(std::string(fu.command), "/ccopy A.TXT b:") << typed;
   }
   for (const std::string typed : {"b", "B:", "d:\\MAIL", "SUB", ""}) {
     fresh();
@@ -184,7 +184,7 @@ TEST_F(ChoresTest, CopyToDriveRefusesWhatIsNoDrive) {
     m.backend.on_wait = [&] { told = told || screen_has("Invalid drive specification"); };
     EXPECT_EQ(run_fileutil(), 0) << typed;
     EXPECT_FALSE(told) << typed;
-    EXPECT_EQ(std::string(fu_command), "/ccopy A.TXT " + (typed.size() == 1 ? typed + ":" : typed)) << typed;
+    EXPECT_EQ(std::string(fu.command), "/ccopy A.TXT " + (typed.size() == 1 ? typed + ":" : typed)) << typed;
   }
 }
 

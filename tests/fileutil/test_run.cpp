@@ -15,7 +15,7 @@ TEST_F(RunTest, AFailedStartIsReported) {
               const int h = pc::dos_open("\\COMMAND.COM", pc::open_read);
               interpreter_there = h >= 0;
               if (h >= 0) pc::dos_close(h);
-              fu_save_screen = 1;
+              fu.save_screen = 1;
               fu_run("\\NOSUCH.COM", "/cdel X");
             }),
             0);
@@ -46,7 +46,7 @@ TEST_F(RunTest, OneKeyWaitAfterTheCommand) {
     m.backend.shell_key_wait = c.terminal;
     m.type("x");
     EXPECT_EQ(m.run([&] {
-                fu_save_screen = 1;
+                fu.save_screen = 1;
                 fu_run("\\COMMAND.COM", c.command);
               }),
               0);

@@ -59,7 +59,7 @@ class WindowsTest : public FileutilTest {
   // The windows from the bottom of the stack up.
   static std::vector<wn_window*> stack_order() {
     std::vector<wn_window*> out;
-    for (wn_window* q = wn_top; q; q = q->below) out.insert(out.begin(), q);
+    for (wn_window* q = wn.wn_top; q; q = q->below) out.insert(out.begin(), q);
     return out;
   }
 };
@@ -108,7 +108,7 @@ TEST_F(WindowsTest, OverlappingWindowsClosedInAnyOrderLeaveTheScreenAsTheModelSa
         open.erase(std::find(open.begin(), open.end(), &shown[static_cast<size_t>(k)]));
         ASSERT_EQ(cells(), model(background, open)) << "order " << order[0] << order[1] << order[2] << " after " << k;
       }
-      EXPECT_EQ(wn_top, nullptr);
+      EXPECT_EQ(wn.wn_top, nullptr);
     });
   } while (std::next_permutation(order.begin(), order.end()));
 }
@@ -314,7 +314,7 @@ TEST_F(SmallMemoryTest, OpenWithoutMemoryReturnsNullAndKeepsEverything) {
       EXPECT_EQ(wn_open(0, 5, 5, 50, 10, 0x70, 0x17), nullptr) << left;
       EXPECT_EQ(pc::dos_free_paragraphs(), left);
       EXPECT_EQ(cells(), before);
-      EXPECT_EQ(wn_top, first);
+      EXPECT_EQ(wn.wn_top, first);
     });
   }
 }
@@ -334,7 +334,7 @@ TEST_F(SmallMemoryTest, RaisingWithoutMemoryLeavesStackScreenAndMemoryAsTheyWere
       EXPECT_EQ(wn_activate(a), 0);
       EXPECT_EQ(cells(), before);
       EXPECT_EQ(pc::dos_free_paragraphs(), left);
-      EXPECT_EQ(wn_top, b);
+      EXPECT_EQ(wn.wn_top, b);
       EXPECT_EQ(b->below, a);
       EXPECT_EQ(a->above, b);
       EXPECT_EQ(wn_close(b), 1);  // the top window needs no raise
@@ -350,7 +350,7 @@ TEST_F(WindowsTest, RaisingWithEnoughMemoryGivesItAllBack) {
     const uint32_t free_before = pc::dos_free_paragraphs();
     EXPECT_EQ(wn_puts(a, 0, 0, "x"), 1);
     EXPECT_EQ(pc::dos_free_paragraphs(), free_before);
-    EXPECT_EQ(wn_top, a);
+    EXPECT_EQ(wn.wn_top, a);
     EXPECT_EQ(a->below->below, nullptr);
   });
 }
