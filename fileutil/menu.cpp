@@ -5,6 +5,7 @@
 
 #include "fileutil/fileutil.h"
 #include "fileutil/windows/windows.h"
+#include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
 #include "lib/screen/field.h"
 #include "lib/io/keyboard.h"

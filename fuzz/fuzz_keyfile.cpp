@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_machine.h"
+#include "lib/dialogue/mail_opening.h"
 #include "lib/format/key_files.h"
 #include "lib/io/maillist.h"
 #include "tools/mailtool/mailbuild.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fuzz/fuzz_machine.h"
+#include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
 #include "lib/io/dates.h"
 #include "lib/screen/video.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz_machine.h"
+#include "lib/dialogue/mail_opening.h"
 #include "lib/format/selection.h"
 #include "lib/io/maillist.h"
 #include "tools/mailtool/mailbuild.h"

@@ -2,6 +2,7 @@
 // the printer format, and the update question that ends the program.
 #include <cstdio>
 
+#include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
 #include "lib/io/dates.h"
 #include "lib/screen/field.h"

@@ -1,5 +1,6 @@
 // textkit's start and main menu: the eight operations, chosen by number (Enter on the
 // highlighted line) or by letter; Esc ends the program.
+#include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
 #include "lib/io/profile.h"
 #include "lib/screen/dialog_tables.h"

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "lib/dialogue/mail_opening.h"
 #include "lib/io/maillist.h"
 #include "twinsift/journal.h"
 #include "twinsift/listing.h"

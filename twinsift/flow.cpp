@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/dialogue/mail_opening.h"
+#include "lib/dialogue/printer_check.h"
+#include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
 #include "lib/io/print.h"
 #include "lib/io/profile.h"
@@ -132,7 +135,7 @@ bool kyz_selected() {
 
 void show_file_bar() {
   char text[96];
-  snprintf(text, sizeof text, "File: %s  %u records", mail_ctx.sel[0],
+  snprintf(text, sizeof text, "File: %s  %u records", mail_ctx.mail_name,
            static_cast<unsigned>(static_cast<uint16_t>(mail_ctx.mail_file.record_count - 1)));
   msg_bar(text);
 }

@@ -35,7 +35,7 @@ bool write_line(const char* text, int len) {
 // The journal's DOS name: the mail file's name as the host has it (DEMO.DAT, whatever case the
 // selection used), in the selection's folder, with UND for its extension.
 bool journal_name_for_mail(char* out, size_t size) {
-  const char* selected = mail_ctx.sel[0];
+  const char* selected = mail_ctx.mail_name;
   std::string host = pc::dos_handle_path(mail_ctx.mail_file.fd);
   size_t slash = host.rfind('/');
   if (host.empty() || slash + 1 >= host.size()) return undo_journal_name(selected, out, size);
@@ -77,7 +77,7 @@ bool open_journal() {
   }
   char date[20];
   char line[sel_size + 60];
-  int len = undo_pass_line(line, sizeof line, dt_format(prof_system_date(), date), mail_ctx.sel[0]);
+  int len = undo_pass_line(line, sizeof line, dt_format(prof_system_date(), date), mail_ctx.mail_name);
   if (len <= 0) {
     report("Disk write error. ");
     return false;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/dialogue/mail_opening.h"
 #include "lib/screen/console.h"
 #include "lib/io/dates.h"
 #include "lib/dialogue/prompts.h"
@@ -98,7 +99,7 @@ static dupe_entry_texts entry_texts(const dup_view& v) {
   return {v.last, v.first, v.company, v.addr1, v.addr2, v.city, v.state, v.zip, v.phone, v.select, v.memo1};
 }
 
-static const char* mail_name() { return mail_ctx.sel[0]; }
+static const char* mail_name() { return mail_ctx.mail_name; }
 
 void list_title(list_pass pass) {
   if (!list_printer) return;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/dialogue/mail_opening.h"
 #include "lib/screen/console.h"
 #include "lib/dialogue/prompts.h"
 #include "lib/io/keyboard.h"
@@ -150,7 +151,7 @@ void dup_field_pass() {
   const dup_view cur = dup_current_view(addr_key);
   dup_prev.last[0] = dup_prev.addr1[0] = dup_prev.zip[0] = dup_prev.addr_key[0] = 0;
   list_title(pass_field);
-  scr_header("DUPELIST");
+  mail_header("DUPELIST");
   con_locate(1, 3);
   bool keyed = mail_ctx.key_kind != key_none;
   if (next_record()) {
@@ -249,7 +250,7 @@ void dup_key_pass() {
   bool have_prev = false;  // the first entry has no predecessor, whatever its key bytes
   pending = dup_deletion{};
   list_title(pass_key);
-  scr_header("KEYSIFT");
+  mail_header("KEYSIFT");
   con_locate(1, 3);
   mail_ctx.next_entry = 0;
   recfile& kf = mail_ctx.key_file;

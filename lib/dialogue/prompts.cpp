@@ -8,6 +8,7 @@
 #include "lib/screen/console.h"
 #include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
+#include "lib/io/operator.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
@@ -40,30 +41,6 @@ int ask_option(const char* choices) {
   return pc::ascii_upper(kbd_getkey());
 }
 
-namespace {
-
-// Notes the text for standard error once.
-void note_once(const std::string& text) {
-  for (const std::string& f : pc::noted_failures()) {
-    if (f == text) return;
-  }
-  pc::note_failure(text);
-}
-
-}  // namespace
-
-void note_file_failure(const char* text, const std::string& file) {
-  std::string noted = file.empty() ? text : file + ": " + text;  // no name was typed
-  while (!noted.empty() && (noted.back() == ' ' || noted.back() == '.')) noted.pop_back();
-  note_once(noted);
-  note_host_reason(file.c_str());
-}
-
-void note_host_reason(const char* file) {
-  std::string reason = pc::dos_failure_reason(file);
-  if (!reason.empty()) note_once(std::string(file) + ": " + reason);
-}
-
 void report_disk_error(const char* text, const std::string& file) {
   note_file_failure(text, file);
   con_puts("\n\n\007");
@@ -79,3 +56,14 @@ void fatal_message(const char* message) {
   ask_any_key();
   pc::dos_terminate(1);
 }
+
+namespace {
+
+void page_pause() {
+  con_puts("\nEnd of page pause. ");
+  ask_any_key();
+}
+
+}  // namespace
+
+void use_prompts_for_io() { io_set_operator({report_disk_error, page_pause}); }

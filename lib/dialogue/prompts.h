@@ -1,7 +1,10 @@
 // The small prompts beside the field editor: the y/n question on the message bar, "Hit any key
-// to continue ", setup's option prompt, and the last message before a fatal end.
+// to continue ", setup's option prompt, the report of a failed transfer and the last message
+// before a fatal end.
 #pragma once
 #include <string>
+
+#include "lib/io/failure_notes.h"
 
 // Shows "question (y/n) - " on the message bar and reads a key with echo through DOS. Returns 1
 // for y or Y, -1 for Esc, 0 for any other key; last_key holds the key upper-cased.
@@ -16,13 +19,12 @@ int ask_option(const char* choices);
 // at the cursor, then ask_any_key; the program goes on. The run is noted as failed (it ends
 // with status 1 and "FILE: TEXT" on standard error, once for each file and text).
 void report_disk_error(const char* text, const std::string& file);
-// Notes the run as failed with "FILE: TEXT" (text without its closing blanks and full stop;
-// TEXT alone for an empty name), once for each file and text: the program ends with status 1 and the line on standard error.
-void note_file_failure(const char* text, const std::string& file);
-// Notes "FILE: REASON" for standard error (once), when the host gave a reason for the last
-// failed call on that file (Permission denied, Input/output error, is a FIFO ...): the
-// screen keeps the program's own message, standard error says why.
-void note_host_reason(const char* file);
 // Writes the message at column 1 of line 24, a blank, runs ask_any_key, and ends the program
 // with status 1; the message is noted for standard error (pc::note_failure).
 [[noreturn]] void fatal_message(const char* message);
+
+// Hands the I/O layer these prompts for what it must tell in the middle of a run
+// (lib/io/operator.h): a failed transfer is reported with report_disk_error, the printer's
+// page-end pause writes "\nEnd of page pause. " and waits for any key (Esc included, it only
+// goes on printing). prof_load and suite_reset call it.
+void use_prompts_for_io();

@@ -1,6 +1,7 @@
 // Every layer of the library back to its start values, for the test harness.
 #include "lib/dialogue/suite.h"
 
+#include "lib/dialogue/prompts.h"
 #include "lib/screen/console.h"
 #include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
@@ -21,4 +22,5 @@ void suite_reset() {
   win_reset();
   menu_reset();
   mail_reset();
+  use_prompts_for_io();
 }

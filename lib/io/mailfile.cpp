@@ -1,47 +1,27 @@
 // Opening the current mail list (the mail file, or a KY or KX key file and its mail file),
 // stepping through its records in key or file order, and the header bar's file information.
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "lib/screen/console.h"
 #include "lib/io/dates.h"
-#include "lib/dialogue/prompts.h"
 #include "lib/io/profile.h"
-#include "lib/io/text_format.h"
 #include "lib/format/key_files.h"
 #include "lib/io/maillist.h"
-#include "lib/screen/windows.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"
-#include "pc/machine.h"
 
 mail_context mail_ctx;
 
 namespace {
 
-// The file being opened: a refusal names the host's reason for it on standard error.
-char opening[sel_size];
-
-void set_opening(const char* name) {
-  std::strncpy(opening, name, sizeof opening - 1);
-  opening[sizeof opening - 1] = '\0';
-}
-
-int warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
-int warn(const char* format, ...) {
-  char text[96];
-  va_list args;
-  va_start(args, format);
-  text_vformat(text, sizeof text, format, args);
-  va_end(args);
-  // A mail list that cannot be opened is a failed start: said on standard error too, with
-  // the host's reason when it gave one.
-  pc::note_failure(text);
-  std::string reason = pc::dos_failure_reason(opening);
-  if (!reason.empty()) pc::note_failure(std::string(opening) + ": " + reason);
-  msg_box_cancel(text);
+// Notes why the list is refused and which file; the host's reason for that file is taken now,
+// while it still speaks of the call that failed.
+int refuse(mail_open_fault& f, mail_refusal why, const char* name = "") {
+  f.why = why;
+  std::strncpy(f.file, name, sizeof f.file - 1);
+  f.file[sizeof f.file - 1] = '\0';
+  f.host_reason = pc::dos_failure_reason(name);
   return -1;
 }
 
@@ -53,12 +33,12 @@ void copy_cut(char* dst, size_t size, const char* src) {
   dst[n] = '\0';
 }
 
-// Copies a name of at most max bytes (ending early at a NUL) into selection buffer 1.
+// Copies a name of at most max bytes (ending early at a NUL) into the mail file's name.
 void set_mail_name(const uint8_t* name, size_t max) {
   size_t n = 0;
   while (n < max && n < sel_size - 1 && name[n] != 0) ++n;
-  std::memcpy(mail_ctx.sel[0], name, n);
-  mail_ctx.sel[0][n] = '\0';
+  std::memcpy(mail_ctx.mail_name, name, n);
+  mail_ctx.mail_name[n] = '\0';
 }
 
 // Closes a handle opened for reading without writing anything back: a refused or unused file
@@ -75,17 +55,16 @@ void drop_key_files() {
   mail_ctx.key_kind = key_none;
 }
 
-int open_ky(const char* name) {
-  set_opening(name);
+int open_ky(const char* name, mail_open_fault& fault) {
   recfile& kf = mail_ctx.key_file;
   rf_refusal why{};
   if (rf_open(name, kf, &why) < 0)
-    return why == rf_missing ? warn("%s file not found", name) : warn("Invalid key file %s", name);
+    return refuse(fault, why == rf_missing ? mail_missing : mail_bad_key_file, name);
   uint8_t trailer[rf_max_record];
   if (kf.record_size < 2 || kf.record_size > ky_max_record || kf.record_count < 2 ||
       rf_read(trailer, kf, static_cast<uint16_t>(kf.record_count - 1)) < 0) {
     drop_recfile(kf);
-    return warn("Invalid key file %s", name);
+    return refuse(fault, mail_bad_key_file, name);
   }
   mail_ctx.key_kind = key_ky;
   mail_ctx.key_date = kf.last_update;
@@ -93,16 +72,15 @@ int open_ky(const char* name) {
   return 0;
 }
 
-int open_kx(const char* name) {
-  set_opening(name);
+int open_kx(const char* name, mail_open_fault& fault) {
   int fd = pc::dos_open(name, pc::open_read);
-  if (fd < 0) return warn("%s file not found", name);
+  if (fd < 0) return refuse(fault, mail_missing, name);
   uint8_t head[kx_header_size];
   kx_header header;
   if (pc::dos_read(fd, head, kx_header_size) == kx_header_size) header = kx_header_read(head);
   if (header.entry_len < kx_min_entry) {
     pc::dos_close(fd);
-    return warn("Invalid key file %s", name);
+    return refuse(fault, mail_bad_key_file, name);
   }
   mail_ctx.key_kind = key_kx;
   mail_ctx.kx_fd = fd;
@@ -113,9 +91,11 @@ int open_kx(const char* name) {
   return 0;
 }
 
-// Reads the selection's key file, when it names one; the mail file's name ends up in buffer 1.
-int open_key_file() {
-  char* name = mail_ctx.sel[0];
+// Reads the selection's key file, when it names one, and takes the mail file's name from it;
+// else the selection is the mail file's name.
+int open_key_file(mail_open_fault& fault) {
+  const char* name = mail_ctx.sel[0];
+  set_mail_name(reinterpret_cast<const uint8_t*>(name), sel_size - 1);
   mail_ctx.key_ext[0] = mail_ctx.sel_name[0] = '\0';
   const char* dot = std::strchr(name, '.');
   if (!dot) return 0;
@@ -125,8 +105,8 @@ int open_key_file() {
   char key_name[sel_size];
   std::memcpy(key_name, name, sel_size);
   mail_ctx.next_entry = 1;
-  if (pc::ascii_upper(dot[2]) == 'Y') return open_ky(key_name);
-  if (pc::ascii_upper(dot[2]) == 'X') return open_kx(key_name);
+  if (pc::ascii_upper(dot[2]) == 'Y') return open_ky(key_name, fault);
+  if (pc::ascii_upper(dot[2]) == 'X') return open_kx(key_name, fault);
   return 0;
 }
 
@@ -152,34 +132,32 @@ uint16_t header_record_size(const char* name) {
 
 // An empty record inside the list would end every pass there, the records after it never
 // seen: the file is refused as damaged, the first such record named on standard error.
-int refuse_empty_records(const char* name, recfile& mf) {
+int refuse_empty_records(const char* name, recfile& mf, mail_open_fault& fault) {
   uint16_t first = 0;
   uint16_t empties = rf_empty_records(mf, &first);
   if (empties == 0) return 0;
   drop_recfile(mf);
-  char detail[sel_size + 120];
-  std::snprintf(detail, sizeof detail, "%s: record %u of %u is empty (Ctrl-Z) inside the list; %u such record%s in all",
-                name, first, mf.record_count - 1u, empties, empties == 1 ? "" : "s");
-  pc::note_failure(detail);  // first: the program may end at the warning's key wait
-  return warn("Damaged mail file %s", name);
+  std::snprintf(fault.detail, sizeof fault.detail,
+                "%s: record %u of %u is empty (Ctrl-Z) inside the list; %u such record%s in all", name, first,
+                mf.record_count - 1u, empties, empties == 1 ? "" : "s");
+  return refuse(fault, mail_damaged, name);
 }
 
-int open_mail_file() {
-  const char* name = mail_ctx.sel[0];
-  set_opening(name);
+int open_mail_file(mail_open_fault& fault) {
+  const char* name = mail_ctx.mail_name;
   recfile& mf = mail_ctx.mail_file;
   rf_refusal why{};
   if (rf_open(name, mf, &why) < 0) {
     // A file of another record size is no mail file, whatever its length.
-    if (why == rf_damaged && header_record_size(name) == mail_rec_size) return warn("Damaged mail file %s", name);
-    if (why != rf_missing) return warn("Invalid record size for mail file");
-    return warn("%s file not found", name);
+    if (why == rf_damaged && header_record_size(name) == mail_rec_size) return refuse(fault, mail_damaged, name);
+    if (why != rf_missing) return refuse(fault, mail_bad_record_size, name);
+    return refuse(fault, mail_missing, name);
   }
   if (mf.record_size != mail_rec_size) {
     drop_recfile(mf);
-    return warn("Invalid record size for mail file");
+    return refuse(fault, mail_bad_record_size, name);
   }
-  if (refuse_empty_records(name, mf) < 0) return -1;
+  if (refuse_empty_records(name, mf, fault) < 0) return -1;
   return read_zip_style();
 }
 
@@ -208,13 +186,13 @@ bool next_from_key() {
 
 }  // namespace
 
-int mail_open() {
+int mail_open_list(mail_open_fault& fault) {
+  fault = mail_open_fault{};
   sel_load();
-  opening[0] = '\0';
-  if (mail_ctx.sel[0][0] == '\0') return warn("No mail file selected");
+  if (mail_ctx.sel[0][0] == '\0') return refuse(fault, mail_unselected);
   mail_ctx.key_kind = key_none;
-  if (open_key_file() < 0) return -1;
-  if (open_mail_file() < 0) {
+  if (open_key_file(fault) < 0) return -1;
+  if (open_mail_file(fault) < 0) {
     drop_key_files();
     return -1;
   }
@@ -253,7 +231,7 @@ const char* mail_info_line() {
   const recfile& mf = mail_ctx.mail_file;
   int mail_records = mf.record_count > 0 ? mf.record_count - 1 : 0;
   if (mail_ctx.key_kind == key_none) {
-    std::snprintf(line, sizeof line, "%s / Last update %s / %u records", mail_ctx.sel[0],
+    std::snprintf(line, sizeof line, "%s / Last update %s / %u records", mail_ctx.mail_name,
                   dt_format(mf.last_update, sys_date_text), static_cast<unsigned>(mail_records));
     return line;
   }
@@ -261,36 +239,16 @@ const char* mail_info_line() {
                  ? (mail_ctx.key_file.record_count > 1 ? mail_ctx.key_file.record_count - 2 : 0)
                  : mail_records;
   std::snprintf(line, sizeof line, "%s / %s / Date %s / %u records", mail_ctx.key_ext,
-                mail_ctx.sel[0], dt_format(mail_ctx.key_date, sys_date_text),
+                mail_ctx.mail_name, dt_format(mail_ctx.key_date, sys_date_text),
                 static_cast<unsigned>(keys));
   return line;
 }
 
-bool mail_changed_outside() {
-  if (mail_ctx.changed_outside) return true;
-  rf_change change = rf_changed_outside(mail_ctx.mail_file);
-  if (change == rf_unchanged) return false;
-  mail_ctx.changed_outside = true;
-  const char* name = mail_ctx.sel[0];
-  const char* reason = change == rf_replaced     ? "renamed, deleted or replaced"
-                       : change == rf_other_length ? "its length changed"
-                                                   : "its header changed";
-  char text[sel_size + 48];
-  std::snprintf(text, sizeof text, "Mail file %s was changed by another program", name);
-  pc::note_failure(std::string(name) + ": changed by another program since it was opened (" + reason +
-                   "); nothing more written to it");
-  con_puts("\n\n\007");
-  con_puts(text);
-  con_puts(" ");
-  ask_any_key();
-  return true;
-}
-
-void mail_close() {
-  if (mail_changed_outside())
-    drop_recfile(mail_ctx.mail_file);
-  else
+void mail_close_file(bool write_back) {
+  if (write_back)
     rf_close(mail_ctx.mail_file);
+  else
+    drop_recfile(mail_ctx.mail_file);
 }
 
 void mail_reset() { mail_ctx = mail_context{}; }

@@ -3,6 +3,7 @@
 // 256-byte mail record and the texts unpacked and formatted from it for listings.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "lib/io/recfile.h"
 #include "lib/format/selection.h"
@@ -42,7 +43,8 @@ constexpr int sel_size = sel_record_size + 1;  // a record's bytes and a NUL
 enum key_kind_t : int { key_none = 0, key_ky = 1, key_kx = 2 };
 
 struct mail_context {
-  char sel[sel_records][sel_size] = {};  // sel[0] is selection record 1 (after mail_open: the mail file)
+  char sel[sel_records][sel_size] = {};  // the selection file's records 1 to 9
+  char mail_name[sel_size] = {};    // the mail file opened: selection record 1, or as its key file names it
   char sel_name[36] = {};           // the whole selection when it holds a dot
   char key_ext[12] = {};            // the selection's text after the dot
   int key_kind = key_none;          // key_none, key_ky, key_kx
@@ -67,24 +69,34 @@ extern mail_context mail_ctx;
 // opened nor created.
 int sel_load();
 
-// Opens the current mail list named by the selection: the mail file itself, or a KY or KX key
-// file and then the mail file it names. Returns 0, or -1 after a warning with msg_box_cancel
-// ("No mail file selected", "%s file not found", "Invalid record size for mail file",
-// "Damaged mail file %s" for a count that disagrees with the length, or a refused key file
-// named in the warning); on failure everything it opened is closed again. A damaged selection
-// file selects nothing.
-int mail_open();
+// Why mail_open_list refused the current mail list; the message each shows is mail_open's.
+enum mail_refusal : int {
+  mail_unselected = 1,   // selection record 1 is empty: "No mail file selected"
+  mail_missing,          // the key file or the mail file does not open: "%s file not found"
+  mail_bad_key_file,     // a key file refused: "Invalid key file %s"
+  mail_bad_record_size,  // not a file of 256-byte records: "Invalid record size for mail file"
+  mail_damaged,          // a count that disagrees with the length, or an empty record inside
+                         // the list: "Damaged mail file %s"
+};
 
-// Whether another program has changed the mail file since mail_open (rf_changed_outside): a
-// program checks before it writes to the file. The first time it finds so it says "Mail file
-// NAME was changed by another program" (the reason on standard error, and the run fails);
-// from then on it answers true without a look.
-bool mail_changed_outside();
+// A refusal as mail_open_list found it.
+struct mail_open_fault {
+  mail_refusal why{};
+  char file[sel_size] = {};          // the file refused (empty for mail_unselected)
+  std::string host_reason;           // the host's reason for that file's last failed call, or ""
+  char detail[sel_size + 120] = {};  // an empty record inside the list: which, and how many
+};
 
-// Closes the mail file: header and end block as rf_close writes them, unless another program
-// changed the file (mail_changed_outside): then nothing is written and the file stays as the
-// other program left it.
-void mail_close();
+// Loads the selection (sel_load) and opens the current mail list it names: the mail file
+// itself, or a KY or KX key file and then the mail file it names; mail_name is the mail file's
+// name. Returns 0, or -1 with the refusal in fault; on failure everything it opened is closed
+// again. A damaged selection file selects nothing. No message: the programs open the list
+// with mail_open (lib/dialogue/mail_opening.h), which shows it.
+int mail_open_list(mail_open_fault& fault);
+
+// Closes the mail file: with write_back, header and end block as rf_close writes them; else
+// the handle alone, nothing written, the file left as it is.
+void mail_close_file(bool write_back);
 
 // How much of a record mail_unpack makes.
 enum mail_unpacking : int {

@@ -1,15 +1,13 @@
 // Paged print output to the DOS printer: margin, line counting, page ends by the profile's
-// printer format, and the printer status check before a report.
+// printer format, and what a printer status reading shows.
 #include "lib/io/print.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "lib/screen/console.h"
+#include "lib/io/operator.h"
 #include "lib/io/profile.h"
-#include "lib/dialogue/prompts.h"
 #include "lib/io/text_format.h"
-#include "lib/screen/windows.h"
 #include "pc/dos.h"
 #include "pc/printer.h"
 
@@ -87,8 +85,7 @@ void prn_page_end() {
     case 'P':
       send_repeated(LF, gap());
       send(CR);
-      con_puts("\nEnd of page pause. ");
-      ask_any_key();  // any key, Esc included, only goes on printing
+      io_page_pause();
       break;
     case 'F':
       prn_putc(FF);
@@ -113,15 +110,6 @@ const char* prn_status_problem(uint8_t status, bool error_before_offline) {
   if (paper) return paper;
   if (error_before_offline) return error ? error : offline;
   return offline ? offline : error;
-}
-
-int prn_status() {
-  for (int reading = 0; reading < 5; ++reading) {
-    const char* problem = prn_status_problem(pc::bios_printer_status(0));
-    if (!problem) return 0;
-    if (msg_box_cancel(problem) == -1) return -1;
-  }
-  return -1;
 }
 
 void prn_job_end() { pc::printer_flush(); }

@@ -1,6 +1,6 @@
 // Paged print output: every printed byte goes to the DOS printer service, laid out on pages by
 // the printer format of the profile (margin, page depth and gap, line end, page end); and the
-// printer status check through the BIOS before a report.
+// problem a BIOS printer status reading shows.
 #pragma once
 #include <cstdint>
 
@@ -17,18 +17,13 @@ void prn_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Sends the profile's margin as blanks straight to the printer (not counted).
 void prn_margin();
 // Ends the current page by the profile's page end (form feed, skip, pause or nothing) and
-// sends the margin; line_no becomes 1.
+// sends the margin; line_no becomes 1. The pause is io_page_pause (lib/io/operator.h).
 void prn_page_end();
 // A rule between two line feeds: LF, count times "=", LF.
 void prn_rule(int count);
 // The print job is over (a listing, a view, a test page): its bytes reach the printer now,
 // not only when the program ends.
 void prn_job_end();
-
-// Printer status check, retrying form: up to five readings of the BIOS status; each problem is
-// shown with msg_box_cancel. Returns 0 when the printer is ready, -1 when the operator pressed
-// Esc or the fifth reading still found a problem.
-int prn_status();
 
 // The problem a BIOS printer status (AH) shows, or nullptr when the printer is ready. The order
 // of the tests is out of paper, off line, error; with error_before_offline (the single-reading

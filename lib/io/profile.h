@@ -3,6 +3,7 @@
 // record back.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "lib/format/profile_layout.h"
 
@@ -17,17 +18,20 @@ inline char prof_terminal_kind() { return profile.terminal[0]; }
 // The system date as a day number.
 inline uint16_t prof_system_date() { return profile.system_date; }
 
-// Loads PROFILE1.DAT from the current folder, else from the root of the current drive (a file
+// Reads PROFILE1.DAT from the current folder, else from the root of the current drive (a file
 // that cannot be opened for writing counts as missing), zero-filling what a short file lacks.
-// Sets line_no to 1 and sys_date_text to the system date. When neither file opens it shows
-// "Can't open PROFILE1.DAT" and ends the program: in the window form of the console with the
-// message box, else through fatal_message; status 1 and the text noted for standard error.
-void prof_load();
+// Sets line_no to 1 and sys_date_text to the system date. Returns 0, or -1 when neither file
+// opens or the read fails (the record is then zero); why then holds the host's reason when it
+// gave one ("PROFILE1.DAT: Permission denied", "PROFILE1.DAT: Input/output error"). No message:
+// the programs start with prof_load (lib/dialogue/profile_start.h), which shows it.
+int prof_read(std::string& why);
 
-// Writes profile back to the file prof_load read (128 bytes at offset 0; never creates or
-// truncates). Returns 0, or -1 when the file would not open or take all 128 bytes; then
-// "Can't write PROFILE1.DAT" is shown on line 24 and a key is awaited.
-int prof_save();
+// Writes profile back to the file prof_read read (128 bytes at offset 0; never creates or
+// truncates). Returns 0, or -1 when the file would not open or take all 128 bytes. No message.
+int prof_write();
+
+// The file prof_read read (PROFILE1.DAT here or in the root); PROFILE1.DAT before a read.
+const char* prof_file_name();
 
 // Back to start values for tests: zeroed record, empty date text, no file remembered.
 void prof_reset();

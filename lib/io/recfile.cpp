@@ -7,9 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "lib/screen/console.h"
+#include "lib/io/operator.h"
 #include "lib/io/profile.h"
-#include "lib/dialogue/prompts.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"
 
@@ -29,7 +28,7 @@ bool write_at(const recfile& rf, int32_t offset, const void* data, uint32_t coun
 }
 
 // The failure report of a short write or a failed read: the program goes on after a key.
-void report(const recfile& rf, const char* failure) { report_disk_error(failure, pc::dos_handle_path(rf.fd)); }
+void report(const recfile& rf, const char* failure) { io_transfer_failed(failure, pc::dos_handle_path(rf.fd)); }
 void report_write_error(const recfile& rf) { report(rf, "Disk write error. "); }
 
 // Writes at offset and hands the bytes to the host; false (after the report) when they failed.
@@ -198,7 +197,7 @@ int rf_close(recfile& rf) {
   // The end block may wait in the DOS buffer until the close; a failure then is reported
   // like any short write.
   std::string path = pc::dos_handle_path(rf.fd);
-  if (pc::dos_close(rf.fd) < 0) report_disk_error("Disk write error. ", path);
+  if (pc::dos_close(rf.fd) < 0) io_transfer_failed("Disk write error. ", path);
   rf.fd = -1;
   return 0;
 }

@@ -1,6 +1,7 @@
 // Record files: binary files of fixed-size records numbered from 0, record 0 a header holding
 // the record size, the record count, the date and counter of the last change; the data end
-// with a 128-byte Ctrl-Z block written at every close. All I/O goes through the DOS handles.
+// with a 128-byte Ctrl-Z block written at every close. All I/O goes through the DOS handles; a
+// read or write the host fails is reported through io_transfer_failed (lib/io/operator.h).
 #pragma once
 #include <cstdint>
 

@@ -1,14 +1,10 @@
-// The header bar with the program title and the current mail file's information. Kept apart
-// from the other windows because it is the one piece that reads the mail-list context.
-#include "lib/io/maillist.h"
+// The header bar: the program title and, right of it, a label and an information line.
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 
-void scr_header(const char* title) {
+void scr_header(const char* title, const char* label, const char* info, int info_col) {
   scr_clear_header();
   vid_puts_at(2, 1, title, attr_header);
-  bool keyed = mail_ctx.key_kind != key_none;
-  vid_puts_at(16, 1, mail_info_label(), attr_header);
-  // The information starts at column 25 after "KEY FILE: ", at column 22 after "FILE: ".
-  vid_puts_at(keyed ? 26 : 23, 1, mail_info_line(), attr_header_info);
+  vid_puts_at(16, 1, label, attr_header);
+  vid_puts_at(info_col, 1, info, attr_header_info);
 }

@@ -44,9 +44,9 @@ int msg_box(const char* text);
 // As msg_box with the line "ESC to cancel"; Esc is stored and returned as -1.
 int msg_box_cancel(const char* text);
 
-// Clears the screen in attr_screen and draws the header bar on row 0 with the title at column
-// 1 and the current mail file's label and information line.
-void scr_header(const char* title);
+// Clears the screen in attr_screen and draws the header bar on row 0: the title at column 2,
+// label at column 16 and info at info_col (1-based), the info in attr_header_info.
+void scr_header(const char* title, const char* label, const char* info, int info_col);
 // Clears the screen in attr_screen and draws an empty header bar.
 void scr_clear_header();
 // Draws the message bar (rows 22 to 24) with text on row 23 from column 1 and leaves the

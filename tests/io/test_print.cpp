@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "lib/dialogue/printer_check.h"
 #include "lib/io/print.h"
 #include "lib/io/profile.h"
 #include "pc/host/test_backend.h"

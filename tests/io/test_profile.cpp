@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
 #include "pc/host/test_backend.h"
 #include "pc/machine.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/dialogue/mail_opening.h"
 #include "lib/io/profile.h"
 #include "lib/io/maillist.h"
 #include "pc/host/test_backend.h"
@@ -138,7 +139,7 @@ TEST_F(MailTest, KyzKeyFileGivesKeyOrderAndItsInformation) {
     result = mail_open();
     info = std::string(mail_info_label()) + mail_info_line();
     EXPECT_EQ(mail_ctx.key_kind, key_ky);
-    EXPECT_STREQ(mail_ctx.sel[0], "MAIL.DAT");
+    EXPECT_STREQ(mail_ctx.mail_name, "MAIL.DAT");
     EXPECT_STREQ(mail_ctx.sel_name, "MAIL.KYZ");
     EXPECT_EQ(walk(false), (Names{"BROWN", "SMITH", "JONES", "BROWN"}));
     EXPECT_EQ(mail_ctx.next_entry, 5);

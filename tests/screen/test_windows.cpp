@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "lib/dialogue/mail_opening.h"
 #include "lib/io/dates.h"
 #include "lib/io/keyboard.h"
 #include "screen_fixture.h"
@@ -245,11 +246,11 @@ TEST_F(WindowsTest, HeaderBarWithTheFileInformation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     boot();
-    std::snprintf(mail_ctx.sel[0], sel_size, "%s", "CLIENTS.DAT");
+    std::snprintf(mail_ctx.mail_name, sel_size, "%s", "CLIENTS.DAT");
     std::snprintf(mail_ctx.key_ext, sizeof mail_ctx.key_ext, "%s", "KYZ");
     mail_ctx.key_kind = c.key_kind;
     std::string info = mail_info_line();
-    scr_header("KEYSIFT");
+    mail_header("KEYSIFT");
     std::string row = m().row_text(0);
     EXPECT_EQ(row.substr(0, 15), " KEYSIFT       ");
     EXPECT_EQ(row.substr(15, c.label.size()), c.label);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
 #include "lib/io/profile.h"
 #include "lib/screen/video.h"
