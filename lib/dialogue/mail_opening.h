@@ -1,6 +1,7 @@
 // The current mail list as the programs open, guard and close it, with the warnings a refused
 // list or a file changed by another program shows; and the header bar that names the list.
 #pragma once
+#include "lib/dialogue/dialogue_layer.h"
 
 // Opens the current mail list as mail_open_list does. Returns 0, or -1 after a warning with
 // msg_box_cancel ("No mail file selected", "%s file not found", "Invalid record size for mail

@@ -2,6 +2,7 @@
 // with its message), and the dialogue handed to the files and the printer for what they must
 // tell during the run; and setup's save of the profile with its message.
 #pragma once
+#include "lib/dialogue/dialogue_layer.h"
 
 // Loads PROFILE1.DAT as prof_read does and hands the I/O layer the prompts
 // (use_prompts_for_io). When neither file opens, or the read fails, it shows "Can't open

@@ -2,6 +2,8 @@
 // to continue ", setup's option prompt, the report of a failed transfer and the last message
 // before a fatal end.
 #pragma once
+#include "lib/dialogue/dialogue_layer.h"
+
 #include <string>
 
 #include "lib/io/failure_notes.h"

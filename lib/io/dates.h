@@ -1,6 +1,8 @@
 // Dates as the programs read them: the day numbers and date texts of lib/format, and the reading
 // of a typed date whose short forms are completed from the shared date text sys_date_text.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <cstdint>
 
 #include "lib/format/day_numbers.h"

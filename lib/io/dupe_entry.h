@@ -6,6 +6,8 @@
 // Pure text building, header only: twinsift's listing and mailtool's near matches write the
 // same entries.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <climits>
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,8 @@
 // reason for it. The screen keeps the program's own message; these say why, and make the run
 // end with status 1.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <string>
 
 // Notes the run as failed with "FILE: TEXT" (text without its closing blanks and full stop;

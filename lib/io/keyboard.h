@@ -1,6 +1,8 @@
 // Keyboard input: the DOS key reader that folds cursor keys onto control codes, the BIOS key-word
 // reader, and the help program started on F1 with the program's help context.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <cstdint>
 
 // Key values of kbd_getkey for the folded keys.

@@ -2,6 +2,8 @@
 // texts. Header only and free of the PC, so the tools beside the suite format a record exactly
 // as the listings do; the record's layout itself is lib/format's.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

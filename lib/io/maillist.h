@@ -2,6 +2,8 @@
 // through its KY or KX key file, stepping through its records in key or file order, the
 // 256-byte mail record and the texts unpacked and formatted from it for listings.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <cstdint>
 #include <string>
 

@@ -4,6 +4,8 @@
 // them (io_set_operator); until it does, a failed transfer is only noted for standard error
 // and a pause does not wait.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <string>
 
 struct io_operator {

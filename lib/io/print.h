@@ -2,6 +2,8 @@
 // the printer format of the profile (margin, page depth and gap, line end, page end); and the
 // problem a BIOS printer status reading shows.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <cstdint>
 
 // Line counter of the current page: 1 at the top, counted up after each line feed printed with

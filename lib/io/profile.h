@@ -2,6 +2,8 @@
 // start, and the start-up state derived from it (the system date text). Only setup writes the
 // record back.
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <cstdint>
 #include <string>
 

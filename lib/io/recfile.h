@@ -3,6 +3,8 @@
 // with a 128-byte Ctrl-Z block written at every close. All I/O goes through the DOS handles; a
 // read or write the host fails is reported through io_transfer_failed (lib/io/operator.h).
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <cstdint>
 
 #include "lib/format/record_file.h"

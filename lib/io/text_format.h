@@ -1,6 +1,8 @@
 // printf-style formatting into a fixed buffer, the one form behind the library's formatted
 // output (console, printer, message boxes).
 #pragma once
+#include "lib/io/io_layer.h"
+
 #include <cstdarg>
 #include <cstddef>
 

@@ -1,6 +1,7 @@
 // Console output by terminal kind: every byte through the BIOS teletype, cursor addressing for
 // the IBM screen, HP, ANSI and custom terminals, line drawing, and the screen and line clears.
 #pragma once
+#include "lib/screen/screen_layer.h"
 
 // Writes one byte through the teletype; a line feed goes out as CR LF. Works before the profile.
 void con_putc(int c);

@@ -2,6 +2,8 @@
 // them shows (title, rule, prompt, key help), the window and the menu list in the dialogue
 // colours, and forms whose field count is their table's length.
 #pragma once
+#include "lib/screen/screen_layer.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,8 @@
 // picked with the arrows, Enter or a hot letter) and the form (a framed panel of buttons and
 // input fields visited one after the other), with the dialogue state they share.
 #pragma once
+#include "lib/screen/screen_layer.h"
+
 #include <cstdint>
 
 #include "lib/screen/windows.h"

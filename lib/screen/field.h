@@ -1,6 +1,7 @@
 // The line editor that edits a text in place in the caller's buffer at the cursor, its wrappers
 // for input lines and form fields, and the editor state shared with the callers.
 #pragma once
+#include "lib/screen/screen_layer.h"
 
 // The last key read by the editor, a prompt or a form; after fld_edit returns -1 it is the key
 // that left the field.

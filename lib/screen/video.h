@@ -2,6 +2,8 @@
 // 80 x 25 text screen, the adapter detection and the colour or monochrome screen scheme, and
 // the whole-screen saves by level in DOS memory blocks.
 #pragma once
+#include "lib/screen/screen_layer.h"
+
 #include <cstdint>
 
 // ---- the video state (page 0, 80 x 25, mode 0, attribute 7; no program changes it) ----

@@ -2,6 +2,8 @@
 // on monochrome), the two message boxes, the header bar on the top line and the message bar on
 // rows 22 to 24.
 #pragma once
+#include "lib/screen/screen_layer.h"
+
 #include <cstdint>
 
 // One fixed line of a window; rows and columns relative to the window. A text starting with

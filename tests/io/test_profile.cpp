@@ -118,6 +118,51 @@ TEST_F(Profiles, ReadOnlyFileCountsAsMissing) {
             (std::vector<std::string>{"PROFILE1.DAT: Permission denied", "Can't open PROFILE1.DAT"}));
 }
 
+// The files alone neither show nor end anything: a profile that will not do comes back as -1
+// with the host's reason, the screen untouched, no key awaited and nothing noted.
+TEST_F(Profiles, ReadAndWriteReturnTheirFailureWithoutAWord) {
+  ASSERT_FALSE(std::filesystem::exists("/PROFILE1.DAT"));
+  struct Case {
+    const char* name;
+    bool present;
+    bool read_only;
+    pc::HostFault fault;
+    const char* why;
+  } cases[] = {
+      {"missing", false, false, {}, ""},
+      {"read-only", true, true, {}, "PROFILE1.DAT: Permission denied"},
+      {"read error", true, false, {"PROFILE1.DAT", pc::HostCall::read, EIO}, "PROFILE1.DAT: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LibraryMachine t;
+    if (c.present) t.write_file("PROFILE1.DAT", image(128));
+    if (c.read_only) std::filesystem::permissions(t.folder() + "/PROFILE1.DAT", std::filesystem::perms::owner_read);
+    if (c.fault.error) t.backend.host_faults.push_back(c.fault);
+    std::vector<std::string> blank = t.screen_text();
+    std::string why;
+    int read = 0;
+    EXPECT_EQ(t.run([&] { read = prof_read(why); }), 0);
+    EXPECT_EQ(read, -1);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(t.screen_text(), blank);
+    EXPECT_TRUE(pc::noted_failures().empty());
+  }
+  m.write_file("PROFILE1.DAT", image(128));
+  int written = 0;
+  std::vector<std::string> blank = m.screen_text();
+  EXPECT_EQ(m.run([&] {
+    std::string why;
+    ASSERT_EQ(prof_read(why), 0);
+    std::filesystem::remove("PROFILE1.DAT");  // gone before the write: it is not created again
+    written = prof_write();
+  }), 0);
+  EXPECT_EQ(written, -1);
+  EXPECT_FALSE(m.file_exists("PROFILE1.DAT"));
+  EXPECT_EQ(m.screen_text(), blank);
+  EXPECT_TRUE(pc::noted_failures().empty());
+}
+
 TEST_F(Profiles, SaveChangesOnlyTheEditedBytes) {
   std::string original = image(200);
   m.write_file("PROFILE1.DAT", original);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/io/operator.h"
 #include "lib/io/profile.h"
 #include "lib/io/recfile.h"
 #include "pc/dos.h"
@@ -351,6 +352,36 @@ TEST_F(RecfileTest, ShortWritesAreReportedAndThePassGoesOn) {
   EXPECT_NE(tty.find("\x07" "Disk write error. Hit any key to continue ", first + 1), std::string::npos);
   EXPECT_TRUE(m.backend.keys.empty());   // each report waited for a key
   EXPECT_EQ(m.read_file("F.DAT"), image(16, 2, record_of('a', 16)));  // nothing reached the disk
+}
+
+// Without the dialogue's routines the files tell no one: a failed write is noted for standard
+// error alone, nothing is shown and no key awaited; given routines, they are the ones called.
+TEST(RecfileOperator, FailedTransfersGoToTheRoutinesHandedDown) {
+  static std::vector<std::string> told;
+  for (bool handed : {false, true}) {
+    SCOPED_TRACE(handed);
+    LibraryMachine t;
+    t.write_file("F.DAT", image(16, 2, record_of('a', 16)));
+    told.clear();
+    t.run([&] {
+      io_operator_reset();
+      if (handed) io_set_operator({[](const char* text, const std::string& file) { told.push_back(file + "|" + text); }, nullptr});
+      recfile rf;
+      ASSERT_GE(rf_open("F.DAT", rf), 0);
+      t.backend.writes_until_failure = 0;
+      EXPECT_EQ(rf_write(record_of('b', 16).data(), rf, 1), -1);
+      t.backend.writes_until_failure = -1;
+      pc::dos_close(rf.fd);
+    });
+    EXPECT_EQ(t.backend.teletype_log, "");
+    if (handed) {
+      EXPECT_EQ(told, std::vector<std::string>{"F.DAT|Disk write error. "});
+      EXPECT_TRUE(pc::noted_failures().empty());
+    } else {
+      EXPECT_TRUE(told.empty());
+      EXPECT_EQ(pc::noted_failures(), std::vector<std::string>{"F.DAT: Disk write error"});
+    }
+  }
 }
 
 TEST_F(RecfileTest, FailureAfterSomeWritesKeepsWhatWasWritten) {

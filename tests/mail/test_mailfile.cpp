@@ -277,9 +277,7 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
       {"mail file a FIFO", "MAIL.DAT", "", "", "MAIL.DAT file not found", nullptr, "MAIL.DAT: is a FIFO, not a file",
        {}, "MAIL.DAT"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    LibraryMachine t;
+  auto prepare = [](LibraryMachine& t, const Case& c) {
     t.write_file("TSMAIL.DAT", mailbuild::selection_image(c.selection));
     if (!c.mail.empty()) t.write_file("MAIL.DAT", c.mail);
     if (!c.key.empty()) t.write_file(c.selection, c.key);
@@ -290,6 +288,11 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
       ASSERT_EQ(mkfifo((t.folder() + "/" + c.fifo).c_str(), 0600), 0);
     }
     if (c.fault.error) t.backend.host_faults.push_back(c.fault);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LibraryMachine t;
+    prepare(t, c);
     t.press(pc::key::esc);
     int r = 0;
     t.run_fresh([&] {
@@ -313,6 +316,23 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
     bool shown = false;
     for (const std::string& row : t.screen_text()) shown = shown || row.find(c.warning) != std::string::npos;
     EXPECT_TRUE(shown) << c.warning;
+
+    // The files alone refuse the list without a word: nothing drawn, no key awaited, nothing
+    // noted; the host's reason comes back with the refusal.
+    LibraryMachine quiet;
+    prepare(quiet, c);
+    std::vector<std::string> blank = quiet.screen_text();
+    mail_open_fault fault;
+    EXPECT_EQ(quiet.run_fresh([&] { r = mail_open_list(fault); }), 0);
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(mail_ctx.mail_file.fd, -1);
+    EXPECT_EQ(quiet.screen_text(), blank);
+    EXPECT_TRUE(pc::noted_failures().empty());
+    if (c.reason) {
+      EXPECT_EQ(std::string(fault.file) + ": " + fault.host_reason, c.reason);
+    } else {
+      EXPECT_EQ(fault.host_reason, "");
+    }
   }
 }
 
