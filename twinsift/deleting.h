@@ -4,6 +4,7 @@
 // record. So after any end of the program, even a power cut, every record marked in the file
 // is in DUPELIST.TXT and in the journal, at the cost of a flush a batch, not a record.
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 // A deletion under way: the record's number, its bytes as they are to be written (the
@@ -13,6 +14,28 @@ struct dup_deletion {
   uint8_t* rec = nullptr;
   uint8_t original[256];
   char select[5];
+};
+
+// A deletion in the batch: its record, its Selection Code text before the mark, and where its
+// entry's Selection Code lies in DUPELIST.TXT (-1: not listed in a file).
+struct queued_deletion {
+  uint16_t record;
+  char select[5];
+  int64_t listed_at;
+};
+
+// A batch holds the deletions of many windows of records: the flushes to the disk cost far
+// more than the marks, so a batch is written when it is full, when the program waits, or
+// once its first deletion has waited batch_age (a slow pass, a busy machine, still puts its
+// deletions on the disk every so often).
+constexpr int batch_capacity = 1024;
+constexpr std::chrono::milliseconds batch_age{50};
+struct deletion_batch {
+  std::chrono::steady_clock::time_point started;  // when its first deletion joined
+  queued_deletion entries[batch_capacity] = {};
+  int count = 0;
+  uint64_t pending_bits[65536 / 64] = {};  // the records in the batch
+  bool stopped = false;                    // no more deletions this pass
 };
 
 // Marks mail record n, held in rec (256 bytes), as deleted: rec and its select_text (5 bytes)
@@ -39,6 +62,3 @@ bool dup_pending(uint16_t n);
 
 // Writes the batch first when it holds record n: the file then shows n as deleted.
 void dup_settle(uint16_t n);
-
-// Forgets the batch and lets deletions go on (the start of a pass).
-void dup_batch_reset();

@@ -1,14 +1,16 @@
-// The duplicate finder's options, pass state and matching rules: which field and level the
-// menus chose, the snapshot of the previous record, and the tests that decide whether two
-// neighbouring records are duplicates and which of a pair to delete.
+// The duplicate finder's options and matching rules: which field and level the menus chose,
+// the texts a rule reads, the snapshot of the previous record, and the tests that decide
+// whether two neighbouring records are duplicates and which of a pair to delete.
 #pragma once
 #include <cstdint>
 
 // Options chosen in the menus before the pass.
 enum dup_field_kind : char { dup_none = 0, dup_zip_key = 'K', dup_address = 'A', dup_lastname = 'L', dup_company = 'C' };
-extern char dup_field;     // one of dup_field_kind
-extern int dup_level;      // 1, 2 or 3 (not asked for the zip key)
-extern bool auto_delete;   // List (false) or Auto Delete (true)
+struct dup_options {
+  char dup_field = dup_none;  // one of dup_field_kind
+  int dup_level = 0;          // 1, 2 or 3 (not asked for the zip key)
+  bool auto_delete = false;   // List (false) or Auto Delete (true)
+};
 
 // The texts of one record that the rules and the listing read. Views point at the current
 // record's unpacked texts or at the snapshot's own copies, so comparing costs no copy.
@@ -37,15 +39,6 @@ struct dup_snapshot {
   char last[36], first[36], addr1[36], addr2[36], addr_key[5], company[36], city[36];
   char state[3], zip[11], select[5], memo1[36], phone[14];
 };
-extern dup_snapshot dup_prev;
-
-// Pass state.
-extern bool matched;          // the current record matched dup_prev
-extern bool in_group;         // a group is open
-extern uint16_t not_deleted;  // near duplicates kept in this pass
-
-// Sets options and pass state back to their start values.
-void dup_reset();
 
 // True when a and b agree in their first n characters, a-z folded to A-Z; a text that ends
 // before n characters agrees only with a text that ends at the same place.
@@ -56,8 +49,8 @@ bool key_same(const uint8_t* a, const uint8_t* b, int n);
 // out with spaces, and the first character of the next word.
 void dup_addr_key(const char* addr1, char* key);
 
-// The field pass's criterion for dup_field and dup_level, cur against prev.
-bool dup_test(const dup_view& cur, const dup_view& prev);
+// The field pass's criterion for the options' dup_field and dup_level, cur against prev.
+bool dup_test(const dup_options& options, const dup_view& cur, const dup_view& prev);
 
 // Which record of a matched pair to delete at levels 2 and 3.
 enum dup_choice { pick_previous, pick_current, pick_keep_both };

@@ -23,6 +23,7 @@
 #include "twinsift/journal.h"
 #include "twinsift/listing.h"
 #include "twinsift/passes.h"
+#include "twinsift/state.h"
 #include "twinsift/twinsift.h"
 
 namespace {
@@ -64,13 +65,13 @@ void bell() { con_putc(7); }
 
 // The main menu until it names a field (true) or the user quits (false). A letter that names
 // no choice rings the bell and shows the menu again.
-bool choose_field() {
+bool choose_field(dup_options& options) {
   for (;;) {
     switch (menu_pick(main_window, main_list)) {
-      case 1: case 'Z': dup_field = dup_zip_key; return true;
-      case 2: case 'A': dup_field = dup_address; return true;
-      case 3: case 'L': dup_field = dup_lastname; return true;
-      case 4: case 'C': dup_field = dup_company; return true;
+      case 1: case 'Z': options.dup_field = dup_zip_key; return true;
+      case 2: case 'A': options.dup_field = dup_address; return true;
+      case 3: case 'L': options.dup_field = dup_lastname; return true;
+      case 4: case 'C': options.dup_field = dup_company; return true;
       case 'Q': case -1: return false;
       default: bell();
     }
@@ -78,11 +79,11 @@ bool choose_field() {
 }
 
 // The level menu until a level is chosen (true) or Esc (false); letters ring the bell.
-bool choose_level() {
+bool choose_level(dup_options& options) {
   for (;;) {
     int menu_result = menu_pick(level_window, level_list);
     if (menu_result >= 1 && menu_result <= 3) {
-      dup_level = menu_result;
+      options.dup_level = menu_result;
       return true;
     }
     if (menu_result == -1) return false;
@@ -90,24 +91,24 @@ bool choose_level() {
   }
 }
 
-bool choose_action() {
+bool choose_action(dup_options& options) {
   int r = form_dialog(action_window, action_form);
   if (r < 0) return false;
-  auto_delete = r == 1;
+  options.auto_delete = r == 1;
   return true;
 }
 
 // The display form with the outputs off; Printer checks the printer, Disk File creates
 // DUPELIST.TXT. False sends the user back to the main menu.
-bool choose_display() {
-  list_printer = false;
-  list_disk = false;
+bool choose_display(list_state& list) {
+  list.printer = false;
+  list.disk = false;
   int r = form_dialog(display_window, display_form);
   if (r < 0) return false;
   if (r == show_printer) {
-    list_printer = true;
+    list.printer = true;
     if (prn_status() != 0) {
-      list_printer = false;
+      list.printer = false;
       return false;
     }
   } else if (r == show_disk) {
@@ -142,14 +143,6 @@ void show_file_bar() {
 
 }  // namespace
 
-void twinsift_reset() {
-  dup_reset();
-  dup_pass_reset();
-  journal_reset();
-  list_reset();
-  dup_batch_reset();
-}
-
 int twinsift_start(bool show_banner) {
   con_use_clear_form(ClearForm::window);
   prof_load();
@@ -168,11 +161,11 @@ int twinsift_start(bool show_banner) {
 void twinsift_pass() {
   mail_ctx.next_record = 1;
   mail_ctx.next_entry = 1;
-  not_deleted = 0;
-  in_group = false;
-  screen_lines = 0;
-  dup_batch_reset();
-  if (dup_field == dup_zip_key)
+  ts.pass.not_deleted = 0;
+  ts.pass.in_group = false;
+  ts.listing.screen_lines = 0;
+  ts.batch = {};  // deletions go on again
+  if (ts.options.dup_field == dup_zip_key)
     dup_key_pass();
   else
     dup_field_pass();
@@ -183,17 +176,17 @@ int twinsift_main(int argc, char** argv) {
   if (twinsift_start(argc <= 1) != 0) return 1;
   show_file_bar();
   for (;;) {
-    if (!choose_field()) {
+    if (!choose_field(ts.options)) {
       mail_close();
       return 0;
     }
-    if (dup_field == dup_zip_key && !kyz_selected()) {
+    if (ts.options.dup_field == dup_zip_key && !kyz_selected()) {
       msg_box_cancel("Must be KYZ file for key dupe");
       return 0;
     }
-    if (dup_field != dup_zip_key && !choose_level()) continue;
-    if (!choose_action()) continue;
-    if (!choose_display()) continue;
+    if (ts.options.dup_field != dup_zip_key && !choose_level(ts.options)) continue;
+    if (!choose_action(ts.options)) continue;
+    if (!choose_display(ts.listing)) continue;
     break;
   }
   twinsift_pass();

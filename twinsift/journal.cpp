@@ -13,22 +13,19 @@
 #include "lib/format/undo_journal.h"
 #include "lib/io/maillist.h"
 #include "pc/dos.h"
+#include "twinsift/state.h"
 
 namespace {
 
-int journal_fd = -1;
-bool journal_failed = false;
-char journal_name[sel_size + 8];
-
-void report(const char* text) {
-  report_disk_error(text, journal_name);
-  journal_failed = true;
+void report(journal_state& j, const char* text) {
+  report_disk_error(text, j.name);
+  j.failed = true;
 }
 
 // Writes the bytes to the journal's handle; false (reported) when they could not be taken.
-bool write_line(const char* text, int len) {
-  if (pc::dos_write(journal_fd, text, static_cast<uint32_t>(len)) == len) return true;
-  report("Disk write error. ");
+bool write_line(journal_state& j, const char* text, int len) {
+  if (pc::dos_write(j.fd, text, static_cast<uint32_t>(len)) == len) return true;
+  report(j, "Disk write error. ");
   return false;
 }
 
@@ -48,80 +45,77 @@ bool journal_name_for_mail(char* out, size_t size) {
 
 // A pass line starts a line of its own: after a line cut short (a full disk, a kill) the
 // journal gets its missing line end first.
-bool end_cut_line() {
-  int32_t length = pc::dos_seek(journal_fd, 0, pc::seek_end);
+bool end_cut_line(int fd) {
+  int32_t length = pc::dos_seek(fd, 0, pc::seek_end);
   if (length <= 0) return length == 0;
   uint8_t last = 0;
-  if (pc::dos_seek(journal_fd, length - 1, pc::seek_set) < 0 || pc::dos_read(journal_fd, &last, 1) != 1) return false;
+  if (pc::dos_seek(fd, length - 1, pc::seek_set) < 0 || pc::dos_read(fd, &last, 1) != 1) return false;
   if (!undo_needs_line_break(last)) return true;
-  return pc::dos_write(journal_fd, "\r\n", 2) == 2;
+  return pc::dos_write(fd, "\r\n", 2) == 2;
 }
 
 // Opens the journal at its end (created when missing) for this program alone: no other file
 // the program has open, under any name, can take its lines. Then the pass's line.
-bool open_journal() {
-  char* name = journal_name;
-  char message[sizeof journal_name + 32];
-  if (!journal_name_for_mail(name, sizeof journal_name)) {
-    report("Can't create undo file");
+bool open_journal(journal_state& j) {
+  char* name = j.name;
+  char message[sizeof j.name + 32];
+  if (!journal_name_for_mail(name, sizeof j.name)) {
+    report(j, "Can't create undo file");
     return false;
   }
   int fd = pc::dos_open_always(name, pc::open_read_write | pc::open_deny_all, false);
-  if (fd >= 0) journal_fd = fd;
-  if (fd < 0 || !end_cut_line()) {
+  if (fd >= 0) j.fd = fd;
+  if (fd < 0 || !end_cut_line(fd)) {
     if (fd >= 0) pc::dos_close(fd);
-    journal_fd = -1;
+    j.fd = -1;
     std::snprintf(message, sizeof message, "Can't create undo file %s ", name);
-    report(message);
+    report(j, message);
     return false;
   }
   char date[20];
   char line[sel_size + 60];
   int len = undo_pass_line(line, sizeof line, dt_format(prof_system_date(), date), mail_ctx.mail_name);
   if (len <= 0) {
-    report("Disk write error. ");
+    report(j, "Disk write error. ");
     return false;
   }
   // On the host before any listing entry of the pass can be: a pass stopped at any moment
   // never lists a record as deleted without its journal.
-  return write_line(line, len) && journal_commit(false);
+  return write_line(j, line, len) && journal_commit(false);
 }
 
 }  // namespace
 
 bool journal_ready() {
-  if (journal_failed) return false;
-  return journal_fd >= 0 || open_journal();
+  journal_state& j = ts.journal;
+  if (j.failed) return false;
+  return j.fd >= 0 || open_journal(j);
 }
 
 bool journal_note(uint16_t n, const uint8_t* rec) {
   if (!journal_ready()) return false;
   char line[48];
   int len = undo_entry_line(line, sizeof line, n, rec + mo_select, undo_fingerprint(rec));
-  return write_line(line, len);
+  return write_line(ts.journal, line, len);
 }
 
 bool journal_commit(bool to_disk) {
-  if (journal_failed) return false;
-  if (journal_fd < 0) return true;
-  if ((to_disk ? pc::dos_commit_to_disk(journal_fd) : pc::dos_commit(journal_fd)) == 0) return true;
-  report("Disk write error. ");
+  journal_state& j = ts.journal;
+  if (j.failed) return false;
+  if (j.fd < 0) return true;
+  if ((to_disk ? pc::dos_commit_to_disk(j.fd) : pc::dos_commit(j.fd)) == 0) return true;
+  report(j, "Disk write error. ");
   return false;
 }
 
 void journal_claim() {
-  char name[sizeof journal_name];
+  char name[sizeof journal_state::name];
   if (journal_name_for_mail(name, sizeof name)) pc::dos_claim(name);
 }
 
 void journal_close() {
-  if (journal_fd < 0) return;
-  if (pc::dos_close(journal_fd) < 0 && !journal_failed) report("Disk write error. ");
-  journal_fd = -1;
-}
-
-void journal_reset() {
-  journal_fd = -1;
-  journal_failed = false;
-  journal_name[0] = '\0';
+  journal_state& j = ts.journal;
+  if (j.fd < 0) return;
+  if (pc::dos_close(j.fd) < 0 && !j.failed) report(j, "Disk write error. ");
+  j.fd = -1;
 }

@@ -4,6 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "lib/io/maillist.h"
+
+// The journal of the current pass.
+struct journal_state {
+  int fd = -1;                   // its DOS handle, -1 until the pass opens it
+  bool failed = false;           // a failure was reported: no more lines this pass
+  char name[sel_size + 8] = {};  // its DOS name, once the pass has worked it out
+};
+
 // Opens the journal of the current mail file and writes the pass's line, once a pass. True
 // when the journal can take the pass's deletions. A failure is reported once ("Can't create
 // undo file %s", "Disk write error. ") and every later call of the pass returns false.
@@ -23,6 +32,3 @@ void journal_claim();
 
 // Closes the pass's journal, if one was opened; a failure is reported with "Disk write error. ".
 void journal_close();
-
-// Forgets the journal without closing it (the harness closes every handle).
-void journal_reset();

@@ -20,48 +20,33 @@
 #include "pc/dos.h"
 #include "twinsift/deleting.h"
 #include "twinsift/journal.h"
-
-bool list_printer = false;
-bool list_disk = false;
-int list_disk_fd = -1;
-int screen_lines = 0;
-static bool disk_failed = false;  // the first failed write has been reported
-static int64_t disk_length = 0;   // bytes written to DUPELIST.TXT
-static int64_t last_select_at = -1;
-
-void list_reset() {
-  list_printer = false;
-  list_disk = false;
-  list_disk_fd = -1;
-  screen_lines = 0;
-  disk_failed = false;
-  disk_length = 0;
-  last_select_at = -1;
-}
+#include "twinsift/state.h"
 
 int list_disk_open() {
   int fd = pc::dos_open_always("DUPELIST.TXT", pc::open_read_write | pc::open_deny_all, true);
   if (fd < 0) return fd;
-  list_disk_fd = fd;
-  list_disk = true;
-  disk_failed = false;
-  disk_length = 0;
-  last_select_at = -1;
+  list_state& list = ts.listing;
+  list.disk_fd = fd;
+  list.disk = true;
+  list.disk_failed = false;
+  list.disk_length = 0;
+  list.last_select_at = -1;
   return 0;
 }
 
 // A failure of DUPELIST.TXT, reported once, as the record files report theirs; the listing
 // goes on without the file.
-static void disk_failure() {
-  disk_failed = true;
+static void disk_failure(list_state& list) {
+  list.disk_failed = true;
   report_disk_error("Disk write error. ", "DUPELIST.TXT");
 }
 
 // Writes text to DUPELIST.TXT, every line feed as CR LF; notes where the text's byte
 // select_at (the entry's Selection Code, when given) lands in the file.
 static void disk_write(const char* text, size_t select_at = SIZE_MAX) {
-  last_select_at = -1;
-  if (!list_disk || disk_failed) return;
+  list_state& list = ts.listing;
+  list.last_select_at = -1;
+  if (!list.disk || list.disk_failed) return;
   char out[1024];
   uint32_t n = 0;
   int64_t select_in_out = -1;
@@ -71,28 +56,30 @@ static void disk_write(const char* text, size_t select_at = SIZE_MAX) {
     out[n++] = *p;
   }
   if (n == 0) return;
-  if (pc::dos_write(list_disk_fd, out, n) != static_cast<int32_t>(n)) {
-    disk_failure();
+  if (pc::dos_write(list.disk_fd, out, n) != static_cast<int32_t>(n)) {
+    disk_failure(list);
     return;
   }
-  if (select_in_out >= 0) last_select_at = disk_length + select_in_out;
-  disk_length += n;
+  if (select_in_out >= 0) list.last_select_at = list.disk_length + select_in_out;
+  list.disk_length += n;
 }
 
 bool list_disk_commit(bool to_disk) {
-  if (!list_disk) return true;
-  if (!disk_failed && (to_disk ? pc::dos_commit_to_disk(list_disk_fd) : pc::dos_commit(list_disk_fd)) != 0) disk_failure();
-  return !disk_failed;
+  list_state& list = ts.listing;
+  if (!list.disk) return true;
+  if (!list.disk_failed && (to_disk ? pc::dos_commit_to_disk(list.disk_fd) : pc::dos_commit(list.disk_fd)) != 0) disk_failure(list);
+  return !list.disk_failed;
 }
 
-int64_t list_last_select_at() { return last_select_at; }
+int64_t list_last_select_at() { return ts.listing.last_select_at; }
 
 void list_unmark(int64_t at, const char* select) {
-  if (!list_disk || disk_failed || at < 0) return;
+  list_state& list = ts.listing;
+  if (!list.disk || list.disk_failed || at < 0) return;
   char field[6];
   std::memset(field, ' ', sizeof field);
   std::memcpy(field, select, strnlen(select, 4));
-  if (pc::dos_write_at(list_disk_fd, at, field, sizeof field) != static_cast<int32_t>(sizeof field)) disk_failure();
+  if (pc::dos_write_at(list.disk_fd, at, field, sizeof field) != static_cast<int32_t>(sizeof field)) disk_failure(list);
 }
 
 static dupe_entry_texts entry_texts(const dup_view& v) {
@@ -102,7 +89,7 @@ static dupe_entry_texts entry_texts(const dup_view& v) {
 static const char* mail_name() { return mail_ctx.mail_name; }
 
 void list_title(list_pass pass) {
-  if (!list_printer) return;
+  if (!ts.listing.printer) return;
   char date[20];
   dt_format(prof_system_date(), date);
   if (pass == pass_field) {
@@ -134,13 +121,13 @@ static void screen_line(bool carriage_return, uint16_t number, const dup_view& v
 
 void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
   bool keyed = mail_ctx.key_kind != key_none;
-  if (list_printer || list_disk) {
+  if (ts.listing.printer || ts.listing.disk) {
     char buf[600];
     dupe_text_builder t(buf, sizeof buf);
     dupe_entry_texts texts = entry_texts(v);
     dupe_entry_head(t, texts, rec, keyed, entry);
     size_t select_at = dupe_entry_codes(t, texts);
-    if (list_printer) prn_puts(buf);
+    if (ts.listing.printer) prn_puts(buf);
     disk_write(buf, select_at);
   }
   screen_line(true, keyed ? entry : rec, v);
@@ -154,13 +141,13 @@ dup_view dup_current_view(const char* addr_key) {
 
 void list_key_record(uint16_t rec, uint16_t entry) {
   dup_view v = dup_current_view("");
-  if (list_printer || list_disk) {
+  if (ts.listing.printer || ts.listing.disk) {
     char buf[600];
     dupe_text_builder t(buf, sizeof buf);
     dupe_entry_texts texts = entry_texts(v);
     dupe_entry_head(t, texts, rec, true, entry);
     size_t head = t.len;
-    if (list_printer) {  // line 4 on paper: "%7s%s\n\n" with the phone line
+    if (ts.listing.printer) {  // line 4 on paper: "%7s%s\n\n" with the phone line
       t.blanks(7);
       t.put(mail_ctx.cur.phone_line);
       t.put("\n\n");
@@ -175,7 +162,7 @@ void list_key_record(uint16_t rec, uint16_t entry) {
 }
 
 void list_group_end(list_pass pass) {
-  if (list_printer) {
+  if (ts.listing.printer) {
     prn_puts(pass == pass_field ? "\n\n\n" : "\n\n");
     return;
   }
@@ -184,34 +171,36 @@ void list_group_end(list_pass pass) {
 }
 
 void list_count_line() {
-  if (++screen_lines <= 19) return;
-  if (!list_printer && !list_disk) {
+  list_state& list = ts.listing;
+  if (++list.screen_lines <= 19) return;
+  if (!list.printer && !list.disk) {
     dup_flush();  // what the screen showed deleted is deleted while the program waits
     con_locate(1, 24);
     ask_any_key();
   }
   vid_fill(0, 2, 80, 23, attr_screen);
   con_locate(1, 3);
-  screen_lines = 0;
+  list.screen_lines = 0;
 }
 
 void list_close(list_pass pass) {
+  list_state& list = ts.listing;
   dup_flush();
-  if (pass == pass_field && auto_delete && not_deleted > 0) {
+  if (pass == pass_field && ts.options.auto_delete && ts.pass.not_deleted > 0) {
     char text[48];
-    snprintf(text, sizeof text, "%u near duplicates not deleted. ", not_deleted);
+    snprintf(text, sizeof text, "%u near duplicates not deleted. ", ts.pass.not_deleted);
     msg_bar(text);
     ask_any_key();
   }
-  if (list_printer) {
+  if (list.printer) {
     prn_page_end();
     prn_job_end();
   }
   mail_close();
   journal_close();
-  if (list_disk && list_disk_fd >= 0) {
+  if (list.disk && list.disk_fd >= 0) {
     // The listing's last part reaches the disk only now: its failure is said too.
-    if (pc::dos_close(list_disk_fd) < 0 && !disk_failed) disk_failure();
-    list_disk_fd = -1;
+    if (pc::dos_close(list.disk_fd) < 0 && !list.disk_failed) disk_failure(list);
+    list.disk_fd = -1;
   }
 }

@@ -8,14 +8,17 @@
 
 enum list_pass { pass_field, pass_key };
 
-// Output switches and the screen line count; set by the flow before the pass.
-extern bool list_printer;   // Printer was chosen
-extern bool list_disk;      // Disk File was chosen and DUPELIST.TXT is open
-extern int list_disk_fd;    // its DOS handle, -1 when none
-extern int screen_lines;    // lines written to the list area since it was last cleared
-
-// Sets the switches back to their start values (does not close the file).
-void list_reset();
+// The output switches and the screen line count, set by the flow before the pass, and where
+// DUPELIST.TXT stands.
+struct list_state {
+  bool printer = false;         // Printer was chosen
+  bool disk = false;            // Disk File was chosen and DUPELIST.TXT is open
+  int disk_fd = -1;             // its DOS handle, -1 when none
+  int screen_lines = 0;         // lines written to the list area since it was last cleared
+  bool disk_failed = false;     // the first failed write has been reported
+  int64_t disk_length = 0;      // bytes written to DUPELIST.TXT
+  int64_t last_select_at = -1;  // where the last entry's Selection Code lies in it, -1: none
+};
 
 // Creates (or empties) DUPELIST.TXT in the current directory, held for this program alone
 // (deny-all: another pass in the folder can neither empty nor write it meanwhile), and turns

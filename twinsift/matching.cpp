@@ -4,24 +4,6 @@
 
 #include "pc/bytes.h"
 
-char dup_field = dup_none;
-int dup_level = 0;
-bool auto_delete = false;
-dup_snapshot dup_prev;
-bool matched = false;
-bool in_group = false;
-uint16_t not_deleted = 0;
-
-void dup_reset() {
-  dup_field = dup_none;
-  dup_level = 0;
-  auto_delete = false;
-  dup_prev = dup_snapshot{};
-  matched = false;
-  in_group = false;
-  not_deleted = 0;
-}
-
 bool dup_same(const char* a, const char* b, int n) {
   for (int i = 0; i < n; ++i) {
     unsigned char ca = pc::ascii_upper(static_cast<unsigned char>(a[i]));
@@ -59,34 +41,35 @@ static bool same_address(const dup_view& a, const dup_view& b) { return dup_same
 static bool same_zip(const dup_view& a, const dup_view& b) { return dup_same(a.zip, b.zip, 5); }
 static bool same_last(const dup_view& a, const dup_view& b) { return dup_same(a.last, b.last, 6); }
 
-static bool test_lastname(const dup_view& c, const dup_view& p) {
+static bool test_lastname(int level, const dup_view& c, const dup_view& p) {
   if (!same_last(c, p)) return false;
-  if (dup_level >= 2 && !dup_same(c.first, p.first, 1)) return false;
-  if (dup_level >= 3 && !(same_zip(c, p) && same_address(c, p))) return false;
-  return dup_level >= 1 && dup_level <= 3;
+  if (level >= 2 && !dup_same(c.first, p.first, 1)) return false;
+  if (level >= 3 && !(same_zip(c, p) && same_address(c, p))) return false;
+  return level >= 1 && level <= 3;
 }
 
-static bool test_company(const dup_view& c, const dup_view& p) {
+static bool test_company(int level, const dup_view& c, const dup_view& p) {
   // A record without a company never matches in company mode.
   if (c.company[0] == 0 || p.company[0] == 0) return false;
   if (!dup_same(c.company, p.company, 10)) return false;
-  if (dup_level >= 2 && !(same_zip(c, p) && same_address(c, p))) return false;
-  if (dup_level >= 3 && !same_last(c, p)) return false;
-  return dup_level >= 1 && dup_level <= 3;
+  if (level >= 2 && !(same_zip(c, p) && same_address(c, p))) return false;
+  if (level >= 3 && !same_last(c, p)) return false;
+  return level >= 1 && level <= 3;
 }
 
-static bool test_address(const dup_view& c, const dup_view& p) {
+static bool test_address(int level, const dup_view& c, const dup_view& p) {
   if (!same_address(c, p)) return false;
-  if (dup_level >= 2 && !same_zip(c, p)) return false;
-  if (dup_level >= 3 && !same_last(c, p)) return false;
-  return dup_level >= 1 && dup_level <= 3;
+  if (level >= 2 && !same_zip(c, p)) return false;
+  if (level >= 3 && !same_last(c, p)) return false;
+  return level >= 1 && level <= 3;
 }
 
-bool dup_test(const dup_view& cur, const dup_view& prev) {
-  switch (dup_field) {
-    case dup_lastname: return test_lastname(cur, prev);
-    case dup_company: return test_company(cur, prev);
-    case dup_address: return test_address(cur, prev);
+bool dup_test(const dup_options& options, const dup_view& cur, const dup_view& prev) {
+  int level = options.dup_level;
+  switch (options.dup_field) {
+    case dup_lastname: return test_lastname(level, cur, prev);
+    case dup_company: return test_company(level, cur, prev);
+    case dup_address: return test_address(level, cur, prev);
     default: return false;
   }
 }

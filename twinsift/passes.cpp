@@ -15,17 +15,12 @@
 #include "pc/bytes.h"
 #include "twinsift/deleting.h"
 #include "twinsift/listing.h"
+#include "twinsift/state.h"
 
-// The current record's numbers, noted after each mail_next, and whether all its texts are
-// unpacked: the field pass unpacks only what it compares until a record matches.
-static uint16_t cur_record = 0;
-static uint16_t cur_entry = 0;
-static bool cur_complete = false;
-
-static void note_numbers() {
-  cur_record = static_cast<uint16_t>(mail_ctx.next_record - 1);
-  cur_entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
-  cur_complete = false;
+static void note_numbers(dup_pass_state& pass) {
+  pass.cur_record = static_cast<uint16_t>(mail_ctx.next_record - 1);
+  pass.cur_entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
+  pass.cur_complete = false;
 }
 
 // The texts of r into the snapshot: those the pass compares, and with all the rest as well.
@@ -49,64 +44,65 @@ static void snapshot_texts(dup_snapshot& s, const mail_record& r, bool all) {
 }
 
 // The current record, its bytes as read and its texts, becomes dup_prev.
-static void snapshot(const char* addr_key) {
-  dup_snapshot& s = dup_prev;
+static void snapshot(dup_pass_state& pass, const char* addr_key) {
+  dup_snapshot& s = pass.dup_prev;
   const mail_record& r = mail_ctx.cur;
-  s.record = cur_record;
-  s.entry = cur_entry;
-  s.complete = cur_complete;
+  s.record = pass.cur_record;
+  s.entry = pass.cur_entry;
+  s.complete = pass.cur_complete;
   memcpy(s.bytes, r.rec, sizeof s.bytes);
-  snapshot_texts(s, r, cur_complete);
+  snapshot_texts(s, r, pass.cur_complete);
   memcpy(s.addr_key, addr_key, sizeof s.addr_key);
 }
 
 // A matched pair is picked from and listed: both records get all their texts, the previous
 // one unpacked again from its bytes as read.
-static void complete_pair() {
-  if (!cur_complete) mail_unpack(mail_ctx.cur, unpack_fields);
-  cur_complete = true;
-  if (dup_prev.complete) return;
-  static mail_record previous;
-  memcpy(previous.rec, dup_prev.bytes, sizeof previous.rec);
+static void complete_pair(dup_pass_state& pass) {
+  if (!pass.cur_complete) mail_unpack(mail_ctx.cur, unpack_fields);
+  pass.cur_complete = true;
+  if (pass.dup_prev.complete) return;
+  mail_record& previous = pass.prev_unpacked;
+  memcpy(previous.rec, pass.dup_prev.bytes, sizeof previous.rec);
   mail_unpack(previous, unpack_fields);
-  snapshot_texts(dup_prev, previous, true);
-  dup_prev.complete = true;
+  snapshot_texts(pass.dup_prev, previous, true);
+  pass.dup_prev.complete = true;
 }
 
-static void list_previous() { list_record(dup_view_of(dup_prev), dup_prev.record, dup_prev.entry); }
+static void list_previous(const dup_snapshot& prev) { list_record(dup_view_of(prev), prev.record, prev.entry); }
 
 // A pair of the field pass: with Auto Delete and a match, delete one of the two (or keep
 // both) and list it; otherwise list the previous record and move on.
-static void dup_pair(const dup_view& cur) {
-  if (auto_delete && matched) {
-    dup_choice pick = dup_level == 1 ? pick_previous : dup_pick(cur, dup_view_of(dup_prev));
+static void dup_pair(dup_pass_state& pass, const dup_options& options, const dup_view& cur) {
+  dup_snapshot& prev = pass.dup_prev;
+  if (options.auto_delete && pass.matched) {
+    dup_choice pick = options.dup_level == 1 ? pick_previous : dup_pick(cur, dup_view_of(prev));
     switch (pick) {
       case pick_previous: {
         dup_deletion d;
-        dup_mark(d, dup_prev.record, dup_prev.bytes, dup_prev.select);
-        list_previous();
+        dup_mark(d, prev.record, prev.bytes, prev.select);
+        list_previous(prev);
         dup_write(d);
-        snapshot(cur.addr_key);
+        snapshot(pass, cur.addr_key);
         break;
       }
       case pick_current: {
         dup_deletion d;
-        dup_mark(d, cur_record, mail_ctx.cur.rec, mail_ctx.cur.select_text);
-        list_record(cur, cur_record, cur_entry);
+        dup_mark(d, pass.cur_record, mail_ctx.cur.rec, mail_ctx.cur.select_text);
+        list_record(cur, pass.cur_record, pass.cur_entry);
         dup_write(d);
         break;
       }
       case pick_keep_both:
-        ++not_deleted;
-        list_record(cur, cur_record, cur_entry);
+        ++pass.not_deleted;
+        list_record(cur, pass.cur_record, pass.cur_entry);
         break;
     }
   } else {
-    list_previous();
-    snapshot(cur.addr_key);
+    list_previous(prev);
+    snapshot(pass, cur.addr_key);
   }
-  if (!matched) {
-    in_group = false;
+  if (!pass.matched) {
+    pass.in_group = false;
     list_group_end(pass_field);
   }
 }
@@ -138,43 +134,46 @@ static void pause_on_key() {
 
 // The next record of the field pass, as mail_next gives it, its numbers noted; a record the
 // pass has deleted in its batch counts as deleted already (a key file may name it again).
-static bool next_record() {
+static bool next_record(dup_pass_state& pass) {
   while (mail_next(true, unpack_leading)) {
-    note_numbers();
-    if (!dup_pending(cur_record)) return true;
+    note_numbers(pass);
+    if (!dup_pending(pass.cur_record)) return true;
   }
   return false;
 }
 
 void dup_field_pass() {
+  dup_pass_state& pass = ts.pass;
+  const dup_options& options = ts.options;
+  dup_snapshot& prev = pass.dup_prev;
   char addr_key[5] = "";
   const dup_view cur = dup_current_view(addr_key);
-  dup_prev.last[0] = dup_prev.addr1[0] = dup_prev.zip[0] = dup_prev.addr_key[0] = 0;
+  prev.last[0] = prev.addr1[0] = prev.zip[0] = prev.addr_key[0] = 0;
   list_title(pass_field);
   mail_header("DUPELIST");
   con_locate(1, 3);
   bool keyed = mail_ctx.key_kind != key_none;
-  if (next_record()) {
+  if (next_record(pass)) {
     dup_addr_key(mail_ctx.cur.address1, addr_key);
-    snapshot(cur.addr_key);
-    while (next_record()) {
-      show_progress(keyed ? cur_entry : cur_record, " ");
-      matched = false;
+    snapshot(pass, cur.addr_key);
+    while (next_record(pass)) {
+      show_progress(keyed ? pass.cur_entry : pass.cur_record, " ");
+      pass.matched = false;
       dup_addr_key(mail_ctx.cur.address1, addr_key);
       // A key file that names one record twice in a row must not make it its own duplicate.
-      if (cur_record != dup_prev.record && dup_test(cur, dup_view_of(dup_prev))) {
-        matched = in_group = true;
-        complete_pair();
+      if (pass.cur_record != prev.record && dup_test(options, cur, dup_view_of(prev))) {
+        pass.matched = pass.in_group = true;
+        complete_pair(pass);
       }
-      if (in_group)
-        dup_pair(cur);
+      if (pass.in_group)
+        dup_pair(pass, options, cur);
       else
-        snapshot(cur.addr_key);
+        snapshot(pass, cur.addr_key);
       pause_on_key();
     }
   }
-  matched = false;
-  if (in_group) dup_pair(cur);
+  pass.matched = false;
+  if (pass.in_group) dup_pair(pass, options, cur);
   list_close(pass_field);
 }
 
@@ -184,32 +183,16 @@ struct key_entry {
   uint8_t key[12];
 };
 
-// The record kept in the open group of the zip-key pass (its first member): a key file that
-// names it again further on must not get it deleted.
-static uint16_t group_first = 0;
-
-// The zip-key pass deletes the current entry's record of a pair but lists it with the next
-// pair: it waits here, marked, until then.
-static uint8_t pending_bytes[mail_rec_size];
-static dup_deletion pending;
-
-void dup_pass_reset() {
-  cur_record = 0;
-  cur_entry = 0;
-  group_first = 0;
-  pending = dup_deletion{};
-}
-
 // Lists the previous entry's record: the one waiting to be deleted from its marked bytes,
 // then written; any other as the file holds it.
-static void list_previous_key(uint16_t record, uint16_t entry) {
+static void list_previous_key(dup_pass_state& pass, uint16_t record, uint16_t entry) {
   dup_settle(record);
-  if (pending.rec && pending.record == record) {
-    memcpy(mail_ctx.cur.rec, pending_bytes, sizeof pending_bytes);
+  if (pass.pending.rec && pass.pending.record == record) {
+    memcpy(mail_ctx.cur.rec, pass.pending_bytes, sizeof pass.pending_bytes);
     mail_unpack(mail_ctx.cur);
     list_key_record(record, entry);
-    dup_write(pending);
-    pending = dup_deletion{};
+    dup_write(pass.pending);
+    pass.pending = dup_deletion{};
   } else if (mail_get(record) == 1) {
     list_key_record(record, entry);
   }
@@ -217,19 +200,19 @@ static void list_previous_key(uint16_t record, uint16_t entry) {
 
 // A pair of the zip-key pass: list the previous entry's record; with Auto Delete and a match,
 // mark the current entry's record (read from the file) for deletion.
-static void dup_key_pair(const key_entry& prev, const key_entry& cur) {
+static void dup_key_pair(dup_pass_state& pass, bool auto_delete, const key_entry& prev, const key_entry& cur) {
   uint16_t entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
-  list_previous_key(prev.record, entry);
-  if (!matched) {
-    in_group = false;
+  list_previous_key(pass, prev.record, entry);
+  if (!pass.matched) {
+    pass.in_group = false;
     list_group_end(pass_key);
   }
-  if (!auto_delete || !matched) return;
-  if (cur.record == group_first) return;
+  if (!auto_delete || !pass.matched) return;
+  if (cur.record == pass.group_first) return;
   dup_settle(cur.record);
-  if (rf_read(pending_bytes, mail_ctx.mail_file, cur.record) != 0) return;
+  if (rf_read(pass.pending_bytes, mail_ctx.mail_file, cur.record) != 0) return;
   char select_text[5];
-  dup_mark(pending, cur.record, pending_bytes, select_text);
+  dup_mark(pass.pending, cur.record, pass.pending_bytes, select_text);
 }
 
 // Reads key entry n of the KYZ file; false when it cannot be read.
@@ -248,7 +231,9 @@ void dup_key_pass() {
   key_entry cur{0, {}};
   memset(prev.key, 0xFF, sizeof prev.key);
   bool have_prev = false;  // the first entry has no predecessor, whatever its key bytes
-  pending = dup_deletion{};
+  dup_pass_state& pass = ts.pass;
+  const bool auto_delete = ts.options.auto_delete;
+  pass.pending = dup_deletion{};
   list_title(pass_key);
   mail_header("KEYSIFT");
   con_locate(1, 3);
@@ -259,17 +244,17 @@ void dup_key_pass() {
     if (mail_ctx.next_entry == 0 || mail_ctx.next_entry + 2 > kf.record_count) break;
     if (!read_key_entry(mail_ctx.next_entry, cur)) break;
     show_progress(mail_ctx.next_entry - 1u, "  ");
-    matched = false;
+    pass.matched = false;
     if (have_prev && prev.record != cur.record && key_same(prev.key, cur.key, 12)) {
-      if (!in_group) group_first = prev.record;
-      matched = in_group = true;
+      if (!pass.in_group) pass.group_first = prev.record;
+      pass.matched = pass.in_group = true;
     }
-    if (in_group) dup_key_pair(prev, cur);
+    if (pass.in_group) dup_key_pair(pass, auto_delete, prev, cur);
     prev = cur;
     have_prev = true;
   }
   show_progress(static_cast<uint16_t>(mail_ctx.next_entry - 1), "  ");
-  matched = false;
-  if (in_group) dup_key_pair(prev, cur);
+  pass.matched = false;
+  if (pass.in_group) dup_key_pair(pass, auto_delete, prev, cur);
   list_close(pass_key);
 }

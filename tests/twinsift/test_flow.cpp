@@ -9,6 +9,7 @@
 #include "lib/io/maillist.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
+#include "twinsift/state.h"
 #include "twinsift/twinsift.h"
 
 using namespace twinsift_test;
@@ -105,7 +106,7 @@ TEST(Flow, LettersThatNameNoChoiceRingAndAskAgain) {
   m.type("Q");
   EXPECT_EQ(run_main(m), 0);
   EXPECT_EQ(m.backend.bells, 2);
-  EXPECT_EQ(dup_level, 0);
+  EXPECT_EQ(ts.options.dup_level, 0);
   EXPECT_EQ(m.read_file("MAIL.DAT"), f.mail);
 }
 
@@ -141,8 +142,8 @@ TEST(Flow, EscInTheDisplayFormStartsOverFromTheMainMenu) {
   m.type("\r ");       // Disk File, and the key after its message
   run_main(m);
   // Address level 2: SMITH A and JONES share "1 Elm" but are not neighbours; nothing found.
-  EXPECT_EQ(dup_field, 'A');
-  EXPECT_EQ(dup_level, 2);
+  EXPECT_EQ(ts.options.dup_field, 'A');
+  EXPECT_EQ(ts.options.dup_level, 2);
   EXPECT_EQ(m.read_file("DUPELIST.TXT"), "");
   EXPECT_TRUE(screen_has(m, "Done. Hit any key to continue"));
 }

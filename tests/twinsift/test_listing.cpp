@@ -12,6 +12,7 @@
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
 #include "twinsift/listing.h"
+#include "twinsift/state.h"
 #include "twinsift/twinsift.h"
 
 using namespace twinsift_test;
@@ -23,9 +24,9 @@ std::string pad(const std::string& s, size_t n) { return s.size() >= n ? s : s +
 int run_printed_pass(TwinsiftMachine& m, char field) {
   return m.run_fresh([&] {
     ASSERT_EQ(twinsift_start(false), 0);
-    dup_field = field;
-    dup_level = 1;
-    list_printer = true;
+    ts.options.dup_field = field;
+    ts.options.dup_level = 1;
+    ts.listing.printer = true;
     twinsift_pass();
   });
 }
@@ -108,20 +109,20 @@ TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
       prof_load();
       con_use_clear_form(ClearForm::window);
       vid_setup();
-      list_printer = c.printer;
-      list_disk = c.disk;
+      ts.listing.printer = c.printer;
+      ts.listing.disk = c.disk;
       for (int i = 0; i < 19; ++i) {
         con_puts("line\n");
         list_count_line();
       }
-      EXPECT_EQ(screen_lines, 19) << c.name;
+      EXPECT_EQ(ts.listing.screen_lines, 19) << c.name;
       EXPECT_EQ(m.backend.teletype_log.find("Hit any key"), std::string::npos) << c.name;
       con_puts("twentieth\n");
       list_count_line();
     });
     EXPECT_EQ(status, 0) << c.name;  // a wait with no key would end the run with 3
     EXPECT_EQ(m.backend.teletype_log.find("Hit any key to continue ") != std::string::npos, c.waits) << c.name;
-    EXPECT_EQ(screen_lines, 0) << c.name;
+    EXPECT_EQ(ts.listing.screen_lines, 0) << c.name;
     for (int row = 2; row < 25; ++row) EXPECT_EQ(m.row_text(row), "") << c.name << " row " << row;
     pc::CursorState cur = pc::video_cursor();
     EXPECT_EQ(cur.row, 2) << c.name;
@@ -145,10 +146,10 @@ TEST(ListClose, NearDuplicateCountBeforeThePageEndAndTheClose) {
     m.type(answered ? "abc" : "ab");
     int status = m.run_fresh([&] {
       ASSERT_EQ(twinsift_start(false), 0);
-      dup_field = 'L';
-      dup_level = 3;
-      auto_delete = true;
-      list_printer = true;
+      ts.options.dup_field = 'L';
+      ts.options.dup_level = 3;
+      ts.options.auto_delete = true;
+      ts.listing.printer = true;
       twinsift_pass();
     });
     EXPECT_NE(m.row_text(23).find("1 near duplicates not deleted. Hit any key"), std::string::npos) << answered;

@@ -85,11 +85,9 @@ TEST(DupTest, TableOfFieldsAndLevels) {
   };
   held b(base);
   for (auto& c : cases) {
-    dup_reset();
-    dup_field = c.field;
-    dup_level = c.level;
+    const dup_options options{c.field, c.level};
     held o(*c.other);
-    EXPECT_EQ(dup_test(o.v, b.v), c.match) << c.field << c.level << " " << c.other->last << "/"
+    EXPECT_EQ(dup_test(options, o.v, b.v), c.match) << c.field << c.level << " " << c.other->last << "/"
                                            << c.other->first << "/" << c.other->addr1 << "/"
                                            << c.other->zip << "/" << c.other->company;
   }
@@ -98,21 +96,14 @@ TEST(DupTest, TableOfFieldsAndLevels) {
 TEST(DupTest, EmptyTextsAgreeExceptCompany) {
   held a(texts{"", "", "", "", "", "", "", ""}), b(texts{"", "", "", "", "", "", "", ""});
   for (int level = 1; level <= 3; ++level) {
-    dup_reset();
-    dup_level = level;
-    dup_field = 'L';
-    EXPECT_TRUE(dup_test(a.v, b.v)) << level;
-    dup_field = 'A';
-    EXPECT_TRUE(dup_test(a.v, b.v)) << level;
-    dup_field = 'C';
-    EXPECT_FALSE(dup_test(a.v, b.v)) << level;
+    EXPECT_TRUE(dup_test({'L', level}, a.v, b.v)) << level;
+    EXPECT_TRUE(dup_test({'A', level}, a.v, b.v)) << level;
+    EXPECT_FALSE(dup_test({'C', level}, a.v, b.v)) << level;
   }
   // One empty company is enough to refuse the pair.
   held c(texts{"X", "", "ACME", "", "", "", "", ""}), d(texts{"X", "", "", "", "", "", "", ""});
-  dup_field = 'C';
-  dup_level = 1;
-  EXPECT_FALSE(dup_test(c.v, d.v));
-  EXPECT_FALSE(dup_test(d.v, c.v));
+  EXPECT_FALSE(dup_test({'C', 1}, c.v, d.v));
+  EXPECT_FALSE(dup_test({'C', 1}, d.v, c.v));
 }
 
 TEST(DupPick, FirstDifferingFieldDecides) {

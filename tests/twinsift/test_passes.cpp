@@ -10,6 +10,7 @@
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
 #include "twinsift/listing.h"
+#include "twinsift/state.h"
 #include "twinsift/twinsift.h"
 
 using namespace twinsift_test;
@@ -31,10 +32,10 @@ struct pass_options {
 int run_pass(TwinsiftMachine& m, const pass_options& o) {
   return m.run_fresh([&] {
     ASSERT_EQ(twinsift_start(false), 0);
-    dup_field = o.field;
-    dup_level = o.level;
-    auto_delete = o.del;
-    list_printer = o.printer;
+    ts.options.dup_field = o.field;
+    ts.options.dup_level = o.level;
+    ts.options.auto_delete = o.del;
+    ts.listing.printer = o.printer;
     if (o.disk) {
       ASSERT_EQ(list_disk_open(), 0);
     }
@@ -145,7 +146,7 @@ TEST(FieldPass, AutoDeleteByPickAtLevels2And3) {
     // With no key left, the message's wait ends the run (status 3) after it is shown.
     int status = run_pass(m, {c.field, c.level, true});
     EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, c.deleted)) << c.name;
-    EXPECT_EQ(not_deleted, c.kept) << c.name;
+    EXPECT_EQ(ts.pass.not_deleted, c.kept) << c.name;
     bool message = m.row_text(23).find("1 near duplicates not deleted. ") != std::string::npos;
     EXPECT_EQ(message, c.kept == 1) << c.name;
     EXPECT_EQ(status, c.kept == 1 ? 3 : 0) << c.name;
@@ -370,30 +371,30 @@ TEST(TwinsiftMachine, StartsWithTheStateOfAPreviousPassCleared) {
     write_list(m, {person("BROWN", "A"), person("BROWN", "B"), person("BROWN", "C")});
     ASSERT_EQ(m.run([&] {
       ASSERT_EQ(twinsift_start(false), 0);
-      dup_field = 'L';
-      dup_level = 1;
-      auto_delete = true;
-      list_printer = true;
+      ts.options.dup_field = 'L';
+      ts.options.dup_level = 1;
+      ts.options.auto_delete = true;
+      ts.listing.printer = true;
       ASSERT_EQ(list_disk_open(), 0);
       twinsift_pass();
-      in_group = matched = true;  // as a pass cut off mid-group leaves them
-      not_deleted = 7;
-      screen_lines = 9;
+      ts.pass.in_group = ts.pass.matched = true;  // as a pass cut off mid-group leaves them
+      ts.pass.not_deleted = 7;
+      ts.listing.screen_lines = 9;
     }), 0);
     ASSERT_NE(profile.system_date, 0);
   }
   TwinsiftMachine fresh;
-  EXPECT_EQ(dup_field, dup_none);
-  EXPECT_EQ(dup_level, 0);
-  EXPECT_FALSE(auto_delete);
-  EXPECT_FALSE(in_group);
-  EXPECT_FALSE(matched);
-  EXPECT_EQ(not_deleted, 0);
-  EXPECT_EQ(dup_prev.record, 0);
-  EXPECT_FALSE(list_printer);
-  EXPECT_FALSE(list_disk);
-  EXPECT_EQ(list_disk_fd, -1);
-  EXPECT_EQ(screen_lines, 0);
+  EXPECT_EQ(ts.options.dup_field, dup_none);
+  EXPECT_EQ(ts.options.dup_level, 0);
+  EXPECT_FALSE(ts.options.auto_delete);
+  EXPECT_FALSE(ts.pass.in_group);
+  EXPECT_FALSE(ts.pass.matched);
+  EXPECT_EQ(ts.pass.not_deleted, 0);
+  EXPECT_EQ(ts.pass.dup_prev.record, 0);
+  EXPECT_FALSE(ts.listing.printer);
+  EXPECT_FALSE(ts.listing.disk);
+  EXPECT_EQ(ts.listing.disk_fd, -1);
+  EXPECT_EQ(ts.listing.screen_lines, 0);
   EXPECT_EQ(mail_ctx.mail_file.fd, -1);
   EXPECT_EQ(mail_ctx.next_record, 1);
   EXPECT_EQ(profile.system_date, 0);
