@@ -33,7 +33,7 @@ TEST(HelpOnF1, EachProgramGetsItsOwnKeys) {
     SCOPED_TRACE(c.program);
     // A word starts twinsift without its banner, so F1 meets the first menu.
     std::vector<std::string> argv = {TESSALY_BIN_DIR "/" + std::string(c.program)};
-    if (argv[0].find("twinsift") != std::string::npos) argv.push_back("x");
+    if (std::string(c.program) == "twinsift/twinsift") argv.push_back("x");
     ProcessResult r = run_process(argv, c.keys, folder.path() + "/data", {}, 20000);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.rfind(c.title, 0), 0u) << r.err;
