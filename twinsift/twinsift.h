@@ -7,7 +7,8 @@
 // file for key dupe".
 int twinsift_main(int argc, char** argv);
 
-// Sets the program's own state (options, pass state, output switches) back to start values.
+// Sets the program's whole state, ts (options, pass, listing, journal, deletion batch), back
+// to its start value.
 void twinsift_reset();
 
 // Start-up: the profile, the video set-up, the selection, the banner (when show_banner), then
