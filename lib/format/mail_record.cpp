@@ -2,28 +2,63 @@
 // check of a stored area.
 #include "lib/format/mail_record.h"
 
+#include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-mail_text_span mail_text_locate(const uint8_t* area, int pos) {
+namespace {
+
+// The first character below 32 in [p, end), or end. Sixteen bytes are tested at once while
+// they lie inside the text area (every record passes through here several times).
+int first_control(const uint8_t* area, int p, int end) {
+#if defined(__SSE2__)
+  const __m128i highest_control = _mm_set1_epi8(31);
+  while (p < end && p + 16 <= mail_text_area) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(area + p));
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, highest_control), v);
+    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(control))) return std::min(end, p + __builtin_ctz(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && area[p] >= 32) ++p;
+  return std::min(p, end);
+}
+
+// Kept inline in the field reader: the span returned through memory cost more than the
+// reading itself.
+inline mail_text_span locate(const uint8_t* area, int pos) {
   mail_text_span span{pos < 0 ? 0 : pos, 0, pos};
   if (pos < 0 || pos >= mail_text_area) return span;
   int count = static_cast<uint8_t>(area[pos] - mail_length_bias);
   if (count > mail_length_max) count = mail_length_max;
   span.start = pos + 1;
   int end = span.start + count < mail_text_area ? span.start + count : mail_text_area;
-  int p = span.start;
-  while (p < end && area[p] >= 32) ++p;
+  int p = first_control(area, span.start, end);
   span.length = p - span.start;
   span.next = p;
   return span;
 }
 
+}  // namespace
+
+mail_text_span mail_text_locate(const uint8_t* area, int pos) { return locate(area, pos); }
+
 int mail_text_field(char* dest, const uint8_t* area, int& pos) {
-  mail_text_span span = mail_text_locate(area, pos);
+  mail_text_span span = locate(area, pos);
   // A field longer than its buffer keeps its first 35 characters; the position still moves
   // past all of them, so the fields after it stay in step.
   int kept = span.length < mail_field_size - 1 ? span.length : mail_field_size - 1;
-  std::memcpy(dest, area + span.start, static_cast<size_t>(kept));
+  const uint8_t* src = area + span.start;
+  if (span.start + 32 <= mail_text_area) {
+    // A copy of fixed size costs less than one of the field's own; the bytes past kept are
+    // cut off by the NUL below.
+    std::memcpy(dest, src, 32);
+    if (kept > 32) std::memcpy(dest + 32, src + 32, static_cast<size_t>(kept - 32));
+  } else {
+    std::memcpy(dest, src, static_cast<size_t>(kept));
+  }
   while (kept > 0 && dest[kept - 1] == ' ') --kept;  // trailing blanks go
   dest[kept] = '\0';
   pos = span.next;
