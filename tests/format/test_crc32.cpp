@@ -34,4 +34,23 @@ TEST(Crc32, ContinuesAcrossPiecesAsOverTheWhole) {
     EXPECT_EQ(crc32_update(crc32_update(0, p, cut), p + cut, text.size() - cut), crc_of(text)) << cut;
 }
 
+// The bit-by-bit definition, for every length up to a record and a journal line beyond it,
+// from every starting byte of an 8-byte step.
+uint32_t crc_bitwise(const uint8_t* p, size_t n) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    c ^= p[i];
+    for (int bit = 0; bit < 8; ++bit) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+TEST(Crc32, AgreesWithTheBitwiseDefinitionAtEveryLengthAndStart) {
+  uint8_t bytes[320];
+  for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 3) * 7 + 1);
+  for (size_t start = 0; start < 8; ++start)
+    for (size_t n = 0; n + start <= 300; ++n)
+      ASSERT_EQ(crc32_update(0, bytes + start, n), crc_bitwise(bytes + start, n)) << start << " " << n;
+}
+
 }  // namespace
