@@ -15,11 +15,11 @@ void upper_block(uint8_t* data, uint32_t count) {
 
 namespace {
 
-op_result allcaps_copy() {
+op_result allcaps_copy(int src_fd, int& out_fd) {
   int32_t n;
-  while ((n = read_block(src_fd, work_buf, work_buf_size)) > 0) {
-    upper_block(work_buf, static_cast<uint32_t>(n));
-    if (!write_block(out_fd, work_buf, static_cast<uint32_t>(n))) return op_result::write_error;
+  while ((n = read_block(src_fd, tk.work_buf, work_buf_size)) > 0) {
+    upper_block(tk.work_buf, static_cast<uint32_t>(n));
+    if (!write_block(out_fd, tk.work_buf, static_cast<uint32_t>(n))) return op_result::write_error;
   }
   return n < 0 ? op_result::read_error : op_result::done;
 }

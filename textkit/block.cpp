@@ -15,8 +15,8 @@ op_result block_copy(int src_fd, int out_fd, int64_t skip) {
   if (skip >= size) return op_result::done;  // at or past the end: the output stays empty
   if (pc::dos_seek64(src_fd, skip, pc::seek_set) < 0) return op_result::read_error;
   int32_t got;
-  while ((got = read_block(src_fd, work_buf, work_buf_size)) > 0) {
-    if (!write_block(out_fd, work_buf, static_cast<uint32_t>(got))) return op_result::write_error;
+  while ((got = read_block(src_fd, tk.work_buf, work_buf_size)) > 0) {
+    if (!write_block(out_fd, tk.work_buf, static_cast<uint32_t>(got))) return op_result::write_error;
   }
   return got < 0 ? op_result::read_error : op_result::done;
 }
@@ -27,12 +27,12 @@ namespace {
 constexpr int count_chars = 20;
 static_assert(count_chars < msg_text_size);
 
-op_result block_body() {
+op_result block_body(int src_fd, int& out_fd) {
   int64_t skip;
   do {
     msg_bar("How many characters to strip: ");
-    pc::dos_read_line(msg_text, count_chars + 1);
-    skip = count_of_text(msg_text, INT64_MIN, INT64_MAX, true);
+    pc::dos_read_line(tk.msg_text, count_chars + 1);
+    skip = count_of_text(tk.msg_text, INT64_MIN, INT64_MAX, true);
   } while (skip < 0);
   return block_copy(src_fd, out_fd, skip);
 }

@@ -33,14 +33,14 @@ uint32_t clean_block(const uint8_t* in, uint32_t count, uint8_t* out, bool& lf_p
 
 namespace {
 
-constexpr uint32_t clean_block_size = out_buf_size / 2;  // the output of a block fits out_buf
+constexpr uint32_t clean_block_size = out_buf_size / 2;  // the output of a block fits tk.out_buf
 
-op_result clean_copy() {
+op_result clean_copy(int src_fd, int& out_fd) {
   bool lf_pending = false;
   int32_t n;
-  while ((n = read_block(src_fd, work_buf, clean_block_size)) > 0) {
-    uint32_t m = clean_block(work_buf, static_cast<uint32_t>(n), out_buf, lf_pending);
-    if (!write_block(out_fd, out_buf, m)) return op_result::write_error;
+  while ((n = read_block(src_fd, tk.work_buf, clean_block_size)) > 0) {
+    uint32_t m = clean_block(tk.work_buf, static_cast<uint32_t>(n), tk.out_buf, lf_pending);
+    if (!write_block(out_fd, tk.out_buf, m)) return op_result::write_error;
   }
   return n < 0 ? op_result::read_error : op_result::done;
 }

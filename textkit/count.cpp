@@ -47,12 +47,13 @@ void op_test() {
   if (test_file_prompt() != 0) return;
   text_counts counts;
   int32_t n;
-  while ((n = read_block(src_fd, work_buf, work_buf_size)) > 0) count_block(counts, work_buf, static_cast<uint32_t>(n));
-  if (n < 0) note_ending(op_result::read_error, pc::dos_handle_path(src_fd), "");
-  pc::dos_close(src_fd);
-  src_fd = -1;
+  while ((n = read_block(tk.src_fd, tk.work_buf, work_buf_size)) > 0)
+    count_block(counts, tk.work_buf, static_cast<uint32_t>(n));
+  if (n < 0) note_ending(op_result::read_error, pc::dos_handle_path(tk.src_fd), "");
+  pc::dos_close(tk.src_fd);
+  tk.src_fd = -1;
   con_locate(1, 5);
-  con_printf("FILE: %s\n\n", src_name);
+  con_printf("FILE: %s\n\n", tk.src_name);
   con_printf("%" PRId64 " lines\n", counts.lines);
   con_printf("%" PRId64 " words\n", counts.words);
   con_printf("%" PRId64 " characters\n", counts.characters);

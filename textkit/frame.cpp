@@ -1,5 +1,5 @@
-// The frame of the operations: shared state, the source checks, the file forms and the common
-// run of a copying operation.
+// The frame of the operations: the source checks, the file forms and the common run of a
+// copying operation.
 #include "textkit/frame.h"
 
 #include <cstdio>
@@ -15,14 +15,6 @@
 #include "pc/dos.h"
 #include "textkit/tables.h"
 
-char src_name[name_size];
-char out_name[name_size];
-int src_fd = -1;
-int out_fd = -1;
-char msg_text[msg_text_size];
-uint8_t work_buf[work_buf_size];
-bool view_to_printer = false;
-
 namespace {
 
 constexpr int io_name_width = 22;  // both fields of the source-and-output form
@@ -31,23 +23,23 @@ constexpr int io_name_width = 22;  // both fields of the source-and-output form
 dialog_lines file_lines = dialog_lines_of("", "", 9, 3, file_keys);
 const win_desc file_window = dialog_window(6, 10, 60, 11, file_lines);
 form_field file_fields[] = {
-    {17, 13, 11, 0x13, "Filename:  ", field_text, 28, 0, 0x1F, src_name},
+    {17, 13, 11, 0x13, "Filename:  ", field_text, 28, 0, 0x1F, tk.src_name},
 };
 form_desc file_form = form_of(file_fields, 10, 13, 52, 3);
 
 dialog_lines io_lines = dialog_lines_of("", "Enter Input and Output Filenames", 11, 3, file_keys);
 const win_desc io_window = dialog_window(6, 10, 60, 13, io_lines);
 form_field io_fields[] = {
-    {17, 13, 22, 0x13, "Source Filename:      ", field_text, io_name_width, 0, 0x1F, src_name},
-    {17, 15, 22, 0x13, "Name for Output File: ", field_text, io_name_width, 0, 0x1F, out_name},
+    {17, 13, 22, 0x13, "Source Filename:      ", field_text, io_name_width, 0, 0x1F, tk.src_name},
+    {17, 15, 22, 0x13, "Name for Output File: ", field_text, io_name_width, 0, 0x1F, tk.out_name},
 };
 form_desc io_form_desc = form_of(io_fields, 10, 13, 52, 5);
 
 bool has_blank(const char* name) { return std::strchr(name, ' ') != nullptr; }
 
 void close_source() {
-  if (src_fd >= 0) pc::dos_close(src_fd);
-  src_fd = -1;
+  if (tk.src_fd >= 0) pc::dos_close(tk.src_fd);
+  tk.src_fd = -1;
 }
 
 // The file form under the given title and prompt until the source opens (0) or Esc (-1).
@@ -56,12 +48,12 @@ int file_prompt(const char* title, const char* prompt) {
   file_lines[2].text = prompt;
   for (;;) {
     if (form_dialog(file_window, file_form) < 0) return -1;
-    if (src_open(src_name, src_fd, "Source") == 0) return 0;
+    if (src_open(tk.src_name, tk.src_fd, "Source") == 0) return 0;
   }
 }
 
 // Why the output name cannot be used with the open source, or nullptr.
-const char* refusal(const char* (*refuse)()) {
+const char* refusal(const char* out_name, int src_fd, const char* (*refuse)()) {
   if (has_blank(out_name)) return "No spaces allowed in file names";
   if (pc::dos_same_file(src_fd, out_name)) return "Output file is the source file";
   return refuse ? refuse() : nullptr;
@@ -88,22 +80,22 @@ int src_open(const char* name, int& handle, const char* label) {
     return -1;
   }
   if (name[0] == '\0') {
-    std::snprintf(msg_text, sizeof msg_text, "No %s filename", label);
-    msg_box_cancel(msg_text);
+    std::snprintf(tk.msg_text, sizeof tk.msg_text, "No %s filename", label);
+    msg_box_cancel(tk.msg_text);
     return -1;
   }
   // A folder, FIFO or device is no text file to read to its end: refused as a missing file.
   int fd = pc::dos_is_regular_file(name) ? pc::dos_open(name, pc::open_read) : -1;
   if (fd < 0) {
-    std::snprintf(msg_text, sizeof msg_text, "Can't open %s %s", label, name);
-    msg_box_cancel(msg_text);
+    std::snprintf(tk.msg_text, sizeof tk.msg_text, "Can't open %s %s", label, name);
+    msg_box_cancel(tk.msg_text);
     return -1;
   }
   handle = fd;
   return 0;
 }
 
-std::string output_with_bytes() {
+std::string output_with_bytes(const char* out_name) {
   if (!pc::dos_is_regular_file(out_name)) return "";
   int fd = pc::dos_open(out_name, pc::open_read);
   // A file that cannot be read may hold bytes all the same: asked about like one that does.
@@ -125,25 +117,26 @@ bool replace_agreed(const std::string& name) {
 int io_form(const char* title, const char* (*refuse)(), std::string (*replaced)()) {
   io_lines[0].text = title;
   // A longer name kept from the TEST or VIEW form is cut to what the fields show and use.
-  src_name[io_name_width] = '\0';
-  out_name[io_name_width] = '\0';
+  tk.src_name[io_name_width] = '\0';
+  tk.out_name[io_name_width] = '\0';
   for (;;) {
     if (form_dialog(io_window, io_form_desc) < 0) return -1;
-    if (src_open(src_name, src_fd, "Source") != 0) continue;
-    if (const char* why = refusal(refuse)) {
+    if (src_open(tk.src_name, tk.src_fd, "Source") != 0) continue;
+    if (const char* why = refusal(tk.out_name, tk.src_fd, refuse)) {
       close_source();
       msg_box_cancel(why);
       continue;
     }
-    if (const std::string full = replaced ? replaced() : output_with_bytes(); !full.empty() && !replace_agreed(full)) {
+    const std::string full = replaced ? replaced() : output_with_bytes(tk.out_name);
+    if (!full.empty() && !replace_agreed(full)) {
       close_source();
       continue;
     }
-    out_fd = pc::dos_create(out_name);
-    if (out_fd >= 0) return 0;
-    out_fd = -1;
+    tk.out_fd = pc::dos_create(tk.out_name);
+    if (tk.out_fd >= 0) return 0;
+    tk.out_fd = -1;
     close_source();
-    note_file_failure("Can't create output file", out_name);
+    note_file_failure("Can't create output file", tk.out_name);
     msg_box_cancel("Can't create output file");
     return -1;
   }
@@ -157,11 +150,11 @@ void run_in_frame(const frame_op& op) {
   scr_clear_header();
   if (io_form(op.title, op.refuse, op.replaced) != 0) return;
   vid_puts_at(1, 1, op.heading, *op.heading_attr);
-  op_result result = op.body();
-  const std::string source = pc::dos_handle_path(src_fd), output = pc::dos_handle_path(out_fd);
+  op_result result = op.body(tk.src_fd, tk.out_fd);
+  const std::string source = pc::dos_handle_path(tk.src_fd), output = pc::dos_handle_path(tk.out_fd);
   close_source();
-  if (out_fd >= 0 && pc::dos_close(out_fd) != 0 && result == op_result::done) result = op_result::write_error;
-  out_fd = -1;
+  if (tk.out_fd >= 0 && pc::dos_close(tk.out_fd) != 0 && result == op_result::done) result = op_result::write_error;
+  tk.out_fd = -1;
   note_ending(result, source, output);
   if (result == op_result::cancelled) return;
   msg_bar(ending_text(result));
@@ -169,7 +162,7 @@ void run_in_frame(const frame_op& op) {
 }
 
 void view_char(int c) {
-  if (view_to_printer) {
+  if (tk.view_to_printer) {
     prn_putc(static_cast<uint8_t>(c));
   } else {
     con_putc(c);
@@ -177,8 +170,8 @@ void view_char(int c) {
 }
 
 void view_route_to_printer(bool on) {
-  if (view_to_printer && !on) prn_job_end();
-  view_to_printer = on;
+  if (tk.view_to_printer && !on) prn_job_end();
+  tk.view_to_printer = on;
   // Only while printing does the console's text output need the detour; the screen's own
   // path is the faster one.
   con_set_text_output(on ? view_char : nullptr);
@@ -187,10 +180,5 @@ void view_route_to_printer(bool on) {
 void frame_reset() {
   for (form_field& f : file_fields) f.entered = 0;
   for (form_field& f : io_fields) f.entered = 0;
-  std::memset(src_name, 0, sizeof src_name);
-  std::memset(out_name, 0, sizeof out_name);
-  src_fd = -1;
-  out_fd = -1;
-  msg_text[0] = '\0';
   view_route_to_printer(false);
 }

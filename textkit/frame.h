@@ -1,13 +1,14 @@
-// The frame every textkit operation runs in: the state the operations share, the checks and
-// opening of a source file, the file forms, and the common run of a copying operation.
+// The frame every textkit operation runs in: the checks and opening of a source file, the
+// file forms, and the common run of a copying operation.
 //
 // Contract of a copying operation (a frame_op given to run_in_frame):
 // - run_in_frame clears the screen, runs the source-and-output form under the operation's
-//   title and, once both files are open (src_fd for reading, out_fd created empty), writes the
-//   heading into the header bar and calls body.
-// - body reads src_fd and writes out_fd (see stream.h) and returns how it ended. It never
-//   closes either handle: the frame closes both once, and a failing close of the output
-//   counts as a write error.
+//   title and, once both files are open (tk.src_fd for reading, tk.out_fd created empty),
+//   writes the heading into the header bar and calls body.
+// - body is given the two handles: it reads src_fd and writes out_fd (see stream.h) and
+//   returns how it ended. It never closes either handle: the frame closes both once, and a
+//   failing close of the output counts as a write error. (SPLIT puts the handle of each next
+//   file it makes into out_fd; the frame closes the last.)
 // - The frame then shows "Done. ", "Disk read error. " or "Disk write error. " on the message
 //   bar and waits for a key; after op_result::cancelled it goes straight back to the menu.
 // - refuse, when given, is asked after the source opened and before the output is created;
@@ -20,23 +21,9 @@
 #include <cstdint>
 #include <string>
 
+#include "textkit/state.h"
+
 struct win_desc;
-
-constexpr int name_size = 45;
-extern char src_name[name_size];  // the source name, kept between operations
-extern char out_name[name_size];  // the output name, kept likewise
-extern int src_fd;                // open source of the running operation, or -1
-extern int out_fd;                // open output of the running operation, or -1
-
-constexpr int msg_text_size = 135;
-// Built messages; the message box keeps pointing at its last text, so it lives here.
-extern char msg_text[msg_text_size];
-
-// The shared work area: the read block of every operation (large, so that files stream).
-constexpr uint32_t work_buf_size = 256 * 1024;
-extern uint8_t work_buf[work_buf_size];
-
-extern bool view_to_printer;  // VIEW is sending the file to the printer
 
 enum class op_result { done, read_error, write_error, cancelled };
 
@@ -44,7 +31,7 @@ struct frame_op {
   const char* title;            // the form window's first line
   const char* heading;          // the header bar's text while the body runs
   const uint8_t* heading_attr;  // &attr_header or &attr_header_info
-  op_result (*body)();
+  op_result (*body)(int src_fd, int& out_fd);
   const char* (*refuse)();      // nullptr, or a check of the names before the output is made
   std::string (*replaced)();    // nullptr, or the first file holding bytes it would empty ("": none)
 };
@@ -64,19 +51,19 @@ void note_ending(op_result result, const std::string& read_file, const std::stri
 int src_open(const char* name, int& handle, const char* label);
 
 // The source-and-output form under title until the source opens and the output is created:
-// 0 with src_fd and out_fd open; -1 after Esc in the form, or after "Can't create output
+// 0 with tk.src_fd and tk.out_fd open; -1 after Esc in the form, or after "Can't create output
 // file" (the source closed again). An output that is the source file, or a pair refuse
 // objects to, is refused in the form before anything is created; so is a file holding bytes
 // (replaced's, or the output) that the user does not agree to replace.
 int io_form(const char* title, const char* (*refuse)() = nullptr, std::string (*replaced)() = nullptr);
 
-// The output name when it is a plain file that holds bytes (or cannot be read to tell), else "".
-std::string output_with_bytes();
+// out_name when it is a plain file that holds bytes (or cannot be read to tell), else "".
+std::string output_with_bytes(const char* out_name);
 // Asks "NAME exists. Replace it? (y/n)" on the message bar: true for y.
 bool replace_agreed(const std::string& name);
 
-// The TEST and VIEW file prompts: the file form until src_name opens into src_fd (0) or Esc
-// (-1).
+// The TEST and VIEW file prompts: the file form until tk.src_name opens into tk.src_fd (0) or
+// Esc (-1).
 int test_file_prompt();
 int view_file_prompt();
 
@@ -86,8 +73,8 @@ void run_in_frame(const frame_op& op);
 // The character output of the console's text routines while textkit runs: to the printer
 // while VIEW prints, to the screen otherwise.
 void view_char(int c);
-// Sets view_to_printer and routes the console's text output through view_char while it is on.
+// Sets tk.view_to_printer and routes the console's text output through view_char while it is on.
 void view_route_to_printer(bool on);
 
-// Back to start values for tests: empty names, no handles, routing to the screen.
+// The forms' fields back to unvisited and the console's output back to the screen, for tests.
 void frame_reset();

@@ -47,7 +47,10 @@ void (*operation_of(int result))() {
 
 }  // namespace
 
-void textkit_reset() { frame_reset(); }
+void textkit_reset() {
+  frame_reset();
+  textkit_state_reset();
+}
 
 int textkit_main(int, char**) {
   con_use_clear_form(ClearForm::window);

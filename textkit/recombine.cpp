@@ -31,13 +31,14 @@ bool only_end_marks(const uint8_t* p, const uint8_t* end) {
 op_result recombine_add(int combined_fd, int add_fd, bool& all_taken) {
   all_taken = false;
   bool past_mark = false;
+  uint8_t* const block = tk.work_buf;
   int32_t got;
-  while ((got = read_block(add_fd, work_buf, work_buf_size)) > 0) {
-    const uint8_t* end = work_buf + got;
-    const uint8_t* from = work_buf;
+  while ((got = read_block(add_fd, block, work_buf_size)) > 0) {
+    const uint8_t* end = block + got;
+    const uint8_t* from = block;
     if (!past_mark) {
-      auto* mark = static_cast<const uint8_t*>(std::memchr(work_buf, ctrl_z, static_cast<size_t>(got)));
-      if (!write_block(combined_fd, work_buf, static_cast<uint32_t>((mark ? mark : end) - work_buf)))
+      auto* mark = static_cast<const uint8_t*>(std::memchr(block, ctrl_z, static_cast<size_t>(got)));
+      if (!write_block(combined_fd, block, static_cast<uint32_t>((mark ? mark : end) - block)))
         return op_result::write_error;
       if (mark == nullptr) continue;
       past_mark = true;

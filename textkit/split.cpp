@@ -127,11 +127,11 @@ op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const spli
   const uint32_t per_file = lines_per_file > 1 ? static_cast<uint32_t>(lines_per_file) : 1;
   uint32_t lines_left = per_file;  // LFs still to write into the current split file
   for (;;) {
-    int32_t got = read_block(src_fd, work_buf, work_buf_size);
+    int32_t got = read_block(src_fd, tk.work_buf, work_buf_size);
     if (got < 0) return op_result::read_error;
     if (got == 0) return op_result::done;
-    const uint8_t* p = work_buf;
-    const uint8_t* end = work_buf + got;
+    const uint8_t* p = tk.work_buf;
+    const uint8_t* end = tk.work_buf + got;
     // Most blocks of a large count end no file: counting their LFs once is cheaper than a
     // search a line. (Once per block only: counting again after each cut would make a small
     // count cost the block's length for every line.)
@@ -162,11 +162,11 @@ op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const spli
 
 namespace {
 
-const char* split_pair_refusal() { return split_refusal(src_name, out_name, src_fd); }
+const char* split_pair_refusal() { return split_refusal(tk.src_name, tk.out_name, tk.src_fd); }
 
 std::string split_series_with_bytes() {
-  if (std::string output = output_with_bytes(); !output.empty()) return output;
-  return split_file_with_bytes(split_names_of(out_name));
+  if (std::string output = output_with_bytes(tk.out_name); !output.empty()) return output;
+  return split_file_with_bytes(split_names_of(tk.out_name));
 }
 
 // "How many lines per file: " until the count typed is not negative; false after Esc.
@@ -174,12 +174,12 @@ bool ask_lines_per_file(int32_t& count) {
   constexpr int width = 10;
   for (;;) {
     msg_bar("How many lines per file: ");
-    std::memset(msg_text, 0, width + 1);
-    if (fld_line(msg_text, width) < 0) {
+    std::memset(tk.msg_text, 0, width + 1);
+    if (fld_line(tk.msg_text, width) < 0) {
       if (last_key == keyv::esc) return false;
       continue;  // left by another key: nothing was typed
     }
-    int64_t n = count_of_text(msg_text, INT32_MIN, INT32_MAX, false);
+    int64_t n = count_of_text(tk.msg_text, INT32_MIN, INT32_MAX, false);
     if (n >= 0) {
       count = static_cast<int32_t>(n);
       return true;
@@ -187,11 +187,11 @@ bool ask_lines_per_file(int32_t& count) {
   }
 }
 
-op_result split_body() {
+op_result split_body(int src_fd, int& out_fd) {
   int32_t count = 0;
   if (!ask_lines_per_file(count)) return op_result::cancelled;  // the output stays, empty
   uint32_t number = 0;  // numbering starts again in every SPLIT
-  return split_copy(src_fd, out_fd, count, split_names_of(out_name), number);
+  return split_copy(src_fd, out_fd, count, split_names_of(tk.out_name), number);
 }
 
 const frame_op split_op = {"Split ASCII text file", "Split ASCII text file into smaller files", &attr_header,

@@ -5,8 +5,6 @@
 
 #include "pc/dos.h"
 
-uint8_t out_buf[out_buf_size];
-
 int32_t read_block(int fd, uint8_t* buf, uint32_t size) {
   uint32_t got = 0;
   while (got < size) {

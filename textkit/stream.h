@@ -44,8 +44,3 @@ struct out_stream {
   // Writes out what is buffered; false once any write failed.
   bool flush();
 };
-
-// A second block-sized area for the operations that write through an out_stream.
-constexpr uint32_t out_buf_size = 256 * 1024;
-extern uint8_t out_buf[out_buf_size];
-

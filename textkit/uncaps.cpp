@@ -20,13 +20,14 @@ constexpr uint32_t longest_kept = 64;
 // Bytes after the text that the rules may read.
 constexpr uint32_t slack = 8;
 
-// The copy reads into work_buf after the byte before the text (work_buf[0]), cases the text
-// in place and writes it to the file and the screen, a block at a time.
+// The copy reads into tk.work_buf after the byte before the text (tk.work_buf[0]), cases the
+// text in place and writes it to the file and the screen, a block at a time.
 struct uncaps_copy {
   int src, dst;
   screen_out& screen;
-  uint8_t* before = work_buf;      // the byte before the text, then the text
-  uint8_t* text = work_buf + 1;
+  uint64_t* masks;                  // tk.uncaps_masks: room for the word rules' bits
+  uint8_t* before = tk.work_buf;    // the byte before the text, then the text
+  uint8_t* text = tk.work_buf + 1;
   uint32_t capacity = work_buf_size - 1 - slack;
   uint32_t len = 0;                 // bytes of text read and not yet written
   bool ended = false;               // the end of the file, a Ctrl-Z or a read error
@@ -65,7 +66,6 @@ struct uncaps_copy {
   }
 
   void run() {
-    static uint64_t masks[work_buf_size / 64 + 2];
     before[0] = ' ';
     while (!ended && !write_failed) {
       read_on();
@@ -86,12 +86,12 @@ struct uncaps_copy {
   }
 };
 
-op_result uncaps_body() {
-  static screen_out screen;
+op_result uncaps_body(int src_fd, int& out_fd) {
+  screen_out& screen = tk.uncaps_screen;
   screen.len = 0;
   screen.escape_seen = false;
   screen.put('\n');
-  uncaps_copy copy{src_fd, out_fd, screen};
+  uncaps_copy copy{src_fd, out_fd, screen, tk.uncaps_masks};
   copy.run();
   screen.flush();
   if (copy.read_failed) return op_result::read_error;

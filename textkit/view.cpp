@@ -54,7 +54,7 @@ void draw_view_screen() {
   vid_fill(0, 0, 80, 1, attr_header);
   vid_puts_at(2, 1, "VIEW", attr_header);
   vid_puts_at(10, 1, "File: ", attr_header);
-  vid_puts_at(16, 1, src_name, attr_header_info);
+  vid_puts_at(16, 1, tk.src_name, attr_header_info);
   vid_puts_at(66, 1, "\xFE = Non-ASCII", attr_header);
   vid_fill(0, 1, 80, 2, scale_attr);
   vid_cursor_off();
@@ -83,7 +83,7 @@ enum class view_end { end_of_file, escaped, read_error };
 // The file from its start, page by page, to its end or Esc.
 view_end show_file(int fd) {
   pc::dos_seek64(fd, 0, pc::seek_set);
-  in_stream in{fd, work_buf, work_buf_size};
+  in_stream in{fd, tk.work_buf, work_buf_size};
   int64_t page_pos = 0;
   int on_page = 0;
   while (in.more()) {
@@ -92,7 +92,7 @@ view_end show_file(int fd) {
     if (++on_page < page_chars) continue;
     page_pos += page_chars;
     on_page = 0;
-    if (!view_to_printer && !page_pause(in, page_pos)) return view_end::escaped;
+    if (!tk.view_to_printer && !page_pause(in, page_pos)) return view_end::escaped;
   }
   return in.failed ? view_end::read_error : view_end::end_of_file;
 }
@@ -105,13 +105,13 @@ void op_view() {
     scr_restore(0);
     return;
   }
-  pc::dos_close(src_fd);
-  src_fd = -1;
+  pc::dos_close(tk.src_fd);
+  tk.src_fd = -1;
   con_clear();
-  int fd = pc::dos_open(src_name, pc::open_read);
+  int fd = pc::dos_open(tk.src_name, pc::open_read);
   if (fd < 0) {
-    std::snprintf(msg_text, sizeof msg_text, "Can't find %s. ", src_name);
-    msg_box_cancel(msg_text);
+    std::snprintf(tk.msg_text, sizeof tk.msg_text, "Can't find %s. ", tk.src_name);
+    msg_box_cancel(tk.msg_text);
   } else {
     int where = form_dialog(where_window, where_form);
     if (where >= 0) {

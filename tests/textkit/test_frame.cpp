@@ -42,4 +42,20 @@ TEST(Menu, LettersChooseTheirOperation) {
   }
 }
 
+// The names typed stay for the run's later operations; a new start of the program offers none.
+TEST(Frame, ANewStartForgetsTheNamesTyped) {
+  machine m;
+  m.write_file("IN.TXT", "Main St.\r\n");
+  choose_allcaps(m);
+  m.type(io_names("IN.TXT", "OUT.TXT") + " A");  // a key after "Done. ", then ALLCAPS again
+  EXPECT_EQ(m.run_textkit(), 3);
+  EXPECT_TRUE(m.screen_has("Source Filename:       IN.TXT"));
+  EXPECT_TRUE(m.screen_has("Name for Output File:  OUT.TXT"));
+  choose_allcaps(m);
+  EXPECT_EQ(m.run_textkit(), 3);
+  EXPECT_TRUE(m.screen_has("Source Filename:"));
+  EXPECT_FALSE(m.screen_has("IN.TXT"));
+  EXPECT_FALSE(m.screen_has("OUT.TXT"));
+}
+
 }  // namespace
