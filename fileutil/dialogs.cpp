@@ -1,5 +1,6 @@
 // The chore windows and their parts: the 50 x 10 name window, a name entry that refuses
-// blanks, the message window, the OK / CANCEL buttons, and the error line.
+// blanks, the message window, the OK / CANCEL buttons, the error line, and the save of the
+// whole screen.
 #include <cstring>
 
 #include "fileutil/fileutil.h"
@@ -91,12 +92,6 @@ int fu_close_with_buttons() {
   wn_close(fu.dialog);
   fu.dialog = nullptr;
   return ok;
-}
-
-void fu_confirm(const char* command, int save_screen) {
-  if (!fu_close_with_buttons()) return;
-  fu.save_screen = save_screen;
-  fu_run("\\command.com", command);
 }
 
 int fu_error_line(const char* text) {

@@ -59,19 +59,21 @@ char* fu_ask_name(int row, const char* prompt, char* buffer);
 void fu_message(const char* text);
 // The OK / CANCEL choice at an interior cell of the chore window: 1 OK, 0 CANCEL.
 int fu_buttons(int row, int col);
-// OK / CANCEL in the chore window, which it closes; on OK runs the command line through
-// COMMAND.COM, save_screen telling fu_run to keep the screen around it.
-void fu_confirm(const char* command, int save_screen);
 // The OK / CANCEL step alone: synchronisation off, the buttons, the window closed. 1 OK.
 int fu_close_with_buttons();
-// Starts program with the command line and reports a failed start on the screen.
-void fu_run(const char* program, const char* command);
 // The message on line 24 with the bell and "Hit any key to continue "; gives -1.
 int fu_error_line(const char* text);
 // Saves the whole screen (level 0) or says "Not enough memory. " and gives false.
 bool fu_save();
 // Parks the cursor and puts the screen saved by fu_save back.
 void fu_restore();
+
+// ---- running a chore's command ----
+// OK / CANCEL in the chore window, which it closes; on OK runs the command line through
+// COMMAND.COM, save_screen telling fu_run to keep the screen around it.
+void fu_confirm(const char* command, int save_screen);
+// Starts program with the command line and reports a failed start on the screen.
+void fu_run(const char* program, const char* command);
 
 // Back to start values for tests: fu and the window library's state.
 void fu_reset();

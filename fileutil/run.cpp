@@ -1,4 +1,5 @@
-// Starting COMMAND.COM with a chore's command line, and what is shown when it will not start.
+// Running a chore's command line: the OK / CANCEL step before it, starting COMMAND.COM, and what
+// is shown when it will not start. Built on the chore windows and the screen save of dialogs.cpp.
 #include "fileutil/fileutil.h"
 #include "lib/screen/console.h"
 #include "lib/io/keyboard.h"
@@ -41,4 +42,10 @@ void fu_run(const char* program, const char* command) {
     if (!pc::dos_child_took_key()) ask_any_key();
     fu_restore();
   }
+}
+
+void fu_confirm(const char* command, int save_screen) {
+  if (!fu_close_with_buttons()) return;
+  fu.save_screen = save_screen;
+  fu_run("\\command.com", command);
 }
