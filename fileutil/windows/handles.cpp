@@ -1,5 +1,5 @@
-// The window library's state, the handle check and its report, the monochrome attribute
-// mapping, the border set and the retrace choice.
+// The window library's state, the handle check and its report, the DOS blocks, the monochrome
+// attribute mapping, the border set and the retrace choice.
 #include <cstring>
 
 #include "fileutil/windows/wn_internal.h"
@@ -26,11 +26,6 @@ void wn_check(const wn_window* w, const char* name) {
     }
   }
   wn_bad_handle(name);
-}
-
-int wn_check_and_raise(wn_window* w, const char* name) {
-  wn_check(w, name);
-  return wn_raise(w);
 }
 
 uint8_t wn_map_attr(uint8_t attr) {

@@ -1,6 +1,7 @@
 // Raising a window to the top of the stack: the windows over it are lifted off an off-screen
 // image of the screen, put back without it, and it goes back on top; the image is then shown
-// in one copy, so no step in between is ever on the screen.
+// in one copy, so no step in between is ever on the screen. Every write checks its handle and
+// raises its window here first.
 #include "fileutil/windows/wn_internal.h"
 #include "lib/screen/video.h"
 
@@ -48,6 +49,12 @@ void put_back(wn_window* q, uint16_t image_seg, uint16_t image_off) {
   q->lift_seg = 0;
 }
 
+// The screen cursor at the logical cursor, or parked when the window is not synchronised.
+void place_cursor(const wn_window* w) {
+  vid_locate(static_cast<uint8_t>(w->page), w->row + w->cur_row, w->col + w->cur_col);
+  if (!w->sync) vid_park_cursor();
+}
+
 void move_to_top(wn_window* w) {
   if (w->below) w->below->above = w->above;
   w->above->below = w->below;
@@ -89,11 +96,13 @@ int wn_raise(wn_window* w) {
   (void)scr_restore(image_level);
   direct_video = program_direct;
   // After the copy: a screen restore through the BIOS would move the cursor again.
-  wn_place_cursor(w);
+  place_cursor(w);
   return 1;
 }
 
-int wn_activate(wn_window* w) {
-  wn_check(w, "wn_activate");
+int wn_check_and_raise(wn_window* w, const char* name) {
+  wn_check(w, name);
   return wn_raise(w);
 }
+
+int wn_activate(wn_window* w) { return wn_check_and_raise(w, "wn_activate"); }

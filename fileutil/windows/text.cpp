@@ -98,8 +98,3 @@ int wn_fixcsr(wn_window* w) {
   vid_locate(static_cast<uint8_t>(w->page), w->row + w->cur_row, w->col + w->cur_col);
   return 1;
 }
-
-void wn_place_cursor(const wn_window* w) {
-  vid_locate(static_cast<uint8_t>(w->page), w->row + w->cur_row, w->col + w->cur_col);
-  if (!w->sync) vid_park_cursor();
-}
