@@ -30,20 +30,3 @@ bool in_stream::refill() {
   return len > 0;
 }
 
-void out_stream::write(const uint8_t* data, uint32_t count) {
-  while (count > 0) {
-    if (len == size) flush();
-    uint32_t n = size - len < count ? size - len : count;
-    std::memcpy(buf + len, data, n);
-    len += n;
-    data += n;
-    count -= n;
-  }
-}
-
-bool out_stream::flush() {
-  if (!failed && !write_block(fd, buf, len)) failed = true;
-  len = 0;
-  return !failed;
-}
-

@@ -28,19 +28,3 @@ struct in_stream {
   bool refill();
 };
 
-// Bytes to a handle through a caller's buffer; after the first failure everything is dropped.
-struct out_stream {
-  int fd;
-  uint8_t* buf;
-  uint32_t size;
-  uint32_t len = 0;
-  bool failed = false;
-
-  void put(uint8_t c) {
-    if (len == size) flush();
-    buf[len++] = c;
-  }
-  void write(const uint8_t* data, uint32_t count);
-  // Writes out what is buffered; false once any write failed.
-  bool flush();
-};
