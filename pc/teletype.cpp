@@ -268,8 +268,7 @@ void teletype_byte(uint8_t page, uint8_t ch) {
 void teletype_reset() { seq_len = 0; }
 
 void bios_teletype_text(uint8_t page, const uint8_t* text, size_t count) {
-  Backend& host = backend();
-  for (size_t i = 0; i < count; ++i) host.teletype_byte(text[i]);
+  backend().teletype_text(text, count);
   if (page >= max_pages || count == 0) return;
   page = video_page_index(page);
   uint8_t* cells = video_page(page);
@@ -282,7 +281,7 @@ void bios_teletype_text(uint8_t page, const uint8_t* text, size_t count) {
 
 // One byte goes the whole way, without the run's short path: the reference the runs keep to.
 void bios_teletype(uint8_t page, uint8_t ch) {
-  backend().teletype_byte(ch);
+  backend().teletype_text(&ch, 1);
   if (page >= max_pages) return;
   teletype_byte(video_page_index(page), ch);
   video_changed();

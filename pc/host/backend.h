@@ -19,8 +19,9 @@ class Backend {
   // Video memory or the cursor changed; the backend draws when it sees fit.
   virtual void screen_changed() {}
   virtual void bell() {}
-  // Every byte that passes the teletype, for the test backend's log.
-  virtual void teletype_byte(uint8_t) {}
+  // Every run of bytes that passes the teletype, for the test backend's log (one call a run:
+  // a pass writes its progress counter for every record).
+  virtual void teletype_text(const uint8_t*, size_t) {}
   // Printer bytes; false when the backend does not take them (then the printer target does).
   virtual bool printer_byte(uint8_t) { return false; }
   // The printer status the backend reports, or -1 to let the printer target decide.

@@ -54,7 +54,9 @@ class TestBackend : public Backend {
   bool wait_key(uint16_t& word) override;
   bool poll_key(uint16_t& word) override;
   void bell() override { ++bells; }
-  void teletype_byte(uint8_t b) override { teletype_log.push_back(static_cast<char>(b)); }
+  void teletype_text(const uint8_t* text, size_t count) override {
+    teletype_log.append(reinterpret_cast<const char*>(text), count);
+  }
   bool printer_byte(uint8_t b) override;
   int printer_status() override { return status_of_printer; }
   int run_child(const std::vector<std::string>& argv) override;
