@@ -19,7 +19,6 @@ struct dup_view {
   const char* first;
   const char* addr1;
   const char* addr2;
-  const char* addr_key;
   const char* company;
   const char* city;
   const char* state;
@@ -36,7 +35,7 @@ struct dup_snapshot {
   uint16_t entry;   // key entry number
   bool complete;    // all texts unpacked; else only those the pass compares
   uint8_t bytes[256];
-  char last[36], first[36], addr1[36], addr2[36], addr_key[5], company[36], city[36];
+  char last[36], first[36], addr1[36], addr2[36], company[36], city[36];
   char state[3], zip[11], select[5], memo1[36], phone[14];
 };
 
@@ -51,6 +50,8 @@ void dup_addr_key(const char* addr1, char* key);
 
 // The field pass's criterion for the options' dup_field and dup_level, cur against prev.
 bool dup_test(const dup_options& options, const dup_view& cur, const dup_view& prev);
+// Whether that criterion reads the Last Name alone (Last name level 1).
+bool dup_test_reads_last_name_only(const dup_options& options);
 
 // Which record of a matched pair to delete at levels 2 and 3.
 enum dup_choice { pick_previous, pick_current, pick_keep_both };

@@ -133,14 +133,14 @@ void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
   screen_line(true, keyed ? entry : rec, v);
 }
 
-dup_view dup_current_view(const char* addr_key) {
+dup_view dup_current_view() {
   mail_record& r = mail_ctx.cur;
-  return dup_view{r.last_name, r.first_name, r.address1, r.address2, addr_key,   r.company,
-                  r.city,      r.state_text, r.zip_text, r.select_text, r.memo1, r.phone_text};
+  return dup_view{r.last_name, r.first_name, r.address1,    r.address2, r.company, r.city,
+                  r.state_text, r.zip_text, r.select_text, r.memo1,   r.phone_text};
 }
 
 void list_key_record(uint16_t rec, uint16_t entry) {
-  dup_view v = dup_current_view("");
+  dup_view v = dup_current_view();
   if (ts.listing.printer || ts.listing.disk) {
     char buf[600];
     dupe_text_builder t(buf, sizeof buf);

@@ -28,9 +28,8 @@ int list_disk_open();
 // The printer title of the pass; nothing without printer output.
 void list_title(list_pass pass);
 
-// A view of the current record's texts (the mail context's unpacked record) with the given
-// address key.
-dup_view dup_current_view(const char* addr_key);
+// A view of the current record's texts (the mail context's unpacked record).
+dup_view dup_current_view();
 
 // A group member of the field pass: its screen line and, as chosen, its printer or file entry.
 // rec and entry are the record's mail record and key entry numbers.

@@ -36,8 +36,14 @@ void dup_addr_key(const char* addr1, char* key) {
   key[k] = 0;
 }
 
-// The whole address keys agree (a key holds at most 4 characters, 6 covers it).
-static bool same_address(const dup_view& a, const dup_view& b) { return dup_same(a.addr_key, b.addr_key, 6); }
+// The whole address keys agree (a key holds at most 4 characters, 6 covers it). They are made
+// here, so a pass whose criterion never compares addresses never makes one.
+static bool same_address(const dup_view& a, const dup_view& b) {
+  char key_a[5], key_b[5];
+  dup_addr_key(a.addr1, key_a);
+  dup_addr_key(b.addr1, key_b);
+  return dup_same(key_a, key_b, 6);
+}
 static bool same_zip(const dup_view& a, const dup_view& b) { return dup_same(a.zip, b.zip, 5); }
 static bool same_last(const dup_view& a, const dup_view& b) { return dup_same(a.last, b.last, 6); }
 
@@ -74,6 +80,10 @@ bool dup_test(const dup_options& options, const dup_view& cur, const dup_view& p
   }
 }
 
+bool dup_test_reads_last_name_only(const dup_options& options) {
+  return options.dup_field == dup_lastname && options.dup_level == 1;
+}
+
 // One field of the pick order: where it is in a view, how many characters decide, and
 // whether it counts as empty by its first character being a non-digit (the ZIP).
 struct pick_field {
@@ -104,6 +114,5 @@ dup_choice dup_pick(const dup_view& cur, const dup_view& prev) {
 }
 
 dup_view dup_view_of(const dup_snapshot& s) {
-  return dup_view{s.last, s.first, s.addr1, s.addr2, s.addr_key, s.company, s.city,
-                  s.state, s.zip, s.select, s.memo1, s.phone};
+  return dup_view{s.last, s.first, s.addr1, s.addr2, s.company, s.city, s.state, s.zip, s.select, s.memo1, s.phone};
 }

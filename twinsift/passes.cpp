@@ -44,7 +44,7 @@ static void snapshot_texts(dup_snapshot& s, const mail_record& r, bool all) {
 }
 
 // The current record, its bytes as read and its texts, becomes dup_prev.
-static void snapshot(dup_pass_state& pass, const char* addr_key) {
+static void snapshot(dup_pass_state& pass) {
   dup_snapshot& s = pass.dup_prev;
   const mail_record& r = mail_ctx.cur;
   s.record = pass.cur_record;
@@ -52,7 +52,6 @@ static void snapshot(dup_pass_state& pass, const char* addr_key) {
   s.complete = pass.cur_complete;
   memcpy(s.bytes, r.rec, sizeof s.bytes);
   snapshot_texts(s, r, pass.cur_complete);
-  memcpy(s.addr_key, addr_key, sizeof s.addr_key);
 }
 
 // A matched pair is picked from and listed: both records get all their texts, the previous
@@ -82,7 +81,7 @@ static void dup_pair(dup_pass_state& pass, const dup_options& options, const dup
         dup_mark(d, prev.record, prev.bytes, prev.select);
         list_previous(prev);
         dup_write(d);
-        snapshot(pass, cur.addr_key);
+        snapshot(pass);
         break;
       }
       case pick_current: {
@@ -99,7 +98,7 @@ static void dup_pair(dup_pass_state& pass, const dup_options& options, const dup
     }
   } else {
     list_previous(prev);
-    snapshot(pass, cur.addr_key);
+    snapshot(pass);
   }
   if (!pass.matched) {
     pass.in_group = false;
@@ -134,8 +133,8 @@ static void pause_on_key() {
 
 // The next record of the field pass, as mail_next gives it, its numbers noted; a record the
 // pass has deleted in its batch counts as deleted already (a key file may name it again).
-static bool next_record(dup_pass_state& pass) {
-  while (mail_next(true, unpack_leading)) {
+static bool next_record(dup_pass_state& pass, mail_unpacking how) {
+  while (mail_next(true, how)) {
     note_numbers(pass);
     if (!dup_pending(pass.cur_record)) return true;
   }
@@ -146,20 +145,20 @@ void dup_field_pass() {
   dup_pass_state& pass = ts.pass;
   const dup_options& options = ts.options;
   dup_snapshot& prev = pass.dup_prev;
-  char addr_key[5] = "";
-  const dup_view cur = dup_current_view(addr_key);
-  prev.last[0] = prev.addr1[0] = prev.zip[0] = prev.addr_key[0] = 0;
+  const dup_view cur = dup_current_view();
+  prev.last[0] = prev.addr1[0] = prev.zip[0] = 0;
+  // Every record is unpacked as far as the criterion reads it; a pair that matches gets the
+  // rest of its texts.
+  mail_unpacking how = dup_test_reads_last_name_only(options) ? unpack_last : unpack_leading;
   list_title(pass_field);
   mail_header("DUPELIST");
   con_locate(1, 3);
   bool keyed = mail_ctx.key_kind != key_none;
-  if (next_record(pass)) {
-    dup_addr_key(mail_ctx.cur.address1, addr_key);
-    snapshot(pass, cur.addr_key);
-    while (next_record(pass)) {
+  if (next_record(pass, how)) {
+    snapshot(pass);
+    while (next_record(pass, how)) {
       show_progress(keyed ? pass.cur_entry : pass.cur_record, " ");
       pass.matched = false;
-      dup_addr_key(mail_ctx.cur.address1, addr_key);
       // A key file that names one record twice in a row must not make it its own duplicate.
       if (pass.cur_record != prev.record && dup_test(options, cur, dup_view_of(prev))) {
         pass.matched = pass.in_group = true;
@@ -168,7 +167,7 @@ void dup_field_pass() {
       if (pass.in_group)
         dup_pair(pass, options, cur);
       else
-        snapshot(pass, cur.addr_key);
+        snapshot(pass);
       pause_on_key();
     }
   }

@@ -102,6 +102,7 @@ void mail_close_file(bool write_back);
 
 // How much of a record mail_unpack makes.
 enum mail_unpacking : int {
+  unpack_last,     // the copy and Last Name alone: what a pass on the Last Name alone compares
   unpack_leading,  // the copy, Last Name to Address 1 and zip_text: what a pass compares
   unpack_fields,   // the copy, the ten text fields and the texts of the fixed fields
   unpack_all,      // all of those and the composed texts
@@ -130,7 +131,8 @@ const char* mail_info_label();
 // state_zip, city_line and phone_line as they were: a pass over every record that shows none
 // of them saves their making. With unpack_leading it unpacks Last Name, First Name, Company
 // and Address 1 and builds zip_text, and leaves every other text as it was: a pass that
-// compares those alone unpacks the rest only of the records it shows.
+// compares those alone unpacks the rest only of the records it shows. With unpack_last it
+// unpacks the Last Name alone.
 void mail_unpack(mail_record& r = mail_ctx.cur, mail_unpacking how = unpack_all);
 
 // Builds state_text, zip_text, state_zip, city_line, phone_text, select_text, phone_line and

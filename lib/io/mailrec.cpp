@@ -60,8 +60,9 @@ void mail_format(mail_record& r) {
 void mail_unpack(mail_record& r, mail_unpacking how) {
   std::memcpy(r.copy, r.rec, mail_rec_size);
   int pos = 0;
-  int fields = how == unpack_leading ? mf_address1 + 1 : mf_count;
+  int fields = how == unpack_last ? mf_last + 1 : how == unpack_leading ? mf_address1 + 1 : mf_count;
   for (int i = 0; i < fields; ++i) mail_text_field(mail_field_text(r, i), r.copy, pos);
+  if (how == unpack_last) return;
   if (how == unpack_leading) {
     build_zip(r);
     return;

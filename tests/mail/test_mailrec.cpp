@@ -278,6 +278,21 @@ TEST(MailUnpack, LeadingTextsAloneLeaveTheRestAsTheyWere) {
     EXPECT_STREQ(t, "x");
 }
 
+// A pass on the Last Name alone unpacks nothing else, not even the ZIP text.
+TEST(MailUnpack, LastNameAloneLeavesEveryOtherTextAsItWas) {
+  mailbuild::Entry e = filled_entry();
+  mail_record full = packed(e);
+  mail_record lean;
+  mailbuild::pack_record(e, lean.rec);
+  for (int i = mf_first; i < mf_count; ++i) std::strcpy(mail_field_text(lean, i), "x");
+  std::strcpy(lean.zip_text, "x");
+  mail_unpack(lean, unpack_last);
+  EXPECT_EQ(std::memcmp(lean.copy, full.copy, sizeof full.copy), 0);
+  EXPECT_STREQ(lean.last_name, full.last_name);
+  for (int i = mf_first; i < mf_count; ++i) EXPECT_STREQ(mail_field_text(lean, i), "x") << i;
+  EXPECT_STREQ(lean.zip_text, "x");
+}
+
 TEST(MailBlank, EmptiesTheListedTextsAndBlanksTheFixedFields) {
   mailbuild::Entry e;
   e.last = "SMITH";

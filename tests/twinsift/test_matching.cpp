@@ -12,14 +12,12 @@ struct texts {
   std::string last, first, company, addr1, zip, city, memo1, phone;
 };
 
-// A view over a texts record, with its address key built as the pass builds it.
+// A view over a texts record.
 struct held {
   texts t;
-  char key[5];
   dup_view v;
   explicit held(const texts& in) : t(in) {
-    dup_addr_key(t.addr1.c_str(), key);
-    v = dup_view{t.last.c_str(), t.first.c_str(), t.addr1.c_str(), "", key, t.company.c_str(),
+    v = dup_view{t.last.c_str(), t.first.c_str(), t.addr1.c_str(), "", t.company.c_str(),
                  t.city.c_str(), "NY", t.zip.c_str(), "    ", t.memo1.c_str(), t.phone.c_str()};
   }
 };
