@@ -65,7 +65,7 @@ int fu_buttons(int row, int col) {
     wn_putsa(fu.dialog, row, col, "  OK   ", ok ? fu_highlight : fu_normal);
     wn_putsa(fu.dialog, row, col + 16, " CANCEL ", ok ? fu_normal : fu_highlight);
     const uint16_t word = kbd_getword();
-    last_key = word;
+    fld.last_key = word;
     switch (word >> 8) {
       case pc::scan::enter: return ok;
       case pc::scan::esc: return 0;

@@ -56,11 +56,11 @@ char letter_of_key(int key) {
   return 0;
 }
 
-// The menu key read (F1 opens help), upper-cased; left in last_key too, as every key reader of
+// The menu key read (F1 opens help), upper-cased; left in fld.last_key too, as every key reader of
 // the suite leaves it.
 int read_menu_key() {
-  last_key = pc::ascii_upper(kbd_getkey());
-  return last_key;
+  fld.last_key = pc::ascii_upper(kbd_getkey());
+  return fld.last_key;
 }
 
 // Until Enter or Esc: one chore per menu key; any other key shows its code.

@@ -25,7 +25,7 @@ inline void run_program(const std::function<void()>& body) {
   m.backend.teletype_log.clear();
   m.backend.printer_log.clear();
   m.run_fresh([&] {
-    profile.system_date = 32156;
+    prof.profile.system_date = 32156;
     body();
   });
 }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string line(100, 'x');
       con_bottom_line(line.data());
       char text[20];
-      dt_parse(dt_format(profile.system_date, text));
+      dt_parse(dt_format(prof.profile.system_date, text));
     });
   }
   return 0;

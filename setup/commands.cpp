@@ -27,7 +27,7 @@ bool command_date() {
     con_putc(7);
     return false;
   }
-  profile.system_date = day;
+  prof.profile.system_date = day;
   setup_show_date();
   return false;
 }
@@ -40,12 +40,12 @@ char choose(int key, char first, char second, char old) {
 
 bool command_video() {
   int key = setup_answer("Monitor Type (Color/Monochrome): ");
-  profile.monitor_type = choose(key, 'C', 'M', profile.monitor_type);
-  if (profile.monitor_type == 'C') {
+  prof.profile.monitor_type = choose(key, 'C', 'M', prof.profile.monitor_type);
+  if (prof.profile.monitor_type == 'C') {
     key = setup_answer("Contrast (Normal/High): ");
-    profile.contrast = choose(key, 'H', 'N', profile.contrast);
+    prof.profile.contrast = choose(key, 'H', 'N', prof.profile.contrast);
   } else {
-    profile.contrast = 0;
+    prof.profile.contrast = 0;
   }
   setup_show_video();
   return false;
@@ -54,7 +54,7 @@ bool command_video() {
 bool command_drive() {
   int key = setup_answer("Enter new data drive: ");
   if (setup_is_letter(key)) {
-    profile.data_drive = static_cast<char>(key);
+    prof.profile.data_drive = static_cast<char>(key);
     setup_show_drive();
   }
   return false;

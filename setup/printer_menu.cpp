@@ -15,21 +15,21 @@ void write_value(int row, const char* text) {
 }
 
 void command_format() {
-  profile.lineprinter = profile.lineprinter ? 0 : 1;
-  write_value(10, profile.lineprinter ? "ON " : "OFF");
+  prof.profile.lineprinter = prof.profile.lineprinter ? 0 : 1;
+  write_value(10, prof.profile.lineprinter ? "ON " : "OFF");
 }
 
 void command_width() {
-  profile.printer_width = static_cast<uint8_t>(setup_number_entry("Printer width (chars): ", 11, 1, 255));
+  prof.profile.printer_width = static_cast<uint8_t>(setup_number_entry("Printer width (chars): ", 11, 1, 255));
 }
 void command_margin() {
-  profile.margin = static_cast<uint8_t>(setup_number_entry("Left Margin (chars): ", 12, 0, 255));
+  prof.profile.margin = static_cast<uint8_t>(setup_number_entry("Left Margin (chars): ", 12, 0, 255));
 }
 void command_depth() {
-  profile.page_depth = static_cast<uint8_t>(setup_number_entry("Page depth (lines): ", 13, 0, 255));
+  prof.profile.page_depth = static_cast<uint8_t>(setup_number_entry("Page depth (lines): ", 13, 0, 255));
 }
 void command_gap() {
-  profile.page_gap = static_cast<uint8_t>(setup_number_entry("Page gap (lines): ", 14, 0, 255));
+  prof.profile.page_gap = static_cast<uint8_t>(setup_number_entry("Page gap (lines): ", 14, 0, 255));
 }
 
 // A key-to-setting table whose last entry takes every key not listed before it.
@@ -51,10 +51,10 @@ const Ending line_endings[] = {{'C', 'C', "CR  "}, {'L', 'L', "LF  "}, {0, 'B', 
 const Ending page_endings[] = {{'P', 'P', "PAUSE"}, {'F', 'F', "FF    "}, {0, 'S', "Skip   "}};
 
 void command_line_end() {
-  profile.line_end = choose_ending("Line ending format (CR/LF/Both): ", 15, line_endings, 3);
+  prof.profile.line_end = choose_ending("Line ending format (CR/LF/Both): ", 15, line_endings, 3);
 }
 void command_page_end() {
-  profile.page_end = choose_ending("Page ending format (Formfeed/Skip/Pause): ", 16, page_endings, 3);
+  prof.profile.page_end = choose_ending("Page ending format (Formfeed/Skip/Pause): ", 16, page_endings, 3);
 }
 
 struct Command {

@@ -33,14 +33,14 @@ const char* page_end_name(char c) {
 void number_text(uint8_t value, char* out, size_t size) { std::snprintf(out, size, "%d", value); }
 
 void lineprinter_value(char* out, size_t size) {
-  std::snprintf(out, size, "%s", profile.lineprinter ? "ON" : "OFF");
+  std::snprintf(out, size, "%s", prof.profile.lineprinter ? "ON" : "OFF");
 }
-void width_value(char* out, size_t size) { number_text(profile.printer_width, out, size); }
-void margin_value(char* out, size_t size) { number_text(profile.margin, out, size); }
-void depth_value(char* out, size_t size) { number_text(profile.page_depth, out, size); }
-void gap_value(char* out, size_t size) { number_text(profile.page_gap, out, size); }
-void line_end_value(char* out, size_t size) { std::snprintf(out, size, "%s", line_end_name(profile.line_end)); }
-void page_end_value(char* out, size_t size) { std::snprintf(out, size, "%s", page_end_name(profile.page_end)); }
+void width_value(char* out, size_t size) { number_text(prof.profile.printer_width, out, size); }
+void margin_value(char* out, size_t size) { number_text(prof.profile.margin, out, size); }
+void depth_value(char* out, size_t size) { number_text(prof.profile.page_depth, out, size); }
+void gap_value(char* out, size_t size) { number_text(prof.profile.page_gap, out, size); }
+void line_end_value(char* out, size_t size) { std::snprintf(out, size, "%s", line_end_name(prof.profile.line_end)); }
+void page_end_value(char* out, size_t size) { std::snprintf(out, size, "%s", page_end_name(prof.profile.page_end)); }
 
 struct PrinterLine {
   int row;
@@ -85,21 +85,21 @@ const char* contrast_name(char c) {
 
 void setup_show_date() {
   // The shown date is also the one a two-character entry is completed from.
-  dt_format(profile.system_date, sys_date_text);
+  dt_format(prof.profile.system_date, prof.sys_date_text);
   con_locate(1, 5);
-  con_printf("Tessaly System Date:          %s  ", sys_date_text);
+  con_printf("Tessaly System Date:          %s  ", prof.sys_date_text);
 }
 
 void setup_show_drive() {
   con_locate(1, 7);
-  con_printf("Drive for data files:         %c", profile.data_drive);
+  con_printf("Drive for data files:         %c", prof.profile.data_drive);
 }
 
 void setup_show_video() {
   con_locate(1, 18);
-  con_printf("VIDEO MONITOR:                %s", monitor_name(profile.monitor_type));
+  con_printf("VIDEO MONITOR:                %s", monitor_name(prof.profile.monitor_type));
   con_locate(1, 19);
-  con_printf("VIDEO CONTRAST:               %s", contrast_name(profile.contrast));
+  con_printf("VIDEO CONTRAST:               %s", contrast_name(prof.profile.contrast));
 }
 
 void setup_draw_screen() {

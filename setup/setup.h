@@ -9,7 +9,7 @@ int setup_main(int argc, char** argv);
 // ---- the setup screen (screen.cpp) ----
 constexpr int setup_value_col = 31;  // where the value of a printer line starts
 void setup_draw_screen();            // every line of the screen, from the profile
-void setup_show_date();              // row 5 (the date text also goes to sys_date_text)
+void setup_show_date();              // row 5 (the date text also goes to prof.sys_date_text)
 void setup_show_drive();             // row 7
 void setup_show_video();             // rows 18 and 19
 

@@ -62,7 +62,7 @@ bool ask_name(const char* prompt, typed_name& name) {
     msg_bar(prompt);
     std::memset(name, 0, sizeof name);
     if (fld_line(name, name_width) >= 0) return true;
-    if (last_key == keyv::esc) return false;
+    if (fld.last_key == keyv::esc) return false;
   }
 }
 

@@ -176,7 +176,7 @@ bool ask_lines_per_file(int32_t& count) {
     msg_bar("How many lines per file: ");
     std::memset(tk.msg_text, 0, width + 1);
     if (fld_line(tk.msg_text, width) < 0) {
-      if (last_key == keyv::esc) return false;
+      if (fld.last_key == keyv::esc) return false;
       continue;  // left by another key: nothing was typed
     }
     int64_t n = count_of_text(tk.msg_text, INT32_MIN, INT32_MAX, false);

@@ -19,7 +19,7 @@ namespace {
   if (!why.empty()) pc::note_failure(why);
   // With no profile read there is no terminal kind: the message goes to the PC's own screen,
   // so that it stands on line 24 rather than wherever the cursor happens to be.
-  profile.terminal[0] = 'I';
+  prof.profile.terminal[0] = 'I';
   // The window programs show it in a message box, the terminal programs through
   // fatal_message; either way the start failed (status 1, the text on standard error).
   if (con_clear_form() == ClearForm::window) {

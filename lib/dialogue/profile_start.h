@@ -11,7 +11,7 @@
 // noted for standard error.
 void prof_load();
 
-// Writes profile back as prof_write does. Returns 0, or -1 when it failed; then "Can't write
+// Writes prof.profile back as prof_write does. Returns 0, or -1 when it failed; then "Can't write
 // PROFILE1.DAT" is shown on line 24 and a key is awaited, and the run fails with the host's
 // reason on standard error.
 int prof_save();

@@ -23,16 +23,16 @@ int ask_yes_no(const char* question) {
   msg_bar(text);
   vid_cursor_on();
   // Read with echo through DOS, so the answer shows and DOS itself checks for Ctrl-C.
-  last_key = pc::ascii_upper(pc::dos_getch_echo());
-  if (last_key == 'Y') return 1;
-  if (last_key == keyv::esc) return -1;
+  fld.last_key = pc::ascii_upper(pc::dos_getch_echo());
+  if (fld.last_key == 'Y') return 1;
+  if (fld.last_key == keyv::esc) return -1;
   return 0;
 }
 
 int ask_any_key() {
   con_puts("Hit any key to continue ");
-  last_key = kbd_getkey();
-  return last_key == keyv::esc ? -1 : last_key;
+  fld.last_key = kbd_getkey();
+  return fld.last_key == keyv::esc ? -1 : fld.last_key;
 }
 
 int ask_option(const char* choices) {

@@ -9,13 +9,13 @@
 #include "lib/io/failure_notes.h"
 
 // Shows "question (y/n) - " on the message bar and reads a key with echo through DOS. Returns 1
-// for y or Y, -1 for Esc, 0 for any other key; last_key holds the key upper-cased.
+// for y or Y, -1 for Esc, 0 for any other key; fld.last_key holds the key upper-cased.
 int ask_yes_no(const char* question);
 // Writes "Hit any key to continue " at the cursor and reads a key (kbd_getkey). Returns -1 for
-// Esc, else the key value; last_key holds it.
+// Esc, else the key value; fld.last_key holds it.
 int ask_any_key();
 // Clears line 23, writes "Select Option (choices) - " and returns the next key upper-cased
-// (a-z only); no echo, last_key untouched.
+// (a-z only); no echo, fld.last_key untouched.
 int ask_option(const char* choices);
 // Reports a failed transfer of a file: "\n\n", the bell and text (e.g. "Disk write error. ")
 // at the cursor, then ask_any_key; the program goes on. The run is noted as failed (it ends

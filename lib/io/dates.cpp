@@ -3,4 +3,4 @@
 
 #include "lib/io/profile.h"
 
-uint16_t dt_parse(const char* text) { return dt_parse_from(text, sys_date_text); }
+uint16_t dt_parse(const char* text) { return dt_parse_from(text, prof.sys_date_text); }

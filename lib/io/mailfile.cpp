@@ -232,14 +232,14 @@ const char* mail_info_line() {
   int mail_records = mf.record_count > 0 ? mf.record_count - 1 : 0;
   if (mail_ctx.key_kind == key_none) {
     std::snprintf(line, sizeof line, "%s / Last update %s / %u records", mail_ctx.mail_name,
-                  dt_format(mf.last_update, sys_date_text), static_cast<unsigned>(mail_records));
+                  dt_format(mf.last_update, prof.sys_date_text), static_cast<unsigned>(mail_records));
     return line;
   }
   int keys = mail_ctx.key_kind == key_ky
                  ? (mail_ctx.key_file.record_count > 1 ? mail_ctx.key_file.record_count - 2 : 0)
                  : mail_records;
   std::snprintf(line, sizeof line, "%s / %s / Date %s / %u records", mail_ctx.key_ext,
-                mail_ctx.mail_name, dt_format(mail_ctx.key_date, sys_date_text),
+                mail_ctx.mail_name, dt_format(mail_ctx.key_date, prof.sys_date_text),
                 static_cast<unsigned>(keys));
   return line;
 }

@@ -119,7 +119,7 @@ int mail_next(bool skip_deleted, mail_unpacking how = unpack_all);
 int mail_get(uint16_t n);
 
 // The file information shown in the header bar after mail_info_label(), built in a static
-// buffer (the date goes through sys_date_text).
+// buffer (the date goes through prof.sys_date_text).
 const char* mail_info_line();
 // "KEY FILE: " with a key file, else "FILE: ".
 const char* mail_info_label();

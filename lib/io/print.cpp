@@ -11,7 +11,7 @@
 #include "pc/dos.h"
 #include "pc/printer.h"
 
-int line_no = 1;
+prn_state prn;
 
 namespace {
 
@@ -24,16 +24,16 @@ void send_repeated(uint8_t c, int count) {
   for (int i = 0; i < count; ++i) send(c);
 }
 
-bool format_on() { return profile.lineprinter != 0; }
-int depth() { return profile.page_depth; }
-int gap() { return profile.page_gap; }
+bool format_on() { return prof.profile.lineprinter != 0; }
+int depth() { return prof.profile.page_depth; }
+int gap() { return prof.profile.page_gap; }
 
 }  // namespace
 
-void prn_margin() { send_repeated(' ', profile.margin); }
+void prn_margin() { send_repeated(' ', prof.profile.margin); }
 
 void prn_putc(uint8_t c) {
-  if (c == FF) line_no = 1;
+  if (c == FF) prn.line_no = 1;
   if (c == LF) {
     if (!format_on()) {
       send(CR);
@@ -41,14 +41,14 @@ void prn_putc(uint8_t c) {
       prn_margin();
       return;
     }
-    if (profile.line_end == 'C') {
+    if (prof.profile.line_end == 'C') {
       send(CR);
       return;
     }
     send(CR);
     send(LF);
     prn_margin();
-    if (++line_no > depth()) prn_page_end();
+    if (++prn.line_no > depth()) prn_page_end();
     return;
   }
   send(c);
@@ -69,15 +69,15 @@ void prn_printf(const char* format, ...) {
 }
 
 void prn_page_end() {
-  int used = line_no + 1;
-  line_no = 1;
+  int used = prn.line_no + 1;
+  prn.line_no = 1;
   if (!format_on()) {
     prn_putc(FF);
     send(CR);
     prn_margin();
     return;
   }
-  switch (profile.page_end) {
+  switch (prof.profile.page_end) {
     case 'S':
       send_repeated(LF, depth() > used ? depth() - used + gap() : gap());
       send(CR);
@@ -114,4 +114,4 @@ const char* prn_status_problem(uint8_t status, bool error_before_offline) {
 
 void prn_job_end() { pc::printer_flush(); }
 
-void prn_reset() { line_no = 1; }
+void prn_reset() { prn = {}; }

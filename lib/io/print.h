@@ -6,9 +6,13 @@
 
 #include <cstdint>
 
-// Line counter of the current page: 1 at the top, counted up after each line feed printed with
-// the lineprinter format on. prof_load sets it to 1.
-extern int line_no;
+// The printer's state: one instance, prn, set back by prn_reset.
+struct prn_state {
+  // Line counter of the current page: 1 at the top, counted up after each line feed printed
+  // with the lineprinter format on. prof_load sets it to 1.
+  int line_no = 1;
+};
+extern prn_state prn;
 
 // Prints one character with the page format (margin after line starts, page end by counting).
 void prn_putc(uint8_t c);
@@ -19,7 +23,7 @@ void prn_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Sends the profile's margin as blanks straight to the printer (not counted).
 void prn_margin();
 // Ends the current page by the profile's page end (form feed, skip, pause or nothing) and
-// sends the margin; line_no becomes 1. The pause is io_page_pause (lib/io/operator.h).
+// sends the margin; prn.line_no becomes 1. The pause is io_page_pause (lib/io/operator.h).
 void prn_page_end();
 // A rule between two line feeds: LF, count times "=", LF.
 void prn_rule(int count);
@@ -32,5 +36,5 @@ void prn_job_end();
 // form of the file utility) out of paper, error, off line.
 const char* prn_status_problem(uint8_t status, bool error_before_offline = false);
 
-// Sets the print state back to its start values (line_no 1).
+// Sets the print state back to its start values (prn.line_no 1).
 void prn_reset();

@@ -9,13 +9,11 @@
 #include "lib/io/print.h"
 #include "pc/dos.h"
 
-Profile profile;
-char sys_date_text[20];
+prof_state prof;
 
 namespace {
 
 constexpr const char* places[] = {"PROFILE1.DAT", "\\PROFILE1.DAT"};
-const char* loaded_from = nullptr;
 
 // Opens the first place that opens for reading and writing (a read-only file counts as
 // missing); remembers it. Returns the handle or a negative error; why then names the first
@@ -24,7 +22,7 @@ int open_profile(std::string& why) {
   for (const char* name : places) {
     int fd = pc::dos_open(name, pc::open_read_write);
     if (fd >= 0) {
-      loaded_from = name;
+      prof.loaded_from = name;
       return fd;
     }
     std::string reason = pc::dos_failure_reason(name);
@@ -37,7 +35,7 @@ bool write_back(const char* name) {
   int fd = pc::dos_open(name, pc::open_read_write);
   if (fd < 0) return false;
   bool ok = pc::dos_seek(fd, 0, pc::seek_set) == 0 &&
-            pc::dos_write(fd, &profile, profile_size) == profile_size;
+            pc::dos_write(fd, &prof.profile, profile_size) == profile_size;
   // The close flushes the handle's buffer: a full disk may show only here.
   if (pc::dos_close(fd) != 0) ok = false;
   return ok;
@@ -50,25 +48,21 @@ int prof_read(std::string& why) {
   if (fd < 0) return -1;
   // A short file leaves the rest of the record zero, but a failed read counts as a missing
   // file: the program would run on, and setup save, settings that were never read.
-  std::memset(&profile, 0, sizeof profile);
-  bool read = pc::dos_seek(fd, 0, pc::seek_set) == 0 && pc::dos_read(fd, &profile, profile_size) >= 0;
+  std::memset(&prof.profile, 0, sizeof prof.profile);
+  bool read = pc::dos_seek(fd, 0, pc::seek_set) == 0 && pc::dos_read(fd, &prof.profile, profile_size) >= 0;
   pc::dos_close(fd);
   if (!read) {
-    std::memset(&profile, 0, sizeof profile);
-    why = std::string(loaded_from) + ": Input/output error";
+    std::memset(&prof.profile, 0, sizeof prof.profile);
+    why = std::string(prof.loaded_from) + ": Input/output error";
     return -1;
   }
-  line_no = 1;
-  dt_format(profile.system_date, sys_date_text);
+  prn.line_no = 1;
+  dt_format(prof.profile.system_date, prof.sys_date_text);
   return 0;
 }
 
 int prof_write() { return write_back(prof_file_name()) ? 0 : -1; }
 
-const char* prof_file_name() { return loaded_from ? loaded_from : places[0]; }
+const char* prof_file_name() { return prof.loaded_from ? prof.loaded_from : places[0]; }
 
-void prof_reset() {
-  std::memset(&profile, 0, sizeof profile);
-  std::memset(sys_date_text, 0, sizeof sys_date_text);
-  loaded_from = nullptr;
-}
+void prof_reset() { prof = {}; }

@@ -9,26 +9,34 @@
 
 #include "lib/format/profile_layout.h"
 
-// The loaded record: read directly by the console, dates, record files, printing and video code;
-// edited field by field by setup.
-extern Profile profile;
-// The shared date text: the system date after prof_load; later users format other dates into it.
-extern char sys_date_text[20];
+// The profile module's state: one instance, prof, set back by prof_reset.
+struct prof_state {
+  // The loaded record: read directly by the console, dates, record files, printing and video
+  // code; edited field by field by setup.
+  Profile profile;
+  // The shared date text: the system date after prof_load; later users format other dates into
+  // it.
+  char sys_date_text[20];
+  // The file prof_read read, nullptr before a read (prof_file_name gives the name to use).
+  const char* loaded_from;
+};
+extern prof_state prof;
 
 // The terminal kind byte (first byte of the terminal field).
-inline char prof_terminal_kind() { return profile.terminal[0]; }
+inline char prof_terminal_kind() { return prof.profile.terminal[0]; }
 // The system date as a day number.
-inline uint16_t prof_system_date() { return profile.system_date; }
+inline uint16_t prof_system_date() { return prof.profile.system_date; }
 
 // Reads PROFILE1.DAT from the current folder, else from the root of the current drive (a file
 // that cannot be opened for writing counts as missing), zero-filling what a short file lacks.
-// Sets line_no to 1 and sys_date_text to the system date. Returns 0, or -1 when neither file
-// opens or the read fails (the record is then zero); why then holds the host's reason when it
-// gave one ("PROFILE1.DAT: Permission denied", "PROFILE1.DAT: Input/output error"). No message:
-// the programs start with prof_load (lib/dialogue/profile_start.h), which shows it.
+// Sets prn.line_no to 1 and prof.sys_date_text to the system date. Returns 0, or -1 when
+// neither file opens or the read fails (the record is then zero); why then holds the host's
+// reason when it gave one ("PROFILE1.DAT: Permission denied", "PROFILE1.DAT: Input/output
+// error"). No message: the programs start with prof_load (lib/dialogue/profile_start.h),
+// which shows it.
 int prof_read(std::string& why);
 
-// Writes profile back to the file prof_read read (128 bytes at offset 0; never creates or
+// Writes prof.profile back to the file prof_read read (128 bytes at offset 0; never creates or
 // truncates). Returns 0, or -1 when the file would not open or take all 128 bytes. No message.
 int prof_write();
 

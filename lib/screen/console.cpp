@@ -31,10 +31,10 @@ constexpr int addressing_max = 16;  // the terminal field of the profile
 // positions (8-bit additions); a damaged profile is held to the sequence's 16 bytes.
 void locate_custom(int col, int row) {
   uint8_t work[20] = {};
-  int length = profile.addr_length < addressing_max ? profile.addr_length : addressing_max;
-  std::memcpy(work, profile.terminal, static_cast<size_t>(length));
-  if (profile.row_pos < length) work[profile.row_pos] = static_cast<uint8_t>(work[profile.row_pos] + row - 1);
-  if (profile.col_pos < length) work[profile.col_pos] = static_cast<uint8_t>(work[profile.col_pos] + col - 1);
+  int length = prof.profile.addr_length < addressing_max ? prof.profile.addr_length : addressing_max;
+  std::memcpy(work, prof.profile.terminal, static_cast<size_t>(length));
+  if (prof.profile.row_pos < length) work[prof.profile.row_pos] = static_cast<uint8_t>(work[prof.profile.row_pos] + row - 1);
+  if (prof.profile.col_pos < length) work[prof.profile.col_pos] = static_cast<uint8_t>(work[prof.profile.col_pos] + col - 1);
   for (int i = 0; i < length; ++i) con_putc(work[i]);
 }
 

@@ -36,8 +36,8 @@ void clear_terminal() {
       con_printf("%c[2J", esc);
       break;
     default: {
-      char sequence[sizeof profile.clear_screen + 1];
-      copy_sequence(profile.clear_screen, sequence);
+      char sequence[sizeof prof.profile.clear_screen + 1];
+      copy_sequence(prof.profile.clear_screen, sequence);
       con_puts(sequence);
       break;
     }
@@ -55,14 +55,14 @@ void clreol_bios() {
 // A terminal without a clear-line sequence: spaces up to the column before its last, the
 // column compared as 8 bits.
 void clreol_spaces(int col) {
-  int limit = profile.screen_width - 1;
+  int limit = prof.profile.screen_width - 1;
   for (int c = static_cast<uint8_t>(col); c < limit; ++c) con_putc(' ');
 }
 
 void clreol_terminal(int col, int row) {
   con_locate(col, row);
-  char sequence[sizeof profile.clear_line + 1];
-  copy_sequence(profile.clear_line, sequence);
+  char sequence[sizeof prof.profile.clear_line + 1];
+  copy_sequence(prof.profile.clear_line, sequence);
   if (prof_terminal_kind() == 'I') {
     clreol_bios();
   } else if (sequence[0] != '\0' && static_cast<uint8_t>(sequence[0]) < 0x20) {

@@ -75,7 +75,7 @@ void form_draw(form_desc& form);
 int form_run(form_desc& form);
 // Draws one field: its label, then its value area in attr.
 void field_show(const form_field& field, uint8_t attr);
-// Lets the user work on one field. Returns 1 changed, 0 unchanged, -1 left by a key (last_key).
+// Lets the user work on one field. Returns 1 changed, 0 unchanged, -1 left by a key (fld.last_key).
 int field_edit(form_field& field);
 // Key handling of a button: 0 for Right (next field), -1 for the keys the runner acts on
 // (the space bar toggles the button's flag first). Other keys sound the bell.

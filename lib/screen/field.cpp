@@ -8,7 +8,7 @@
 #include "lib/io/keyboard.h"
 #include "lib/screen/video.h"
 
-int last_key;
+fld_state fld;
 int fld_changed;
 int fld_insert;
 int fld_replace;
@@ -204,8 +204,8 @@ int fld_edit(char* buf, int width) {
   fld_changed = 0;
   fld_insert = 0;
   while (e.pos < e.width) {
-    last_key = kbd_getkey();
-    int result = edit_key(e, last_key);
+    fld.last_key = kbd_getkey();
+    int result = edit_key(e, fld.last_key);
     if (result != go_on) return result;
   }
   return e.width > 0 ? e.width : 0;
@@ -244,7 +244,7 @@ void fld_show(const char* text, int count) {
 }
 
 void fld_reset() {
-  last_key = 0;
+  fld = {};
   fld_changed = 0;
   fld_insert = 0;
   fld_replace = 0;

@@ -39,7 +39,7 @@ int edit_text(form_field& field) {
   // What was typed is kept also when a key other than Esc leaves the field from its first
   // cell (Up, Home, Left ...): moving between fields must not lose the text. The keys that
   // cancel the form drop it: Esc, and the double quote away from the first field.
-  bool cancelled = r == -1 && (last_key == keyv::esc || (last_key == '"' && form_cur != 0));
+  bool cancelled = r == -1 && (fld.last_key == keyv::esc || (fld.last_key == '"' && form_cur != 0));
   if (fld_changed && !cancelled && field.value != nullptr) {
     std::memcpy(field.value, work, std::strlen(work) + 1);
   }
@@ -55,7 +55,7 @@ enum class Step { stay, next, previous, first, last, redraw };
 bool act_on_key(form_desc& form, int& result, Step& step) {
   const form_field& field = form.fields[form_cur];
   step = Step::stay;
-  switch (last_key) {
+  switch (fld.last_key) {
     case 'Y': result = 0; return false;
     case 'N': result = 1; return false;
     case keyv::enter: case '\r':
@@ -95,8 +95,8 @@ void field_show(const form_field& field, uint8_t attr) {
 
 int field_choice_key(form_field& field) {
   for (;;) {
-    last_key = pc::ascii_upper(kbd_getkey());
-    switch (last_key) {
+    fld.last_key = pc::ascii_upper(kbd_getkey());
+    switch (fld.last_key) {
       case keyv::right: return 0;
       case ' ':
         if (field.value != nullptr) *field.value = *field.value ? 0 : 1;
@@ -135,7 +135,7 @@ int form_run(form_desc& form) {
   for (;;) {
     if (form_cur < 0) form_cur = form.count - 1;
     if (form_cur >= form.count) {
-      if (last_key == keyv::enter) return 1;
+      if (fld.last_key == keyv::enter) return 1;
       form_cur = 0;
     }
     form_field& field = form.fields[form_cur];

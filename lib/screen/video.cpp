@@ -69,7 +69,7 @@ void vid_setup() {
   // The same give-back as before a child program, so that the screen saves can get DOS
   // blocks; a failure leaves the memory as it was and the saves find out for themselves.
   (void)kbd_give_memory_to_dos();
-  bool colour = vid_segment() == 0xB800 && profile.monitor_type != 'M';
+  bool colour = vid_segment() == 0xB800 && prof.profile.monitor_type != 'M';
   colour_screen = colour ? 1 : 0;
   attr_screen = colour ? 0x1F : 0x07;
   attr_header = colour ? 0x2F : 0x78;

@@ -79,7 +79,7 @@ int show_message(const char* text, const char* cancel_line) {
   con_putc(7);
   vid_park_cursor();
   int key = kbd_getkey();
-  last_key = key;
+  fld.last_key = key;
   scr_restore(msg_save_level);
   return key;
 }
@@ -110,7 +110,7 @@ int msg_box(const char* text) { return show_message(text, " "); }
 int msg_box_cancel(const char* text) {
   int key = show_message(text, "ESC to cancel");
   if (key == keyv::esc) {
-    last_key = -1;
+    fld.last_key = -1;
     return -1;
   }
   return key;

@@ -41,7 +41,7 @@ void win_draw(const win_desc& window);
 
 // Shows text in the message window (cut to 48 characters), beeps, hides the cursor, waits for
 // one key (kbd_getkey) and removes the window (screen-save level 2). Returns the key value,
-// which is also left in last_key.
+// which is also left in fld.last_key.
 int msg_box(const char* text);
 // As msg_box with the line "ESC to cancel"; Esc is stored and returned as -1.
 int msg_box_cancel(const char* text);

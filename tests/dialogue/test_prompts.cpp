@@ -30,7 +30,7 @@ TEST_F(Prompts, YesNoAnswers) {
     int result = -5;
     m.run([&] { result = ask_yes_no("Delete duplicates"); });
     EXPECT_EQ(result, c.result) << c.word;
-    EXPECT_EQ(last_key, c.last) << c.word;
+    EXPECT_EQ(fld.last_key, c.last) << c.word;
   }
 }
 
@@ -61,12 +61,12 @@ TEST_F(Prompts, AnyKey) {
     std::string bytes = sent([&] { result = ask_any_key(); });
     EXPECT_EQ(bytes, "Hit any key to continue ");
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(last_key, c.result == -1 ? 27 : c.result);
+    EXPECT_EQ(fld.last_key, c.result == -1 ? 27 : c.result);
   }
 }
 
 TEST_F(Prompts, OptionIsUpperCasedAndNotStored) {
-  last_key = 99;
+  fld.last_key = 99;
   m.type("b");
   int result = 0;
   m.run([&] {
@@ -75,7 +75,7 @@ TEST_F(Prompts, OptionIsUpperCasedAndNotStored) {
     result = ask_option("ABC");
   });
   EXPECT_EQ(result, 'B');
-  EXPECT_EQ(last_key, 99);
+  EXPECT_EQ(fld.last_key, 99);
   EXPECT_EQ(m.row_text(22), "Select Option (ABC) -");  // trailing blank trimmed by row_text
   m.press(key::f2);
   m.run([&] { result = ask_option("X"); });

@@ -37,7 +37,7 @@ TEST_F(ButtonsTest, KeysThatChoose) {
     fresh();
     for (uint16_t w : k.keys) m.press(w);
     EXPECT_EQ(buttons(), k.result) << std::hex << k.keys[0] << " +" << k.keys.size() - 1;
-    EXPECT_EQ(last_key, k.keys.back());
+    EXPECT_EQ(fld.last_key, k.keys.back());
   }
 }
 

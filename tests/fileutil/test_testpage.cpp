@@ -58,7 +58,7 @@ TEST_F(TestPageTest, TheFormFeedStartsANewPageCount) {
   m.write_file("PROFILE1.DAT", profile_bytes(1, 0));
   m.write_file("TESTPAGE", "a\nb\nc\n");
   EXPECT_EQ(run_fileutil("T"), 0);
-  EXPECT_EQ(line_no, 1);
+  EXPECT_EQ(prn.line_no, 1);
 }
 
 TEST_F(TestPageTest, AMissingTestPage) {

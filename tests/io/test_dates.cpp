@@ -90,7 +90,7 @@ TEST_F(Dates, ShortEntriesTakeMonthAndYearFromTheDateText) {
       {"", "15", dt_day_number(15, 0, 0)},  // nothing to complete from: 15 read as the year
   };
   for (const Case& c : cases) {
-    std::strcpy(sys_date_text, c.date_text);
+    std::strcpy(prof.sys_date_text, c.date_text);
     EXPECT_EQ(dt_parse(c.typed), c.day) << c.date_text << " / " << c.typed;
   }
 }
@@ -98,7 +98,7 @@ TEST_F(Dates, ShortEntriesTakeMonthAndYearFromTheDateText) {
 TEST_F(Dates, OddEntriesStayInsideTheirBuffers) {
   std::string long_text(200, '7');
   const char* odd[] = {"J", "A", "/", "JA88", "-", "  ", "12/", "/15/88", long_text.c_str(), "\xff\xfe\xfd"};
-  std::strcpy(sys_date_text, "12 JAN 88");
+  std::strcpy(prof.sys_date_text, "12 JAN 88");
   for (const char* text : odd) dt_parse(text);  // the sanitizers judge these
   EXPECT_EQ(dt_parse("JA88"), dt_bad_date);
 }

@@ -22,12 +22,12 @@ struct Format {
 std::string printed(LibraryMachine& m, const Format& f, const std::function<void()>& body) {
   m.backend.printer_log.clear();
   m.run_fresh([&] {
-    profile.lineprinter = f.lineprinter;
-    profile.margin = f.margin;
-    profile.page_depth = f.depth;
-    profile.page_gap = f.gap;
-    profile.line_end = f.line_end;
-    profile.page_end = f.page_end;
+    prof.profile.lineprinter = f.lineprinter;
+    prof.profile.margin = f.margin;
+    prof.profile.page_depth = f.depth;
+    prof.profile.page_gap = f.gap;
+    prof.profile.line_end = f.line_end;
+    prof.profile.page_end = f.page_end;
     body();
   });
   return m.backend.printer_log;
@@ -61,17 +61,17 @@ TEST(Print, LineCounterByFormat) {
   int counted = 0;
   printed(m, {0, 0, 2, 0, 'B', 'F'}, [&] {
     prn_puts("a\nb\nc\nd\n");
-    counted = line_no;
+    counted = prn.line_no;
   });
   EXPECT_EQ(counted, 1);  // format off: never counted, never a page end
   printed(m, {1, 0, 1, 0, 'C', 'F'}, [&] {
     prn_puts("a\nb\nc\n");
-    counted = line_no;
+    counted = prn.line_no;
   });
   EXPECT_EQ(counted, 1);  // line end C: never counted
   printed(m, {1, 0, 60, 0, 'B', 'F'}, [&] {
     prn_puts("a\nb\nc\n");
-    counted = line_no;
+    counted = prn.line_no;
   });
   EXPECT_EQ(counted, 4);
 }
@@ -122,7 +122,7 @@ TEST(Print, PageEndCalledAfterTheLastLine) {
       for (int i = 0; i < c.lines; ++i) prn_putc('\n');
       body_bytes = m.backend.printer_log;
       prn_page_end();
-      after = line_no;
+      after = prn.line_no;
     });
     EXPECT_EQ(all.substr(body_bytes.size()), c.expected_tail);
     EXPECT_EQ(after, 1);
@@ -134,7 +134,7 @@ TEST(Print, FormFeedResetsTheCounter) {
   int counted = 0;
   std::string out = printed(m, {1, 0, 60, 0, 'B', 'F'}, [&] {
     prn_puts("a\nb\n\x0c");
-    counted = line_no;
+    counted = prn.line_no;
   });
   EXPECT_EQ(counted, 1);
   EXPECT_EQ(out, "a\r\nb\r\n\x0c");

@@ -31,17 +31,17 @@ class Profiles : public LibraryTest {
     bytes[9 < n ? 9 : 0] = 'I';
     return bytes;
   }
-  std::string loaded() const { return std::string(reinterpret_cast<const char*>(&profile), sizeof profile); }
+  std::string loaded() const { return std::string(reinterpret_cast<const char*>(&prof.profile), sizeof prof.profile); }
 };
 
 TEST_F(Profiles, LoadsTheRecordAndTheStartUpState) {
   m.write_file("PROFILE1.DAT", image(128));
-  line_no = 9;
+  prn.line_no = 9;
   EXPECT_EQ(m.run([] { prof_load(); }), 0);
   EXPECT_EQ(loaded(), image(128));
-  EXPECT_EQ(profile.system_date, 32142);
-  EXPECT_STREQ(sys_date_text, "1 JAN 88");
-  EXPECT_EQ(line_no, 1);
+  EXPECT_EQ(prof.profile.system_date, 32142);
+  EXPECT_STREQ(prof.sys_date_text, "1 JAN 88");
+  EXPECT_EQ(prn.line_no, 1);
 }
 
 TEST_F(Profiles, FileOfAnyLengthLoads) {
@@ -49,7 +49,7 @@ TEST_F(Profiles, FileOfAnyLengthLoads) {
     size_t length;
   } cases[] = {{0}, {1}, {100}, {127}, {129}, {5000}};
   for (const Case& c : cases) {
-    std::memset(&profile, 0x55, sizeof profile);
+    std::memset(&prof.profile, 0x55, sizeof prof.profile);
     m.write_file("PROFILE1.DAT", image(c.length));
     EXPECT_EQ(m.run([] { prof_load(); }), 0) << c.length;
     std::string expected = image(c.length).substr(0, 128);
@@ -59,9 +59,9 @@ TEST_F(Profiles, FileOfAnyLengthLoads) {
   // A 100-byte file: the page end (byte 78) is there, the reserved tail is zero.
   m.write_file("PROFILE1.DAT", image(100));
   m.run([] { prof_load(); });
-  EXPECT_EQ(profile.page_end, image(100)[78]);
-  EXPECT_EQ(profile.reserved_79[100 - 79], 0);
-  EXPECT_EQ(profile.system_date, 32142);
+  EXPECT_EQ(prof.profile.page_end, image(100)[78]);
+  EXPECT_EQ(prof.profile.reserved_79[100 - 79], 0);
+  EXPECT_EQ(prof.profile.system_date, 32142);
 }
 
 TEST_F(Profiles, MissingProfileEndsTheProgramAfterAKey) {
@@ -169,9 +169,9 @@ TEST_F(Profiles, SaveChangesOnlyTheEditedBytes) {
   int saved = -5;
   m.run([&] {
     prof_load();
-    profile.data_drive = 'D';
-    profile.system_date = 32156;
-    profile.margin = 9;
+    prof.profile.data_drive = 'D';
+    prof.profile.system_date = 32156;
+    prof.profile.margin = 9;
     saved = prof_save();
   });
   EXPECT_EQ(saved, 0);
@@ -205,7 +205,7 @@ TEST_F(Profiles, FailedSaveIsReportedAndWaitsForAKey) {
   m.type("x");
   m.run([&] {
     prof_load();
-    profile.margin = 1;
+    prof.profile.margin = 1;
     m.backend.writes_until_failure = 0;  // a full disk
     saved = prof_save();
   });

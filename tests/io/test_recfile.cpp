@@ -23,7 +23,7 @@ struct RecfileTest : ::testing::Test {
   LibraryMachine m;
   void run(const std::function<void()>& body) {
     m.run_fresh([&] {
-      profile.system_date = today;
+      prof.profile.system_date = today;
       body();
     });
   }

@@ -39,7 +39,7 @@ struct MailTest : ::testing::Test {
   // Runs body after a fresh start (profile date 15 JAN 88); returns the run's status.
   int run(const std::function<void()>& body) {
     return m.run_fresh([&] {
-      profile.system_date = 32156;
+      prof.profile.system_date = 32156;
       body();
     });
   }

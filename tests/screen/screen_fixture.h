@@ -35,8 +35,8 @@ class ScreenTest : public ::testing::Test {
     settings.adapter = adapter;
     settings.memory_paragraphs = memory;
     pc_ = std::make_unique<LibraryMachine>(settings);
-    profile.terminal[0] = 'I';
-    profile.monitor_type = monitor;
+    prof.profile.terminal[0] = 'I';
+    prof.profile.monitor_type = monitor;
     con_use_clear_form(ClearForm::window);
     if (setup) vid_setup();
   }

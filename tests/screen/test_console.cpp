@@ -14,10 +14,10 @@ class Console : public LibraryTest {
  protected:
   // A custom terminal: addressing sequence, row and column positions, length.
   void custom(const std::string& sequence, uint8_t row_pos, uint8_t col_pos) {
-    std::memcpy(profile.terminal, sequence.data(), sequence.size());
-    profile.addr_length = static_cast<uint8_t>(sequence.size());
-    profile.row_pos = row_pos;
-    profile.col_pos = col_pos;
+    std::memcpy(prof.profile.terminal, sequence.data(), sequence.size());
+    prof.profile.addr_length = static_cast<uint8_t>(sequence.size());
+    prof.profile.row_pos = row_pos;
+    prof.profile.col_pos = col_pos;
   }
   // Fills the screen with '#' in attribute 0x4E.
   void scribble() {
@@ -70,13 +70,13 @@ TEST_F(Console, CustomTerminalAddsRowAndColumnToItsSequence) {
 
 TEST_F(Console, DamagedCustomSequencesAreClippedToTheirField) {
   custom("\x1b=  ", 2, 3);
-  profile.addr_length = 0;
+  prof.profile.addr_length = 0;
   EXPECT_EQ(sent([] { con_locate(10, 5); }), "");
-  std::memset(profile.terminal, '*', sizeof profile.terminal);
-  profile.terminal[0] = 0x1b;
-  profile.addr_length = 200;
-  profile.row_pos = 40;   // outside the sequence: not applied
-  profile.col_pos = 15;   // the last byte of it
+  std::memset(prof.profile.terminal, '*', sizeof prof.profile.terminal);
+  prof.profile.terminal[0] = 0x1b;
+  prof.profile.addr_length = 200;
+  prof.profile.row_pos = 40;   // outside the sequence: not applied
+  prof.profile.col_pos = 15;   // the last byte of it
   std::string expected = "\x1b" + std::string(14, '*') + std::string(1, '*' + 9);
   EXPECT_EQ(sent([] { con_locate(10, 5); }), expected);
 }
@@ -112,10 +112,10 @@ TEST_F(Console, TerminalFormClearsByKind) {
     EXPECT_EQ(sent([] { con_clear(); }), c.bytes) << c.kind;
   }
   custom("\x1b=  ", 2, 3);
-  std::strcpy(profile.clear_screen, "\x1b*");
+  std::strcpy(prof.profile.clear_screen, "\x1b*");
   EXPECT_EQ(sent([] { con_clear(); }), "\x1b*");
   // An installed sequence without its NUL ends with its field.
-  std::memset(profile.clear_screen, 'z', sizeof profile.clear_screen);
+  std::memset(prof.profile.clear_screen, 'z', sizeof prof.profile.clear_screen);
   EXPECT_EQ(sent([] { con_clear(); }), std::string(34, 'z'));
 }
 
@@ -166,8 +166,8 @@ TEST_F(Console, TerminalFormClearsToEndOfLineByKind) {
   };
   kind('A');
   for (const Case& c : cases) {
-    std::strcpy(profile.clear_line, c.clear_line);
-    profile.screen_width = c.width;
+    std::strcpy(prof.profile.clear_line, c.clear_line);
+    prof.profile.screen_width = c.width;
     std::string at = esc_seq("[23;" + std::to_string(c.col) + "H");
     EXPECT_EQ(sent([&] { con_clreol(c.col, 23); }), at + c.between + at) << c.clear_line << c.col;
   }
@@ -208,7 +208,7 @@ TEST_F(Console, BottomLineCutsTheCallersText) {
 
 TEST_F(Console, PutsAtClearsTheLineFirst) {
   kind('A');
-  profile.screen_width = 10;
+  prof.profile.screen_width = 10;
   EXPECT_EQ(sent([] { con_puts_at(3, 2, "hi"); }), esc_seq("[2;3H") + "      " + esc_seq("[2;3H") + "hi");
 }
 

@@ -116,13 +116,13 @@ TEST_F(Field, LeavingFromTheFirstCell) {
   for (const Case& c : cases) {
     Outcome out = edit("abc", 5, Keys{c.word});
     EXPECT_EQ(out.result, -1) << c.name;
-    EXPECT_EQ(last_key, c.last) << c.name;
+    EXPECT_EQ(fld.last_key, c.last) << c.name;
     EXPECT_EQ(out.text, "abc") << c.name;
   }
   // Back in the first cell, the exit keys and Left leave again.
   EXPECT_EQ(edit("abc", 5, Keys{key::right, key::left, key::left}).result, -1);
   EXPECT_EQ(edit("", 5, t("e") + Keys{key::left, key::home}).result, -1);
-  EXPECT_EQ(last_key, 23);
+  EXPECT_EQ(fld.last_key, 23);
 }
 
 TEST_F(Field, CtrlYClearsEveryByteOfTheField) {

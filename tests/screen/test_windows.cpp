@@ -116,7 +116,7 @@ TEST_F(WindowsTest, KeysReturnedByTheBoxes) {
     int got = 0;
     EXPECT_EQ(run([&] { got = c.cancel ? msg_box_cancel("Really?") : msg_box("Really?"); }), 0);
     EXPECT_EQ(got, c.want);
-    EXPECT_EQ(last_key, c.want);
+    EXPECT_EQ(fld.last_key, c.want);
     EXPECT_EQ(m().screen_text(), before);  // the box is gone
     EXPECT_EQ(m().screen_attrs(), before_attrs);
   }

@@ -13,7 +13,7 @@
 
 class LibraryTest : public ::testing::Test {
  protected:
-  void kind(char k) { profile.terminal[0] = k; }
+  void kind(char k) { prof.profile.terminal[0] = k; }
 
   // Runs body as a program; returns the teletype bytes it sent.
   std::string sent(const std::function<void()>& body) {

@@ -381,7 +381,7 @@ TEST(TwinsiftMachine, StartsWithTheStateOfAPreviousPassCleared) {
       ts.pass.not_deleted = 7;
       ts.listing.screen_lines = 9;
     }), 0);
-    ASSERT_NE(profile.system_date, 0);
+    ASSERT_NE(prof.profile.system_date, 0);
   }
   TwinsiftMachine fresh;
   EXPECT_EQ(ts.options.dup_field, dup_none);
@@ -397,5 +397,5 @@ TEST(TwinsiftMachine, StartsWithTheStateOfAPreviousPassCleared) {
   EXPECT_EQ(ts.listing.screen_lines, 0);
   EXPECT_EQ(mail_ctx.mail_file.fd, -1);
   EXPECT_EQ(mail_ctx.next_record, 1);
-  EXPECT_EQ(profile.system_date, 0);
+  EXPECT_EQ(prof.profile.system_date, 0);
 }
