@@ -13,13 +13,17 @@
 
 namespace {
 
-void set_pending(deletion_batch& b, uint16_t n, bool on) {
+void set_bit(uint64_t* bits, uint16_t n, bool on) {
   uint64_t bit = uint64_t{1} << (n % 64);
   if (on)
-    b.pending_bits[n / 64] |= bit;
+    bits[n / 64] |= bit;
   else
-    b.pending_bits[n / 64] &= ~bit;
+    bits[n / 64] &= ~bit;
 }
+
+bool bit_of(const uint64_t* bits, uint16_t n) { return (bits[n / 64] >> (n % 64)) & 1; }
+
+void set_pending(deletion_batch& b, uint16_t n, bool on) { set_bit(b.pending_bits, n, on); }
 
 // The deletions from the batch's from-th on are not made: their entries show their codes
 // again, the batch is empty and deletions stop.
@@ -78,12 +82,15 @@ void dup_flush() {
       abandon_from(b, i);
       return;
     }
+    set_bit(b.marked_bits, b.entries[i].record, true);
   }
   for (int i = 0; i < b.count; ++i) set_pending(b, b.entries[i].record, false);
   b.count = 0;
 }
 
-bool dup_pending(uint16_t n) { return (ts.batch.pending_bits[n / 64] >> (n % 64)) & 1; }
+bool dup_pending(uint16_t n) { return bit_of(ts.batch.pending_bits, n); }
+
+bool dup_marked(uint16_t n) { return bit_of(ts.batch.marked_bits, n); }
 
 void dup_settle(uint16_t n) {
   if (dup_pending(n)) dup_flush();

@@ -35,6 +35,7 @@ struct deletion_batch {
   queued_deletion entries[batch_capacity] = {};
   int count = 0;
   uint64_t pending_bits[65536 / 64] = {};  // the records in the batch
+  uint64_t marked_bits[65536 / 64] = {};   // the records whose marks this pass has written
   bool stopped = false;                    // no more deletions this pass
 };
 
@@ -59,6 +60,9 @@ void dup_flush();
 // Whether record n is marked in the batch but not yet written (a reader of the file sees it
 // as it was).
 bool dup_pending(uint16_t n);
+
+// Whether this pass has written record n's mark to the file: a reader sees it as deleted.
+bool dup_marked(uint16_t n);
 
 // Writes the batch first when it holds record n: the file then shows n as deleted.
 void dup_settle(uint16_t n);

@@ -52,6 +52,9 @@ void dup_addr_key(const char* addr1, char* key);
 bool dup_test(const dup_options& options, const dup_view& cur, const dup_view& prev);
 // Whether that criterion reads the Last Name alone (Last name level 1).
 bool dup_test_reads_last_name_only(const dup_options& options);
+// Whether it holds only for records whose Last Names agree (every Last name level, and level 3
+// of the others).
+bool dup_test_needs_same_last_name(const dup_options& options);
 
 // Which record of a matched pair to delete at levels 2 and 3.
 enum dup_choice { pick_previous, pick_current, pick_keep_both };

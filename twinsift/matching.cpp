@@ -84,6 +84,11 @@ bool dup_test_reads_last_name_only(const dup_options& options) {
   return options.dup_field == dup_lastname && options.dup_level == 1;
 }
 
+bool dup_test_needs_same_last_name(const dup_options& options) {
+  return options.dup_field == dup_lastname ||
+         (options.dup_level == 3 && (options.dup_field == dup_company || options.dup_field == dup_address));
+}
+
 // One field of the pick order: where it is in a view, how many characters decide, and
 // whether it counts as empty by its first character being a non-digit (the ZIP).
 struct pick_field {

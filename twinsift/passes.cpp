@@ -123,21 +123,90 @@ static void show_progress(unsigned n, const char* blanks) {
 }
 
 // A key press pauses the pass until another key is pressed; what the pass has deleted so far
-// is written first.
-static void pause_on_key() {
+// is written first. Another program may have changed the list meanwhile: a sieving pass makes
+// its digests again (should that fail, the ones it has still tell every record it read).
+static void pause_on_key(dup_pass_state& pass) {
   if (!kbd_hit()) return;
   kbd_getkey();
   dup_flush();
   ask_any_key();
+  if (pass.sieving) name_digests_make(pass.digests);
 }
 
 // The next record of the field pass, as mail_next gives it, its numbers noted; a record the
 // pass has deleted in its batch counts as deleted already (a key file may name it again).
 static bool next_record(dup_pass_state& pass, mail_unpacking how) {
+  pass.cur_read = true;
   while (mail_next(true, how)) {
     note_numbers(pass);
     if (!dup_pending(pass.cur_record)) return true;
   }
+  return false;
+}
+
+// The same for a sieving pass, which goes on to the record without reading it: its digest
+// tells a record marked deleted, and the batch and the marks written tell those this pass
+// deleted.
+static bool next_unread(dup_pass_state& pass) {
+  pass.cur_read = false;
+  while (uint16_t n = mail_skip()) {
+    note_numbers(pass);
+    if (pass.digests.of[n] != 0 && !dup_pending(n) && !dup_marked(n)) return true;
+  }
+  mail_blank(mail_ctx.cur);  // as mail_next leaves it at the end
+  return false;
+}
+
+static bool next_in_order(dup_pass_state& pass, mail_unpacking how) {
+  return pass.sieving ? next_unread(pass) : next_record(pass, how);
+}
+
+// Reads record n into the current record as mail_next would have; false when it cannot be
+// read (the pass ends there, as at a failed mail_next).
+static bool read_record(uint16_t n, mail_unpacking how) {
+  mail_blank(mail_ctx.cur);
+  return mail_get(n, how) == 1;
+}
+
+// Makes dup_prev the record it names, read and snapshot as when it was the current record.
+static bool read_previous(dup_pass_state& pass, mail_unpacking how) {
+  uint16_t record = pass.cur_record, entry = pass.cur_entry;
+  pass.cur_record = pass.dup_prev.record;
+  pass.cur_entry = pass.dup_prev.entry;
+  pass.cur_complete = false;
+  bool read = read_record(pass.cur_record, how);
+  if (read) snapshot(pass);
+  pass.cur_record = record;
+  pass.cur_entry = entry;
+  pass.cur_complete = false;
+  return read;
+}
+
+// The current record becomes dup_prev: its snapshot when it was read, else its numbers alone.
+static void take_as_previous(dup_pass_state& pass) {
+  pass.prev_read = pass.cur_read;
+  if (pass.cur_read) {
+    snapshot(pass);
+    return;
+  }
+  pass.dup_prev.record = pass.cur_record;
+  pass.dup_prev.entry = pass.cur_entry;
+  pass.dup_prev.complete = false;
+}
+
+// For a sieving pass: true when the current record is passed over unread (no group is open and
+// its digest and its predecessor's differ, so they cannot match). Otherwise both are read and
+// false is returned; failed tells when one of them could not be read.
+static bool pass_over_unread(dup_pass_state& pass, mail_unpacking how, bool& failed) {
+  failed = false;
+  if (pass.cur_read) return false;
+  const uint8_t* digest = pass.digests.of;
+  uint16_t prev = pass.dup_prev.record;
+  bool may_match = pass.cur_record != prev && digest[pass.cur_record] == digest[prev];
+  if (!pass.in_group && !may_match) return true;
+  if (!pass.prev_read) failed = !read_previous(pass, how);
+  if (!failed) failed = !read_record(pass.cur_record, how);
+  pass.cur_read = pass.prev_read = !failed;
   return false;
 }
 
@@ -154,11 +223,19 @@ void dup_field_pass() {
   mail_header("DUPELIST");
   con_locate(1, 3);
   bool keyed = mail_ctx.key_kind != key_none;
-  if (next_record(pass, how)) {
-    snapshot(pass);
-    while (next_record(pass, how)) {
+  pass.sieving = keyed && dup_test_needs_same_last_name(options) && name_digests_make(pass.digests);
+  if (next_in_order(pass, how)) {
+    take_as_previous(pass);
+    while (next_in_order(pass, how)) {
       show_progress(keyed ? pass.cur_entry : pass.cur_record, " ");
       pass.matched = false;
+      bool failed = false;
+      if (pass_over_unread(pass, how, failed)) {
+        take_as_previous(pass);
+        pause_on_key(pass);
+        continue;
+      }
+      if (failed) break;
       // A key file that names one record twice in a row must not make it its own duplicate.
       if (pass.cur_record != prev.record && dup_test(options, cur, dup_view_of(prev))) {
         pass.matched = pass.in_group = true;
@@ -168,7 +245,7 @@ void dup_field_pass() {
         dup_pair(pass, options, cur);
       else
         snapshot(pass);
-      pause_on_key();
+      pause_on_key(pass);
     }
   }
   pass.matched = false;

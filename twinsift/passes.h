@@ -5,6 +5,7 @@
 #include "lib/io/maillist.h"
 #include "twinsift/deleting.h"
 #include "twinsift/dup.h"
+#include "twinsift/name_digest.h"
 
 // The state of a pass.
 struct dup_pass_state {
@@ -19,6 +20,14 @@ struct dup_pass_state {
   uint16_t cur_entry = 0;
   bool cur_complete = false;
   mail_record prev_unpacked;  // where dup_prev's bytes are unpacked again once it matches
+
+  // In key order, with a criterion that needs agreeing Last Names, the pass sieves: a record
+  // is read only when its digest and its neighbour's agree or a group is open. cur_read and
+  // prev_read tell whether the current record and dup_prev hold the records' bytes and texts.
+  bool sieving = false;
+  bool cur_read = false;
+  bool prev_read = false;
+  name_digests digests;
 
   // The record kept in the open group of the zip-key pass (its first member): a key file
   // that names it again further on must not get it deleted.

@@ -199,16 +199,25 @@ int mail_open_list(mail_open_fault& fault) {
   return 0;
 }
 
+namespace {
+
+// The number of the next record in the list's order (the key moved on), or 0 at the end.
+uint16_t next_number() {
+  if (mail_ctx.key_kind != key_none && !next_from_key()) return 0;
+  // A key entry pointing past the last record ends the list.
+  if (static_cast<int>(mail_ctx.next_record) > mail_ctx.mail_file.record_count - 1) return 0;
+  if (mail_ctx.next_record == 0) mail_ctx.next_record = 1;
+  return mail_ctx.next_record;
+}
+
+}  // namespace
+
 int mail_next(bool skip_deleted, mail_unpacking how) {
   mail_record& r = mail_ctx.cur;
   for (;;) {
     mail_blank(r);
-    if (mail_ctx.key_kind != key_none && !next_from_key()) return 0;
-    recfile& mf = mail_ctx.mail_file;
-    // A key entry pointing past the last record ends the list.
-    if (static_cast<int>(mail_ctx.next_record) > mf.record_count - 1) return 0;
-    if (mail_ctx.next_record == 0) mail_ctx.next_record = 1;
-    if (rf_read(r.rec, mf, mail_ctx.next_record) < 0) return 0;
+    uint16_t n = next_number();
+    if (n == 0 || rf_read(r.rec, mail_ctx.mail_file, n) < 0) return 0;
     ++mail_ctx.next_record;
     if (skip_deleted && mail_deleted(r.rec)) continue;
     mail_unpack(r, how);
@@ -216,11 +225,17 @@ int mail_next(bool skip_deleted, mail_unpacking how) {
   }
 }
 
-int mail_get(uint16_t n) {
+uint16_t mail_skip() {
+  uint16_t n = next_number();
+  if (n != 0) ++mail_ctx.next_record;
+  return n;
+}
+
+int mail_get(uint16_t n, mail_unpacking how) {
   recfile& mf = mail_ctx.mail_file;
   if (n < 1 || static_cast<int>(n) > mf.record_count - 1) return -1;
   if (rf_read(mail_ctx.cur.rec, mf, n) < 0) return -1;
-  mail_unpack(mail_ctx.cur);
+  mail_unpack(mail_ctx.cur, how);
   return 1;
 }
 

@@ -114,9 +114,14 @@ enum mail_unpacking : int {
 // of key, a key entry past the end of the mail file, a record that cannot be read or is empty).
 int mail_next(bool skip_deleted, mail_unpacking how = unpack_all);
 
-// Reads mail record n into mail_ctx.cur and unpacks it; moves no counter. Returns 1, or -1 when
-// n is not 1 to record_count - 1 or the record cannot be read.
-int mail_get(uint16_t n);
+// Goes on to the next record as mail_next does, without reading it: its number (the key moves
+// on with a key file), or 0 at the end of the key or at a key entry past the last record. A
+// pass that needs the texts of some records alone reads those with mail_get.
+uint16_t mail_skip();
+
+// Reads mail record n into mail_ctx.cur and unpacks it (how); moves no counter. Returns 1, or
+// -1 when n is not 1 to record_count - 1 or the record cannot be read.
+int mail_get(uint16_t n, mail_unpacking how = unpack_all);
 
 // The file information shown in the header bar after mail_info_label(), built in a static
 // buffer (the date goes through prof.sys_date_text).

@@ -69,24 +69,35 @@ void note_identity(recfile& rf, const uint8_t head[rf_header_size]) {
 
 }  // namespace
 
-uint16_t rf_empty_records(recfile& rf, uint16_t* first) {
-  *first = 0;
-  if (rf.fd < 0 || rf.record_size == 0) return 0;
-  // Each chunk comes from the host straight into place, past the handle's window: the whole
-  // file crosses memory once.
+bool rf_sweep(recfile& rf, void (*visit)(void* context, uint16_t n, const uint8_t* record), void* context) {
+  if (rf.fd < 0 || rf.record_size == 0) return false;
+  // Each chunk comes from the host straight into place, past the handle's window.
   static uint8_t chunk[32 * 1024];
   const uint16_t per_chunk = static_cast<uint16_t>(sizeof chunk / rf.record_size);
-  uint16_t empties = 0;
   for (uint32_t n = 1; n < rf.record_count; n += per_chunk) {
     uint32_t records = std::min<uint32_t>(per_chunk, rf.record_count - n);
     int32_t got = pc::dos_read_at(rf.fd, record_offset(rf, static_cast<uint16_t>(n)), chunk, records * rf.record_size);
-    if (got < 0) break;
-    for (uint32_t i = 0; i < records && (i + 1) * rf.record_size <= static_cast<uint32_t>(got); ++i) {
-      if (!rf_record_empty(chunk + i * rf.record_size, rf.record_size)) continue;
-      if (empties++ == 0) *first = static_cast<uint16_t>(n + i);
-    }
+    if (got < 0) return false;
+    for (uint32_t i = 0; i < records && (i + 1) * rf.record_size <= static_cast<uint32_t>(got); ++i)
+      visit(context, static_cast<uint16_t>(n + i), chunk + i * rf.record_size);
+    if (static_cast<uint32_t>(got) < records * rf.record_size) return false;
   }
-  return empties;
+  return true;
+}
+
+uint16_t rf_empty_records(recfile& rf, uint16_t* first) {
+  struct tally {
+    uint16_t size, empties = 0, first = 0;
+  } t{rf.record_size};
+  rf_sweep(
+      rf,
+      [](void* context, uint16_t n, const uint8_t* record) {
+        tally& t = *static_cast<tally*>(context);
+        if (rf_record_empty(record, t.size) && t.empties++ == 0) t.first = n;
+      },
+      &t);
+  *first = t.first;
+  return t.empties;
 }
 
 int rf_open(const char* name, recfile& rf, rf_refusal* why) {

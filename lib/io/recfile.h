@@ -84,4 +84,9 @@ int rf_close(recfile& rf);
 // at the first, losing every record after it. Reads past the handle's window; writes nothing.
 uint16_t rf_empty_records(recfile& rf, uint16_t* first);
 
+// Hands records 1 to record_count - 1 of an open file to visit, in record order, each as read
+// (record_size bytes), in large pieces past the handle's window: the whole file crosses memory
+// once. Writes nothing. False when a read failed or came short; the visits made stand.
+bool rf_sweep(recfile& rf, void (*visit)(void* context, uint16_t n, const uint8_t* record), void* context);
+
 // Nothing to reset: the layer keeps no state beyond the handles its users own.

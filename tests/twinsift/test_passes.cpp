@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 #include "lib/io/profile.h"
 #include "lib/io/maillist.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
 #include "twinsift/listing.h"
+#include "twinsift/name_digest.h"
 #include "twinsift/state.h"
 #include "twinsift/twinsift.h"
 
@@ -232,6 +234,81 @@ TEST(FieldPass, KeyPressPausesUntilAnotherKey) {
   ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
   EXPECT_NE(m.backend.teletype_log.find("Hit any key to continue "), std::string::npos);
   EXPECT_EQ(m.backend.keys.size(), 0u);
+}
+
+// Two different Last Names with one digest: a pass in key order that goes by the digests
+// must still read both and compare them.
+std::pair<std::string, std::string> names_of_one_digest() {
+  std::string first = "AAAAAA";
+  uint8_t wanted = name_digest_of(first.c_str());
+  for (int n = 1;; ++n) {
+    std::string other = "AAAAAA";
+    for (int i = 0, v = n; i < 6 && v > 0; ++i, v /= 26) other[5 - i] = static_cast<char>('A' + v % 26);
+    if (name_digest_of(other.c_str()) == wanted) return {first, other};
+  }
+}
+
+// In key order a pass on Last Names reads only the records whose neighbours may match; what
+// it lists and deletes is what reading every record gives.
+TEST(FieldPass, KeyOrderReadsByDigestWithTheSameResults) {
+  auto [a, b] = names_of_one_digest();
+  ASSERT_NE(a, b);
+  Entry gone = person("SMITH");
+  gone.deleted = true;
+  struct Case {
+    const char* name;
+    std::vector<Entry> list;
+    std::vector<mailbuild::KeyEntry> keys;
+    bool del;
+    std::vector<int> listed, deleted;
+  } cases[] = {
+      {"one digest, two names: no pair", {person(a), person(b)}, {{1, "A"}, {2, "A"}}, false, {}, {}},
+      {"one digest, then a true pair", {person(a), person(b), person(b, "x")}, {{1, "A"}, {2, "A"}, {3, "A"}}, true,
+       {2, 3}, {2}},
+      {"a record deleted before the pass parts nothing", {person("SMITH"), gone, person("SMITH")},
+       {{1, "S"}, {2, "S"}, {3, "S"}}, true, {1, 3}, {1, 2}},
+      {"a record the pass deleted, named again", {person("SMITH"), person("SMITH")}, {{1, "S"}, {2, "S"}, {1, "S"}},
+       true, {1, 2}, {1}},
+      {"a group across unread records", {person("JONES"), person("ADAMS"), person("JONES"), person("BROWN"),
+       person("JONES")}, {{2, "A"}, {4, "B"}, {1, "J"}, {3, "J"}, {5, "J"}}, true, {1, 3, 5}, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwinsiftMachine m;
+    auto f = write_list(m, c.list);
+    m.write_file("MAIL.KYL", mailbuild::ky_image_from(c.keys, "MAIL.DAT"));
+    m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYL"));
+    run_pass(m, {'L', 1, c.del});
+    EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), c.listed);
+    EXPECT_EQ(deleted_records(m.read_file("MAIL.DAT")), c.deleted);
+  }
+}
+
+// Another program renames a record while the pass in key order is paused: the pass goes by
+// the file as it is after the pause, not by what it noted before.
+TEST(FieldPass, KeyOrderAfterAPauseSeesTheListAsItIsThen) {
+  TwinsiftMachine m;
+  // 300 others first, so that the three lie past the window the opening read; key order
+  // ADAMS(302) BAKER(303) CLARK(301), then the others.
+  std::vector<Entry> list;
+  for (int i = 0; i < 300; ++i) list.push_back(person(std::string("F") + char('A' + i / 26 % 26) + char('A' + i % 26)));
+  for (const char* name : {"CLARK", "ADAMS", "BAKER"}) list.push_back(person(name));
+  write_list(m, list, "MAIL.KYL", KeyOn::last);
+  std::string path = m.folder() + "/MAIL.DAT";
+  bool renamed = false;
+  m.backend.on_wait = [&] {
+    if (!renamed) {  // CLARK becomes BAKER: the packed Last Name is its length byte, then the letters
+      std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(301 * 256 + 1);
+      f.write("BAKER", 5);
+      renamed = true;
+    }
+    if (m.backend.keys.empty()) m.backend.keys.push_back(' ');
+  };
+  m.type("p");  // pressed during the pass: it pauses after the first pair
+  ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{303, 301}));
 }
 
 // Zip-key pass, keys A A A B: the first A is kept, the later two deleted; all three listed
