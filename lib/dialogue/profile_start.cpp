@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/dialogue/prompts.h"
+#include "lib/io/print.h"
 #include "lib/io/profile.h"
 #include "lib/screen/console.h"
 #include "lib/screen/windows.h"
@@ -36,6 +37,7 @@ void prof_load() {
   use_prompts_for_io();
   std::string why;
   if (prof_read(why) < 0) no_profile(why);
+  prn.line_no = 1;
 }
 
 int prof_save() {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "lib/io/dates.h"
-#include "lib/io/print.h"
 #include "pc/dos.h"
 
 prof_state prof;
@@ -56,7 +55,6 @@ int prof_read(std::string& why) {
     why = std::string(prof.loaded_from) + ": Input/output error";
     return -1;
   }
-  prn.line_no = 1;
   dt_format(prof.profile.system_date, prof.sys_date_text);
   return 0;
 }

@@ -29,11 +29,10 @@ inline uint16_t prof_system_date() { return prof.profile.system_date; }
 
 // Reads PROFILE1.DAT from the current folder, else from the root of the current drive (a file
 // that cannot be opened for writing counts as missing), zero-filling what a short file lacks.
-// Sets prn.line_no to 1 and prof.sys_date_text to the system date. Returns 0, or -1 when
-// neither file opens or the read fails (the record is then zero); why then holds the host's
-// reason when it gave one ("PROFILE1.DAT: Permission denied", "PROFILE1.DAT: Input/output
-// error"). No message: the programs start with prof_load (lib/dialogue/profile_start.h),
-// which shows it.
+// Sets prof.sys_date_text to the system date. Returns 0, or -1 when neither file opens or the
+// read fails (the record is then zero); why then holds the host's reason when it gave one
+// ("PROFILE1.DAT: Permission denied", "PROFILE1.DAT: Input/output error"). No message: the
+// programs start with prof_load (lib/dialogue/profile_start.h), which shows it.
 int prof_read(std::string& why);
 
 // Writes prof.profile back to the file prof_read read (128 bytes at offset 0; never creates or
