@@ -164,8 +164,8 @@ uint32_t dos_free_paragraphs();  // the largest free run, for tests and diagnost
 // current folder (case ignored) runs as a host program with the tail's words as arguments;
 // when the folder has none, the help program the machine setting names, else tessaly-help
 // beside the running program, runs in its place;
-// "\command.com" on any mapped drive runs the stand-in interpreter (pc/command.h), whose exit
-// code becomes the return code; -err_invalid_drive for a drive that is not mapped.
+// "\command.com" on any mapped drive runs the stand-in interpreter (pc/internal/command.h),
+// whose exit code becomes the return code; -err_invalid_drive for a drive that is not mapped.
 // Returns 0 or -error: 2 when missing or when the child cannot start, 11 when the file is not
 // executable. Nothing is shown either way.
 int dos_exec(const char* program, const char* tail);

@@ -1,5 +1,6 @@
 // The prompts beside the field editor: the y/n question on the message bar, "Hit any key to
-// continue ", setup's option prompt and the fatal message.
+// continue ", setup's option prompt, the report of a failed transfer and the fatal message; and
+// the routines they give the I/O layer for a failed transfer and the printer's page-end pause.
 #include "lib/dialogue/prompts.h"
 
 #include <cstdio>

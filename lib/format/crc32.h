@@ -1,5 +1,5 @@
-// CRC-32 (the IEEE polynomial of zip and PNG) of a byte run, for fingerprints of records.
-// Header-only, so that the tools beside the suite share it.
+// CRC-32 (the IEEE polynomial of zip and PNG) of a byte run, for fingerprints of records and
+// the seals of the undo journal's lines. Header-only, its tables made when the program is compiled.
 #pragma once
 #include <array>
 #include <cstddef>

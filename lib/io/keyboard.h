@@ -1,5 +1,6 @@
 // Keyboard input: the DOS key reader that folds cursor keys onto control codes, the BIOS key-word
-// reader, and the help program started on F1 with the program's help context.
+// reader, and the help program started on F1 with the program's help context; and the give-back
+// of memory to DOS that the help program, any other child and the screen saves need.
 #pragma once
 #include "lib/io/io_layer.h"
 
