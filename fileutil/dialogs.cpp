@@ -1,6 +1,7 @@
 // The chore windows and their parts: the 50 x 10 name window, a name entry that refuses
 // blanks, the message window, the OK / CANCEL buttons, the error line, and the save of the
 // whole screen.
+#include <cstdarg>
 #include <cstring>
 
 #include "fileutil/fileutil.h"
@@ -8,6 +9,7 @@
 #include "lib/screen/console.h"
 #include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
+#include "lib/io/text_format.h"
 #include "lib/dialogue/prompts.h"
 #include "lib/screen/video.h"
 #include "pc/bytes.h"
@@ -94,8 +96,17 @@ int fu_close_with_buttons() {
   return ok;
 }
 
+void fu_chore_failed(const char* format, ...) {
+  if (fu.failure[0] != '\0') return;
+  va_list args;
+  va_start(args, format);
+  int n = text_vformat(fu.failure, sizeof fu.failure, format, args);
+  va_end(args);
+  while (n > 0 && (fu.failure[n - 1] == ' ' || fu.failure[n - 1] == '.')) fu.failure[--n] = '\0';
+}
+
 int fu_error_line(const char* text) {
-  fu.chore_failed = true;
+  fu_chore_failed("%s", text);
   con_clreol(1, 24);
   con_putc(7);
   con_puts(text);

@@ -23,11 +23,16 @@ struct fileutil_state {
   char program[fu_name_size];     // the run chore's entry
   int save_screen;  // fu_run saves, clears and restores the screen around the command
   wn_window* dialog;  // the chore window now open, or null
-  // A chore since the start failed: its command failed to start or ended non-zero, its file
-  // would not open, or it said why it could not go on (fu_error_line).
-  bool chore_failed;
+  // What the first chore that failed since the start said, empty while none has: its command
+  // failed to start or ended non-zero, its file would not open, or it said why it could not
+  // go on (fu_error_line). A chore named on the command line that fails ends the run with it.
+  char failure[fu_command_size + 32];
 };
 extern fileutil_state fu;
+
+// Notes that the chore failed and why ("Can't find NOTES.TXT"), unless an earlier failure is
+// noted; the text is kept without its closing blanks and full stop.
+void fu_chore_failed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The program's main routine: start-up, then the menu loop, or with an argument the one
 // chore its first letter names. Returns 0.

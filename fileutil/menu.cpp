@@ -12,6 +12,7 @@
 #include "lib/io/profile.h"
 #include "lib/screen/video.h"
 #include "pc/bytes.h"
+#include "pc/machine.h"
 
 fileutil_state fu;
 
@@ -99,7 +100,9 @@ int fu_main(int argc, char** argv) {
   if (argc > 1) {
     // An empty argument names no chore either: the program just ends.
     if (argv[1]) fu_chore(pc::ascii_upper(static_cast<unsigned char>(argv[1][0])));
-    return fu.chore_failed ? 1 : 0;  // the chore failed: so does the run
+    if (fu.failure[0] == '\0') return 0;
+    pc::note_failure(fu.failure);  // the chore failed: so does the run, saying why
+    return 1;
   }
   menu_loop();
   return 0;

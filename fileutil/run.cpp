@@ -31,10 +31,10 @@ void fu_run(const char* program, const char* command) {
   // A child gets all memory above the program, as on DOS.
   (void)kbd_give_memory_to_dos();
   if (pc::dos_exec(program, command) != 0) {
-    fu.chore_failed = true;
+    fu_chore_failed("%s: could not be started", command + 2);
     report_failed_start();
-  } else if (pc::dos_return_code() != 0) {
-    fu.chore_failed = true;
+  } else if (const int code = pc::dos_return_code(); code != 0) {
+    fu_chore_failed("%s: ended with code %d", command + 2, code);
   }
   if (fu.save_screen) {
     // A shell command in a terminal has had its own "Press any key to return to the program":

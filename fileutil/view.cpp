@@ -44,7 +44,7 @@ int open_chosen(const char* title, const char* prompt, bool clear) {
   if (clear) con_clear();
   const int handle = pc::dos_open(fu.name1, pc::open_read);
   if (handle < 0) {
-    fu.chore_failed = true;
+    fu_chore_failed("Can't find %s", fu.name1);
     con_printf("\nCan't find %s. ", fu.name1);
     ask_any_key();
     fu_restore();

@@ -68,24 +68,49 @@ TEST(FileutilHeadless, EveryChoreFromTheMenuLeavesTheMenuScreenAsItWas) {
 }
 
 // With an argument one chore runs over the empty screen and the program ends with the screen
-// empty again; an unknown letter runs nothing. A chore whose command failed (DEL of a file
-// that is not there) ends the run with status 1.
+// empty again, saying nothing on standard error; an unknown letter runs nothing.
 TEST(FileutilHeadless, EveryChoreFromTheCommandLine) {
   TempFolder f;
   prepare(f);
   const std::string empty(25, '\n');
   struct Case {
     std::string arg, keys;
-    int status = 0;
   };
-  const Case cases[] = {{"f", "\r\r "},  {"C", "NOTES.TXT\rSUB\rx"}, {"d", "NOPE\r\r ", 1}, {"R", "A\rB\rx"},
+  const Case cases[] = {{"f", "\r\r "},  {"C", "NOTES.TXT\rSUB\rx"}, {"R", "A\rB\rx"},
                         {"v", "NOTES.TXT\r\r  "}, {"p", "NOTES.TXT\r\r"}, {"T", ""},  {"x", "x\rx"},
                         {"z", ""},       {"Erase", ""}};
   for (const Case& c : cases) {
     ProcessResult r = run(f, c.keys, {c.arg});
-    EXPECT_EQ(r.status, c.status) << c.arg << "\n" << r.out;
+    EXPECT_EQ(r.status, 0) << c.arg << "\n" << r.out;
     EXPECT_EQ(r.out, empty) << c.arg;
+    EXPECT_EQ(r.err, "") << c.arg;
   }
+}
+
+// A chore named on the command line that fails (its command ends with a code other than 0, its
+// file is not there, it says why it cannot go on) fails the run: status 1, and standard error
+// says what failed, as every failed run of the suite does.
+TEST(FileutilHeadless, AFailedChoreFromTheCommandLineSaysWhy) {
+  TempFolder f;
+  prepare(f);
+  struct Case {
+    std::string arg, keys, err;
+  } cases[] = {
+      {"d", "NOPE\r\r ", "fileutil: del NOPE: ended with code 1\n"},
+      {"R", "NOPE\rNEW\r\r ", "fileutil: rename NOPE NEW: ended with code 1\n"},
+      {"x", "exit 7\r\r ", "fileutil: exit 7: ended with code 7\n"},
+      {"v", "NOPE\r\r ", "fileutil: Can't find NOPE\n"},
+      {"p", "NOPE\r\r ", "fileutil: Can't find NOPE\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult r = run(f, c.keys, {c.arg});
+    EXPECT_EQ(r.status, 1) << c.arg << "\n" << r.out;
+    EXPECT_EQ(r.err, c.err) << c.arg;
+  }
+  std::filesystem::remove(std::filesystem::path(f.path()) / "TESTPAGE");
+  ProcessResult r = run(f, " ", {"T"});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.err, "fileutil: Can't open TESTPAGE\n");
 }
 
 TEST(FileutilHeadless, ViewShowsTheFileAScreenAtATime) {
