@@ -9,7 +9,6 @@
 #include "lib/screen/console.h"
 #include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
-#include "lib/io/profile.h"
 #include "lib/screen/video.h"
 #include "pc/bytes.h"
 #include "pc/machine.h"

@@ -2,7 +2,6 @@
 // highlighted line) or by letter; Esc ends the program.
 #include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
-#include "lib/io/profile.h"
 #include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"

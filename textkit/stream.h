@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "textkit/frame.h"
-
 // Reads until size bytes or the end of the file: the count (0 at the end), or -1 when the
 // read failed.
 int32_t read_block(int fd, uint8_t* buf, uint32_t size);

@@ -7,8 +7,6 @@
 #include "lib/dialogue/printer_check.h"
 #include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
-#include "lib/io/print.h"
-#include "lib/io/profile.h"
 #include "lib/dialogue/prompts.h"
 #include "lib/io/maillist.h"
 #include "lib/screen/dialog_tables.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "lib/dialogue/suite.h"
 #include "lib/io/maillist.h"
 #include "tools/mailtool/mailbuild.h"
 

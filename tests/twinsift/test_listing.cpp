@@ -6,7 +6,6 @@
 
 #include "lib/dialogue/profile_start.h"
 #include "lib/screen/console.h"
-#include "lib/io/profile.h"
 #include "lib/screen/video.h"
 #include "pc/video.h"
 #include "tests/twinsift/fixture.h"
