@@ -15,7 +15,12 @@
 #include "pc/bytes.h"
 #include "twinsift/deleting.h"
 #include "twinsift/listing.h"
+#include "twinsift/name_digest.h"
 #include "twinsift/state.h"
+
+// The Last Name digests of a sieving pass: made anew at its start, so they are the pass's
+// scratch rather than state to reset (and 64 KB that a pass in file order never touches).
+static name_digests digests;
 
 static void note_numbers(dup_pass_state& pass) {
   pass.cur_record = static_cast<uint16_t>(mail_ctx.next_record - 1);
@@ -130,7 +135,7 @@ static void pause_on_key(dup_pass_state& pass) {
   kbd_getkey();
   dup_flush();
   ask_any_key();
-  if (pass.sieving) name_digests_make(pass.digests);
+  if (pass.sieving) name_digests_make(digests);
 }
 
 // The next record of the field pass, as mail_next gives it, its numbers noted; a record the
@@ -151,7 +156,7 @@ static bool next_unread(dup_pass_state& pass) {
   pass.cur_read = false;
   while (uint16_t n = mail_skip()) {
     note_numbers(pass);
-    if (pass.digests.of[n] != 0 && !dup_pending(n) && !dup_marked(n)) return true;
+    if (digests.of[n] != 0 && !dup_pending(n) && !dup_marked(n)) return true;
   }
   mail_blank(mail_ctx.cur);  // as mail_next leaves it at the end
   return false;
@@ -200,7 +205,7 @@ static void take_as_previous(dup_pass_state& pass) {
 static bool pass_over_unread(dup_pass_state& pass, mail_unpacking how, bool& failed) {
   failed = false;
   if (pass.cur_read) return false;
-  const uint8_t* digest = pass.digests.of;
+  const uint8_t* digest = digests.of;
   uint16_t prev = pass.dup_prev.record;
   bool may_match = pass.cur_record != prev && digest[pass.cur_record] == digest[prev];
   if (!pass.in_group && !may_match) return true;
@@ -223,7 +228,7 @@ void dup_field_pass() {
   mail_header("DUPELIST");
   con_locate(1, 3);
   bool keyed = mail_ctx.key_kind != key_none;
-  pass.sieving = keyed && dup_test_needs_same_last_name(options) && name_digests_make(pass.digests);
+  pass.sieving = keyed && dup_test_needs_same_last_name(options) && name_digests_make(digests);
   if (next_in_order(pass, how)) {
     take_as_previous(pass);
     while (next_in_order(pass, how)) {

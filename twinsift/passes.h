@@ -5,7 +5,6 @@
 #include "lib/io/maillist.h"
 #include "twinsift/deleting.h"
 #include "twinsift/dup.h"
-#include "twinsift/name_digest.h"
 
 // The state of a pass.
 struct dup_pass_state {
@@ -27,7 +26,6 @@ struct dup_pass_state {
   bool sieving = false;
   bool cur_read = false;
   bool prev_read = false;
-  name_digests digests;
 
   // The record kept in the open group of the zip-key pass (its first member): a key file
   // that names it again further on must not get it deleted.

@@ -1,7 +1,6 @@
 // The duplicate finder's whole state, in one place: the options the menus chose, the pass,
 // the listing, the undo journal and the batch of deletions. One instance, ts; a reset is
-// ts = {}, buffers and all (the pass's 64 KB of name digests and the batch's 32 KB are the
-// most of it, cleared once a pass).
+// ts = {}, buffers and all (the batch's 32 KB are the most of it, cleared once a pass).
 #pragma once
 
 #include "twinsift/deleting.h"
