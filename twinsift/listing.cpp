@@ -3,6 +3,7 @@
 // ends, the Selection Code marks, and the closing steps of a pass.
 #include "twinsift/listing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -50,10 +51,19 @@ static void disk_write(const char* text, size_t select_at = SIZE_MAX) {
   char out[1024];
   uint32_t n = 0;
   int64_t select_in_out = -1;
-  for (const char* p = text; *p && n + 2 <= sizeof out; ++p) {
-    if (static_cast<size_t>(p - text) == select_at) select_in_out = n;
-    if (*p == '\n') out[n++] = '\r';
-    out[n++] = *p;
+  // A run of characters up to the next line feed is copied at once, as far as there is room
+  // (a character needs one byte, a line feed two, and out keeps one spare).
+  for (size_t i = 0; text[i] && n + 2 <= sizeof out;) {
+    size_t run = std::min(std::strcspn(text + i, "\n"), sizeof out - 1 - n);
+    if (select_at >= i && select_at < i + run) select_in_out = n + static_cast<int64_t>(select_at - i);
+    std::memcpy(out + n, text + i, run);
+    n += static_cast<uint32_t>(run);
+    i += run;
+    if (text[i] != '\n' || n + 2 > sizeof out) continue;
+    if (i == select_at) select_in_out = n;
+    out[n++] = '\r';
+    out[n++] = '\n';
+    ++i;
   }
   if (n == 0) return;
   if (pc::dos_write(list.disk_fd, out, n) != static_cast<int32_t>(n)) {
