@@ -32,10 +32,10 @@ void screen_setup() {
   wn_retrace(0);
   (void)kbd_give_memory_to_dos();
   // The screen saves copy video memory directly, as the windows themselves do.
-  direct_video = 1;
+  vid.direct_video = 1;
   wn_border(218, 191, 196, 179, 192, 217, 196);
-  std::snprintf(help_name, sizeof help_name, "%s", "FILEUTIL");
-  std::snprintf(help_topic, sizeof help_topic, "%s", "MENU");
+  std::snprintf(kbd.help_name, sizeof kbd.help_name, "%s", "FILEUTIL");
+  std::snprintf(kbd.help_topic, sizeof kbd.help_topic, "%s", "MENU");
 }
 
 void show_menu() {

@@ -106,8 +106,8 @@ int setup_main(int, char**) {
   con_use_clear_form(ClearForm::terminal);
   prof_load();
   con_clear();
-  std::snprintf(help_name, sizeof help_name, "%s", "SETUP");
-  std::snprintf(help_topic, sizeof help_topic, "%s", "SETSYS");
+  std::snprintf(kbd.help_name, sizeof kbd.help_name, "%s", "SETUP");
+  std::snprintf(kbd.help_topic, sizeof kbd.help_topic, "%s", "SETSYS");
   setup_draw_screen();
   setup_main_loop();
   return 0;

@@ -25,7 +25,7 @@ op_result allcaps_copy(int src_fd, int& out_fd) {
 }
 
 const frame_op allcaps_op = {"Convert caps & lower to all caps", "Convert caps & lower to all caps",
-                             &attr_header_info, allcaps_copy, nullptr};
+                             &vid.attr_header_info, allcaps_copy, nullptr};
 
 }  // namespace
 

@@ -37,7 +37,7 @@ op_result block_body(int src_fd, int& out_fd) {
   return block_copy(src_fd, out_fd, skip);
 }
 
-const frame_op block_op = {"Strip block from from of file", "Strip block from from of file", &attr_header,
+const frame_op block_op = {"Strip block from from of file", "Strip block from from of file", &vid.attr_header,
                            block_body, nullptr};
 
 }  // namespace

@@ -110,7 +110,7 @@ std::string output_with_bytes(const char* out_name) {
 bool replace_agreed(const std::string& name) {
   const std::string question = name + " exists. Replace it?";
   if (ask_yes_no(question.c_str()) == 1) return true;
-  vid_fill(0, 22, 80, 3, attr_screen);
+  vid_fill(0, 22, 80, 3, vid.attr_screen);
   return false;
 }
 

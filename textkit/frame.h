@@ -30,7 +30,7 @@ enum class op_result { done, read_error, write_error, cancelled };
 struct frame_op {
   const char* title;            // the form window's first line
   const char* heading;          // the header bar's text while the body runs
-  const uint8_t* heading_attr;  // &attr_header or &attr_header_info
+  const uint8_t* heading_attr;  // &vid.attr_header or &vid.attr_header_info
   op_result (*body)(int src_fd, int& out_fd);
   const char* (*refuse)();      // nullptr, or a check of the names before the output is made
   std::string (*replaced)();    // nullptr, or the first file holding bytes it would empty ("": none)

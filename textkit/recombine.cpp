@@ -127,7 +127,7 @@ op_result add_one(int combined_fd, const std::string& combined_path, const char*
 
 void op_recombine() {
   scr_clear_header();
-  vid_puts_at(1, 1, "RECOMBINE - Put split files back together again", attr_header);
+  vid_puts_at(1, 1, "RECOMBINE - Put split files back together again", vid.attr_header);
   typed_name combined_name, add_name;
   int combined_fd = create_combined(combined_name);
   const std::string combined_path = pc::dos_handle_path(combined_fd);

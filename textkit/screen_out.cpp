@@ -61,6 +61,6 @@ void screen_out::flush() {
   uint32_t from = 0;
   if (may_cut(escape_seen, buf, len)) from = visible_start(buf, len, false);
   escape_seen = std::memchr(buf, 27, len) != nullptr;
-  pc::bios_teletype_text(vid_state.page, buf + from, len - from);
+  pc::bios_teletype_text(vid.page, buf + from, len - from);
   len = 0;
 }

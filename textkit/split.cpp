@@ -194,7 +194,7 @@ op_result split_body(int src_fd, int& out_fd) {
   return split_copy(src_fd, out_fd, count, split_names_of(tk.out_name), number);
 }
 
-const frame_op split_op = {"Split ASCII text file", "Split ASCII text file into smaller files", &attr_header,
+const frame_op split_op = {"Split ASCII text file", "Split ASCII text file into smaller files", &vid.attr_header,
                            split_body, split_pair_refusal, split_series_with_bytes};
 
 }  // namespace

@@ -98,7 +98,7 @@ op_result uncaps_body(int src_fd, int& out_fd) {
   return copy.write_failed ? op_result::write_error : op_result::done;
 }
 
-const frame_op uncaps_op = {"Convert all caps to caps & lower", "Convert all caps to caps & lower", &attr_header,
+const frame_op uncaps_op = {"Convert all caps to caps & lower", "Convert all caps to caps & lower", &vid.attr_header,
                             uncaps_body, nullptr};
 
 }  // namespace

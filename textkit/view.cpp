@@ -25,8 +25,8 @@ constexpr dialog_lines where_lines = dialog_lines_of("Display file where ? ", "S
                                                      "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select");
 constexpr win_desc where_window = dialog_window(7, 16, 46, 11, where_lines);
 form_field where_fields[] = {
-    {27, 14, 0, 0x1F, "Screen  ", field_button, 8, 0, 0x1F, &choice_flags[0]},
-    {44, 14, 0, 0x1F, "Printer ", field_button, 8, 0, 0x1F, &choice_flags[1]},
+    {27, 14, 0, 0x1F, "Screen  ", field_button, 8, 0, 0x1F, &forms.choice_flags[0]},
+    {44, 14, 0, 0x1F, "Printer ", field_button, 8, 0, 0x1F, &forms.choice_flags[1]},
 };
 form_desc where_form = button_form(where_fields);
 enum destination { to_screen = 0, to_printer = 1 };
@@ -50,12 +50,12 @@ void draw_ruler() {
 }
 
 void draw_view_screen() {
-  vid_fill(0, 0, 80, 25, attr_screen);
-  vid_fill(0, 0, 80, 1, attr_header);
-  vid_puts_at(2, 1, "VIEW", attr_header);
-  vid_puts_at(10, 1, "File: ", attr_header);
-  vid_puts_at(16, 1, tk.src_name, attr_header_info);
-  vid_puts_at(66, 1, "\xFE = Non-ASCII", attr_header);
+  vid_fill(0, 0, 80, 25, vid.attr_screen);
+  vid_fill(0, 0, 80, 1, vid.attr_header);
+  vid_puts_at(2, 1, "VIEW", vid.attr_header);
+  vid_puts_at(10, 1, "File: ", vid.attr_header);
+  vid_puts_at(16, 1, tk.src_name, vid.attr_header_info);
+  vid_puts_at(66, 1, "\xFE = Non-ASCII", vid.attr_header);
   vid_fill(0, 1, 80, 2, scale_attr);
   vid_cursor_off();
   draw_scale();

@@ -43,8 +43,8 @@ constexpr dialog_lines action_lines = dialog_lines_of("What shall I do with dupl
                                                       "ESC-Cancel  Arrows-Move  " ENTER_SYMBOL " Select");
 constexpr win_desc action_window = dialog_window(6, 15, 48, 13, action_lines);
 form_field action_fields[] = {
-    {25, 14, 0, 0x1F, "  List ", field_button, 9, 0, 0x1F, &choice_flags[0]},
-    {39, 14, 0, 0x1F, " Auto Delete ", field_button, 14, 0, 0x1F, &choice_flags[1]},
+    {25, 14, 0, 0x1F, "  List ", field_button, 9, 0, 0x1F, &forms.choice_flags[0]},
+    {39, 14, 0, 0x1F, " Auto Delete ", field_button, 14, 0, 0x1F, &forms.choice_flags[1]},
 };
 form_desc action_form = button_form(action_fields);
 
@@ -52,9 +52,9 @@ constexpr dialog_lines display_lines = dialog_lines_of("Display duplicates where
                                                        "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select");
 constexpr win_desc display_window = dialog_window(6, 15, 48, 13, display_lines);
 form_field display_fields[] = {
-    {23, 14, 0, 0x1F, "Printer ", field_button, 9, 0, 0x1F, &choice_flags[0]},
-    {35, 14, 0, 0x1F, "Screen  ", field_button, 9, 0, 0x1F, &choice_flags[1]},
-    {47, 14, 0, 0x1F, "Disk File ", field_button, 9, 0, 0x1F, &choice_flags[2]},
+    {23, 14, 0, 0x1F, "Printer ", field_button, 9, 0, 0x1F, &forms.choice_flags[0]},
+    {35, 14, 0, 0x1F, "Screen  ", field_button, 9, 0, 0x1F, &forms.choice_flags[1]},
+    {47, 14, 0, 0x1F, "Disk File ", field_button, 9, 0, 0x1F, &forms.choice_flags[2]},
 };
 form_desc display_form = button_form(display_fields);
 enum display_choice { show_printer = 0, show_screen = 1, show_disk = 2 };

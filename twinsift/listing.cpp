@@ -188,7 +188,7 @@ void list_count_line() {
     con_locate(1, 24);
     ask_any_key();
   }
-  vid_fill(0, 2, 80, 23, attr_screen);
+  vid_fill(0, 2, 80, 23, vid.attr_screen);
   con_locate(1, 3);
   list.screen_lines = 0;
 }

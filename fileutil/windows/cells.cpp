@@ -10,7 +10,7 @@ constexpr int page_bytes = 4096;
 
 // On a CGA colour adapter (kind 0) a plain copy would show snow, so it waits for the retrace.
 void copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off, uint16_t bytes) {
-  if (adapter_kind == 0) {
+  if (vid.adapter_kind == 0) {
     vid_copy_synced(src_seg, src_off, dst_seg, dst_off, bytes);
   } else {
     far_copy(src_seg, src_off, dst_seg, dst_off, bytes);

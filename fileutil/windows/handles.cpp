@@ -29,12 +29,12 @@ void wn_check(const wn_window* w, const char* name) {
 }
 
 uint8_t wn_map_attr(uint8_t attr) {
-  if (adapter_kind == 0 || adapter_kind == 1) return attr;
+  if (vid.adapter_kind == 0 || vid.adapter_kind == 1) return attr;
   int fg = attr & 0x07, bg = (attr >> 4) & 0x07;
   const int rest = attr & 0x88;  // intensity and blink stay as they were
   if (fg == 1) {
     bg = 0;
-    if (adapter_kind == 2) fg = 7;
+    if (vid.adapter_kind == 2) fg = 7;
   } else if (fg == 7) {
     bg = 0;
   } else if (fg != 0) {
@@ -56,14 +56,14 @@ void wn_border(uint8_t top_left, uint8_t top_right, uint8_t top, uint8_t side, u
 
 void wn_retrace(int flag) {
   (void)vid_segment();
-  if (adapter_kind == 2 || adapter_kind == 7) return;
+  if (vid.adapter_kind == 2 || vid.adapter_kind == 7) return;
   if (!wn.ega_decided) {
-    wn.ega = adapter_kind == 1;
+    wn.ega = vid.adapter_kind == 1;
     wn.ega_decided = true;
   }
-  vid_retrace_mode = flag ? 8 : 1;
+  vid.retrace_mode = flag ? 8 : 1;
   // On an EGA, kind 0 turns the synchronised copies on and kind 1 off.
-  if (wn.ega) adapter_kind = flag ? 0 : 1;
+  if (wn.ega) vid.adapter_kind = flag ? 0 : 1;
 }
 
 uint16_t wn_alloc(uint32_t bytes) {

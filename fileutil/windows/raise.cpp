@@ -73,10 +73,10 @@ int wn_raise(wn_window* w) {
   if (!take_lift_blocks(w)) return 0;
   // The image goes to and from video memory in one copy whatever the program chose for its
   // own saves: through the BIOS a cell at a time, every step in between would show.
-  const uint8_t program_direct = direct_video;
-  direct_video = 1;
+  const uint8_t program_direct = vid.direct_video;
+  vid.direct_video = 1;
   if (!scr_save(image_level)) {
-    direct_video = program_direct;
+    vid.direct_video = program_direct;
     for (wn_window* q = wn.wn_top;; q = q->below) {
       wn_free(q->lift_seg);
       q->lift_seg = 0;
@@ -94,7 +94,7 @@ int wn_raise(wn_window* w) {
   move_to_top(w);
   put_back(w, seg, off);
   (void)scr_restore(image_level);
-  direct_video = program_direct;
+  vid.direct_video = program_direct;
   // After the copy: a screen restore through the BIOS would move the cursor again.
   place_cursor(w);
   return 1;

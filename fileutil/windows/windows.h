@@ -31,7 +31,7 @@ struct wn_state {
   int wn_closing = 0;           // set by wn_close while it raises its window
   // The border characters for windows opened later, in wn_border's order.
   uint8_t border_set[7] = {218, 191, 196, 179, 192, 217, 196};
-  // Whether the adapter is an EGA, decided once, before wn_retrace first changes adapter_kind.
+  // Whether the adapter is an EGA, decided once, before wn_retrace first changes vid.adapter_kind.
   bool ega_decided = false;
   bool ega = false;
 };

@@ -8,8 +8,7 @@
 #include "pc/keyboard.h"
 #include "pc/keys.h"
 
-char help_name[64];
-char help_topic[64];
+kbd_state kbd;
 
 namespace {
 
@@ -81,18 +80,15 @@ int kbd_give_memory_to_dos() {
 }
 
 int help_run() {
-  char command[sizeof help_name + sizeof help_topic];
+  char command[sizeof kbd.help_name + sizeof kbd.help_topic];
   size_t used = 0;
   command[0] = '\0';
-  append(command, sizeof command, used, help_name, sizeof help_name - 1);
+  append(command, sizeof command, used, kbd.help_name, sizeof kbd.help_name - 1);
   append(command, sizeof command, used, " ", 1);
-  append(command, sizeof command, used, help_topic, sizeof help_topic - 1);
+  append(command, sizeof command, used, kbd.help_topic, sizeof kbd.help_topic - 1);
   if (kbd_give_memory_to_dos() != 0) return -1;
   if (pc::dos_exec("HELP.EXE", command) != 0) return -1;
   return pc::dos_return_code();
 }
 
-void kbd_reset() {
-  help_name[0] = '\0';
-  help_topic[0] = '\0';
-}
+void kbd_reset() { kbd = {}; }

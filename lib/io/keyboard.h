@@ -13,10 +13,14 @@ constexpr int ctrl_d = 4, right = 4, up = 5, del = 7, backspace = 8, tab = 9, en
               esc = 27, end = 28, pgdn = 29;
 }  // namespace keyv
 
-// The help context: "name topic" is the help program's command line. Empty at start; setup
-// sets "SETUP" and "SETSYS".
-extern char help_name[64];
-extern char help_topic[64];
+// The keyboard's state: one instance, kbd, set back by kbd_reset.
+struct kbd_state {
+  // The help context: "name topic" is the help program's command line. Empty at start; setup
+  // sets "SETUP" and "SETSYS".
+  char help_name[64];
+  char help_topic[64];
+};
+extern kbd_state kbd;
 
 // Waits for a key through DOS and returns its value: Enter 10, cursor keys folded (Up 5, Down 24,
 // Left 19, Right 4, Home 23, End 28, PgUp 18, PgDn 29, Ins 15, Del 7), other extended keys their
@@ -27,7 +31,7 @@ int kbd_getkey();
 int kbd_hit();
 // Waits for a BIOS key word (scan code high, character low); F1 runs help and reads on.
 uint16_t kbd_getword();
-// Gives memory back to DOS and starts HELP.EXE with "help_name help_topic". Returns the help
+// Gives memory back to DOS and starts HELP.EXE with "kbd.help_name kbd.help_topic". Returns the help
 // program's return code, or -1 when memory could not be released or the start failed.
 int help_run();
 

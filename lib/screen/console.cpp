@@ -42,8 +42,8 @@ void locate_custom(int col, int row) {
 
 void con_putc(int c) {
   uint8_t byte = static_cast<uint8_t>(c);
-  if (byte == '\n') pc::bios_teletype(vid_state.page, '\r');
-  pc::bios_teletype(vid_state.page, byte);
+  if (byte == '\n') pc::bios_teletype(vid.page, '\r');
+  pc::bios_teletype(vid.page, byte);
 }
 
 void con_puts(const char* text) {
@@ -55,7 +55,7 @@ void con_puts(const char* text) {
   while (*text) {
     const char* end = text;
     while (*end && *end != '\n') ++end;
-    pc::bios_teletype_text(vid_state.page, reinterpret_cast<const uint8_t*>(text), static_cast<size_t>(end - text));
+    pc::bios_teletype_text(vid.page, reinterpret_cast<const uint8_t*>(text), static_cast<size_t>(end - text));
     text = end;
     if (*text == '\n') con_putc(*text++);
   }

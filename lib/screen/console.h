@@ -17,7 +17,7 @@ void con_locate(int col, int row);
 void con_repeat(int c, int count);
 
 // The two builds of the clears. The programs with the window layer (twinsift, textkit) choose
-// the window form once at start: clears go through the BIOS window service in attr_screen, and
+// the window form once at start: clears go through the BIOS window service in vid.attr_screen, and
 // a missing profile is reported with the message box. The others (fileutil, setup) keep the
 // terminal form, the default: clears by terminal kind.
 enum class ClearForm { terminal, window };

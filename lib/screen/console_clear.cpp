@@ -47,9 +47,9 @@ void clear_terminal() {
 // The IBM screen: spaces in the video-state attribute from the cursor to the right edge.
 void clreol_bios() {
   uint8_t row, col;
-  pc::bios_get_cursor(vid_state.page, row, col);
-  int count = static_cast<int>(vid_state.columns) - col;
-  if (count > 0) pc::bios_write_cell(vid_state.page, ' ', vid_state.attribute, static_cast<uint16_t>(count));
+  pc::bios_get_cursor(vid.page, row, col);
+  int count = static_cast<int>(vid.columns) - col;
+  if (count > 0) pc::bios_write_cell(vid.page, ' ', vid.attribute, static_cast<uint16_t>(count));
 }
 
 // A terminal without a clear-line sequence: spaces up to the column before its last, the
@@ -77,7 +77,7 @@ void clreol_terminal(int col, int row) {
 void clreol_window(int col, int row) {
   con_locate(col, row);
   int width = 80 - col;
-  if (width > 0) vid_fill(col - 1, row - 1, width, 1, attr_screen);
+  if (width > 0) vid_fill(col - 1, row - 1, width, 1, vid.attr_screen);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ ClearForm con_clear_form() { return clear_form; }
 
 void con_clear() {
   if (clear_form == ClearForm::window) {
-    vid_clear_attr(attr_screen);
+    vid_clear_attr(vid.attr_screen);
     con_locate(1, 1);
   } else {
     clear_terminal();

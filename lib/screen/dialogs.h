@@ -51,11 +51,14 @@ struct form_desc {
   form_field* fields;
 };
 
-// ---- shared dialogue state (kept between dialogues) ----
-extern int form_cur;  // index of the current form field
+// ---- the form runner's state, kept between dialogues: one instance, forms ----
 constexpr int choice_flag_count = 8;
-// Flag bytes the choice forms' buttons point at; form_run starts on the first index set.
-extern char choice_flags[choice_flag_count];
+struct forms_state {
+  int form_cur;  // index of the current form field
+  // Flag bytes the choice forms' buttons point at; form_run starts on the first index set.
+  char choice_flags[choice_flag_count];
+};
+extern forms_state forms;
 
 // Vertical menu in a window over the screen (save level 1); the screen is restored afterwards.
 // Returns the choice as list_select does.
@@ -81,5 +84,5 @@ int field_edit(form_field& field);
 // (the space bar toggles the button's flag first). Other keys sound the bell.
 int field_choice_key(form_field& field);
 
-// Back to start values for tests: form_cur 0, every choice flag 0.
+// Back to start values for tests: forms.form_cur 0, every choice flag 0.
 void menu_reset();

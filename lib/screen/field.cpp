@@ -87,7 +87,7 @@ void extend_to_cursor(Edit& e) {
 
 void toggle_insert() {
   fld_insert = !fld_insert;
-  if (colour_screen) {
+  if (vid.colour_screen) {
     vid_cursor_type(3, fld_insert ? 0 : 6, 7);
   } else {
     vid_cursor_type(3, fld_insert ? 0 : 11, 12);

@@ -18,7 +18,7 @@ constexpr int form_save_level = 2;
 constexpr int show_buffer = 64;   // the text shown in a field
 constexpr int edit_buffer = 135;  // the text an input field is edited in
 
-uint8_t resting_attr(const form_field& field) { return colour_screen ? field.attr : mono_attr; }
+uint8_t resting_attr(const form_field& field) { return vid.colour_screen ? field.attr : mono_attr; }
 
 bool is_button(const form_field& field) { return field.type != field_text; }
 
@@ -26,7 +26,7 @@ bool is_button(const form_field& field) { return field.type != field_text; }
 int start_field(const form_desc& form) {
   if (!is_button(form.fields[0])) return 0;
   for (int k = 0; k < form.count && k < choice_flag_count; ++k) {
-    if (choice_flags[k]) return k;
+    if (forms.choice_flags[k]) return k;
   }
   return 0;
 }
@@ -39,7 +39,7 @@ int edit_text(form_field& field) {
   // What was typed is kept also when a key other than Esc leaves the field from its first
   // cell (Up, Home, Left ...): moving between fields must not lose the text. The keys that
   // cancel the form drop it: Esc, and the double quote away from the first field.
-  bool cancelled = r == -1 && (fld.last_key == keyv::esc || (fld.last_key == '"' && form_cur != 0));
+  bool cancelled = r == -1 && (fld.last_key == keyv::esc || (fld.last_key == '"' && forms.form_cur != 0));
   if (fld_changed && !cancelled && field.value != nullptr) {
     std::memcpy(field.value, work, std::strlen(work) + 1);
   }
@@ -53,17 +53,17 @@ enum class Step { stay, next, previous, first, last, redraw };
 // What the runner does with the key that left a field; false with result set when the form
 // ends.
 bool act_on_key(form_desc& form, int& result, Step& step) {
-  const form_field& field = form.fields[form_cur];
+  const form_field& field = form.fields[forms.form_cur];
   step = Step::stay;
   switch (fld.last_key) {
     case 'Y': result = 0; return false;
     case 'N': result = 1; return false;
     case keyv::enter: case '\r':
-      if (is_button(field)) { result = form_cur; return false; }
+      if (is_button(field)) { result = forms.form_cur; return false; }
       return true;
     case ' ': return true;
     case '"':
-      if (form_cur != 0) { result = -1; return false; }
+      if (forms.form_cur != 0) { result = -1; return false; }
       step = Step::redraw;
       return true;
     case keyv::esc: result = -1; return false;
@@ -79,7 +79,7 @@ bool act_on_key(form_desc& form, int& result, Step& step) {
 
 void field_show(const form_field& field, uint8_t attr) {
   char text[show_buffer] = {};
-  vid_puts_at(field.fcol, field.frow, field.label, colour_screen ? field.label_attr : mono_attr);
+  vid_puts_at(field.fcol, field.frow, field.label, vid.colour_screen ? field.label_attr : mono_attr);
   int pad = 2;
   if (is_button(field)) {
     con_locate(field.fcol, field.frow);
@@ -124,25 +124,25 @@ int field_edit(form_field& field) {
 
 void form_draw(form_desc& form) {
   vid_cursor_off();
-  for (form_cur = 0; form_cur < form.count; ++form_cur) {
-    field_show(form.fields[form_cur], resting_attr(form.fields[form_cur]));
+  for (forms.form_cur = 0; forms.form_cur < form.count; ++forms.form_cur) {
+    field_show(form.fields[forms.form_cur], resting_attr(form.fields[forms.form_cur]));
   }
 }
 
 int form_run(form_desc& form) {
   if (form.count <= 0 || form.fields == nullptr) return -1;
-  form_cur = start_field(form);
+  forms.form_cur = start_field(form);
   for (;;) {
-    if (form_cur < 0) form_cur = form.count - 1;
-    if (form_cur >= form.count) {
+    if (forms.form_cur < 0) forms.form_cur = form.count - 1;
+    if (forms.form_cur >= form.count) {
       if (fld.last_key == keyv::enter) return 1;
-      form_cur = 0;
+      forms.form_cur = 0;
     }
-    form_field& field = form.fields[form_cur];
+    form_field& field = form.fields[forms.form_cur];
     int r = field_edit(field);
     field_show(field, resting_attr(field));
     if (r >= 0) {
-      ++form_cur;
+      ++forms.form_cur;
       continue;
     }
     int result = -1;
@@ -150,14 +150,14 @@ int form_run(form_desc& form) {
     if (!act_on_key(form, result, step)) return result;
     switch (step) {
       case Step::stay: break;
-      case Step::next: ++form_cur; break;
-      case Step::previous: --form_cur; break;
-      case Step::first: form_cur = 0; break;
-      case Step::last: form_cur = form.count - 1; break;
+      case Step::next: ++forms.form_cur; break;
+      case Step::previous: --forms.form_cur; break;
+      case Step::first: forms.form_cur = 0; break;
+      case Step::last: forms.form_cur = form.count - 1; break;
       case Step::redraw: {
-        int keep = form_cur;
+        int keep = forms.form_cur;
         form_draw(form);
-        form_cur = keep;
+        forms.form_cur = keep;
         break;
       }
     }
@@ -168,7 +168,7 @@ int form_dialog(const win_desc& window, form_desc& form) {
   scr_save(form_save_level);
   vid_cursor_off();
   win_draw(window);
-  vid_fill(form.col + 1, form.row + 1, form.width + 1, form.height + 1, attr_screen);
+  vid_fill(form.col + 1, form.row + 1, form.width + 1, form.height + 1, vid.attr_screen);
   vid_box(form.col, form.row, form.width + 2, form.height + 2, panel_frame_attr);
   form_draw(form);
   int result = form_run(form);

@@ -4,7 +4,7 @@
 
 void scr_header(const char* title, const char* label, const char* info, int info_col) {
   scr_clear_header();
-  vid_puts_at(2, 1, title, attr_header);
-  vid_puts_at(16, 1, label, attr_header);
-  vid_puts_at(info_col, 1, info, attr_header_info);
+  vid_puts_at(2, 1, title, vid.attr_header);
+  vid_puts_at(16, 1, label, vid.attr_header);
+  vid_puts_at(info_col, 1, info, vid.attr_header_info);
 }

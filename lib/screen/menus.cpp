@@ -86,7 +86,7 @@ int list_select(const list_desc& list) {
   int cur = 0;
   int16_t result = 0;
   while (result == 0) {
-    if (n > 0) show_choice(list, cur, attr_screen);
+    if (n > 0) show_choice(list, cur, vid.attr_screen);
     MenuKey kind;
     uint16_t word = next_menu_key(kind);
     switch (kind) {

@@ -26,9 +26,9 @@ void wait_while(uint8_t mask, bool set) {
 
 // One image between video memory and a buffer, as the adapter needs it.
 void copy_image(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off) {
-  uint8_t old_mode = vid_retrace_mode;
-  vid_retrace_mode = 1;
-  if (adapter_kind != 0) {
+  uint8_t old_mode = vid.retrace_mode;
+  vid.retrace_mode = 1;
+  if (vid.adapter_kind != 0) {
     far_copy(src_seg, src_off, dst_seg, dst_off, scr_image_bytes);
   } else {
     // Twelve pieces of two rows, then the last row.
@@ -41,7 +41,7 @@ void copy_image(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t d
     vid_copy_synced(src_seg, static_cast<uint16_t>(src_off + done), dst_seg,
                     static_cast<uint16_t>(dst_off + done), scr_image_bytes - done);
   }
-  vid_retrace_mode = old_mode;
+  vid.retrace_mode = old_mode;
 }
 
 void store_word(uint16_t seg, uint16_t off, uint16_t word) {
@@ -86,7 +86,7 @@ void vid_copy_synced(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint1
                      uint16_t count) {
   uint16_t words = count / 2;
   if (words == 0) return;
-  if (vid_retrace_mode == 1) {
+  if (vid.retrace_mode == 1) {
     for (uint16_t i = 0; i < words; ++i) {
       if ((pc::port_in(status_port) & vertical_retrace) == 0) {
         wait_while(display_enable, true);
@@ -111,7 +111,7 @@ int scr_save(int level) {
   uint16_t segment = 0;
   if (pc::dos_alloc(scr_block_paragraphs, segment) != 0) return 0;
   slot = {segment, 0, segment};
-  if (direct_video == 0) {
+  if (vid.direct_video == 0) {
     copy_cells(slot, true);
   } else {
     copy_image(vid_segment(), 0, slot.segment, slot.offset);
@@ -122,7 +122,7 @@ int scr_save(int level) {
 int scr_restore(int level) {
   if (!valid_level(level) || scr_levels[level].block == 0) return 0;
   scr_level& slot = scr_levels[level];
-  if (direct_video == 0) {
+  if (vid.direct_video == 0) {
     copy_cells(slot, false);
   } else {
     copy_image(slot.segment, slot.offset, vid_segment(), 0);

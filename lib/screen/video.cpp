@@ -6,19 +6,7 @@
 #include "lib/io/profile.h"
 #include "pc/video.h"
 
-video_state vid_state = {80, 25, 0, 0, 7};
-
-uint16_t video_segment = 0;
-uint8_t adapter_kind = 0;
-
-// Until vid_setup runs the monochrome scheme is in effect: it shows on every adapter, which
-// matters for the message box that reports a missing profile.
-uint8_t colour_screen = 0;
-uint8_t attr_screen = 0x07;
-uint8_t attr_header = 0x78;
-uint8_t attr_header_info = 0x78;
-uint8_t direct_video = 0;
-uint8_t vid_retrace_mode = 8;
+vid_state vid;
 
 namespace {
 
@@ -35,34 +23,26 @@ uint8_t clip_signed(int v, int max) {
 }  // namespace
 
 void vid_reset() {
-  vid_state = {80, 25, 0, 0, 7};
-  video_segment = 0;
-  adapter_kind = 0;
-  colour_screen = 0;
-  attr_screen = 0x07;
-  attr_header = 0x78;
-  attr_header_info = 0x78;
-  direct_video = 0;
-  vid_retrace_mode = 8;
+  vid = {};
   for (scr_level& level : scr_levels) level = {};
 }
 
 uint16_t vid_segment() {
-  if (video_segment != 0) return video_segment;
+  if (vid.video_segment != 0) return vid.video_segment;
   uint8_t page = 0, mode = 0, columns = 0;
   vid_getinfo(page, mode, columns);
   if (mode == 7) {
-    adapter_kind = 7;
-    video_segment = 0xB000;
-    return video_segment;
+    vid.adapter_kind = 7;
+    vid.video_segment = 0xB000;
+    return vid.video_segment;
   }
   // Without an EGA the BIOS leaves BL at 10h, which fails the memory-size test.
   uint8_t bh = 0xFF, bl = 0x10;
   pc::bios_ega_info(bh, bl);
-  adapter_kind = (bl <= 3 && bh <= 1) ? 1 : 0;
-  if (mode == 0 || mode == 2) adapter_kind = 2;
-  video_segment = 0xB800;
-  return video_segment;
+  vid.adapter_kind = (bl <= 3 && bh <= 1) ? 1 : 0;
+  if (mode == 0 || mode == 2) vid.adapter_kind = 2;
+  vid.video_segment = 0xB800;
+  return vid.video_segment;
 }
 
 void vid_setup() {
@@ -70,11 +50,11 @@ void vid_setup() {
   // blocks; a failure leaves the memory as it was and the saves find out for themselves.
   (void)kbd_give_memory_to_dos();
   bool colour = vid_segment() == 0xB800 && prof.profile.monitor_type != 'M';
-  colour_screen = colour ? 1 : 0;
-  attr_screen = colour ? 0x1F : 0x07;
-  attr_header = colour ? 0x2F : 0x78;
-  attr_header_info = colour ? 0x20 : 0x78;
-  direct_video = 1;
+  vid.colour_screen = colour ? 1 : 0;
+  vid.attr_screen = colour ? 0x1F : 0x07;
+  vid.attr_header = colour ? 0x2F : 0x78;
+  vid.attr_header_info = colour ? 0x20 : 0x78;
+  vid.direct_video = 1;
 }
 
 uint16_t vid_readcell(uint8_t page, int row, int col) {
@@ -94,7 +74,7 @@ void vid_writech(uint8_t page, uint8_t ch, uint8_t attr, int count) {
 
 void vid_ttyc(uint8_t ch) { pc::bios_teletype(0, ch); }
 
-void vid_tty(uint8_t ch) { pc::bios_teletype(vid_state.page, ch); }
+void vid_tty(uint8_t ch) { pc::bios_teletype(vid.page, ch); }
 
 void vid_clear_attr(uint8_t attr) { pc::bios_scroll_up(0, 0, 0, 24, 79, attr); }
 
@@ -138,26 +118,26 @@ void vid_cursor_type(int type, uint8_t start, uint8_t end) {
 }
 
 void vid_cursor_off() {
-  if (vid_state.mode < 4 || vid_state.mode == 7) pc::bios_set_cursor_shape(0x0F, 0x00);
+  if (vid.mode < 4 || vid.mode == 7) pc::bios_set_cursor_shape(0x0F, 0x00);
 }
 
 void vid_cursor_on() {
-  if (vid_state.mode == 7) {
+  if (vid.mode == 7) {
     pc::bios_set_cursor_shape(0x0C, 0x0D);
-  } else if (vid_state.mode < 4) {
+  } else if (vid.mode < 4) {
     pc::bios_set_cursor_shape(0x06, 0x07);
   }
 }
 
 void vid_clreol() {
   int row = 0, col = 0;
-  vid_getcursor(vid_state.page, row, col);
-  vid_writech(vid_state.page, ' ', vid_state.attribute, vid_state.columns - col);
+  vid_getcursor(vid.page, row, col);
+  vid_writech(vid.page, ' ', vid.attribute, vid.columns - col);
 }
 
 void vid_puts_attr(const char* text, uint8_t attr) {
   if (text == nullptr) return;
-  uint8_t page = vid_state.page;
+  uint8_t page = vid.page;
   int row = 0, col = 0;
   vid_getcursor(page, row, col);
   for (const char* p = text; *p != '\0'; ++p) {
@@ -169,13 +149,13 @@ void vid_puts_attr(const char* text, uint8_t attr) {
       continue;
     }
     pc::bios_write_cell(page, c, attr, 1);
-    if (++col >= vid_state.columns) {
+    if (++col >= vid.columns) {
       col = 0;
-      if (++row >= vid_state.rows) {
+      if (++row >= vid.rows) {
         // The teletype scrolls from the cell just written, the last of the screen.
         pc::bios_teletype(page, '\r');
         pc::bios_teletype(page, '\n');
-        row = vid_state.rows - 1;
+        row = vid.rows - 1;
       }
     }
     pc::bios_set_cursor(page, low_byte(row), low_byte(col));

@@ -6,30 +6,36 @@
 
 #include <cstdint>
 
-// ---- the video state (page 0, 80 x 25, mode 0, attribute 7; no program changes it) ----
-struct video_state {
-  uint16_t columns;   // vid_clreol
-  uint16_t rows;      // vid_puts_attr: last row + 1
-  uint8_t mode;       // the cursor shapes of vid_cursor_on / vid_cursor_off
-  uint8_t page;       // BIOS page of every state-based operation
-  uint8_t attribute;  // vid_clreol
+// The video layer's set-up: one instance, vid, set back by vid_reset. The values below are
+// those at program load.
+struct vid_state {
+  // ---- the BIOS state (page 0, 80 x 25, mode 0, attribute 7; no program changes it) ----
+  uint16_t columns = 80;  // vid_clreol
+  uint16_t rows = 25;     // vid_puts_attr: last row + 1
+  uint8_t mode = 0;       // the cursor shapes of vid_cursor_on / vid_cursor_off
+  uint8_t page = 0;       // BIOS page of every state-based operation
+  uint8_t attribute = 7;  // vid_clreol
+
+  // ---- adapter information (filled by vid_segment on first use) ----
+  uint16_t video_segment = 0;  // 0 not yet known, 0xB000 monochrome, 0xB800 colour
+  // 7 mono (mode 7), 1 EGA-class colour, 0 colour without EGA, 2 b/w mode
+  uint8_t adapter_kind = 0;
+
+  // ---- the screen scheme (set by vid_setup) ----
+  // The monochrome scheme until vid_setup runs: it shows on every adapter, which matters for
+  // the message box that reports a missing profile.
+  uint8_t colour_screen = 0;        // 1 colour scheme, 0 monochrome
+  uint8_t attr_screen = 0x07;       // clears, window bodies, menu and form text: 0x1F / 0x07
+  uint8_t attr_header = 0x78;       // header bar and title: 0x2F / 0x78
+  uint8_t attr_header_info = 0x78;  // file information in the header bar: 0x20 / 0x78
+  // 1: screen saves copy video memory; 0: cell by cell via the BIOS
+  uint8_t direct_video = 0;
+
+  // 1: the synchronised copy waits for each horizontal retrace; else one vertical retrace per
+  // block. The screen saves use 1 for the length of their copy.
+  uint8_t retrace_mode = 8;
 };
-extern video_state vid_state;
-
-// ---- adapter information (filled by vid_segment on first use) ----
-extern uint16_t video_segment;  // 0 not yet known, 0xB000 monochrome, 0xB800 colour
-extern uint8_t adapter_kind;    // 7 mono (mode 7), 1 EGA-class colour, 0 colour without EGA, 2 b/w mode
-
-// ---- the screen scheme (set by vid_setup; the monochrome scheme until then) ----
-extern uint8_t colour_screen;     // 1 colour scheme, 0 monochrome
-extern uint8_t attr_screen;       // clears, window bodies, menu and form text: 0x1F / 0x07
-extern uint8_t attr_header;       // header bar and title: 0x2F / 0x78
-extern uint8_t attr_header_info;  // file information in the header bar: 0x20 / 0x78
-extern uint8_t direct_video;      // 1: screen saves copy video memory; 0: cell by cell via the BIOS
-
-// 1: the synchronised copy waits for each horizontal retrace; else one vertical retrace per
-// block. 8 at program load; the screen saves use 1 for the length of their copy.
-extern uint8_t vid_retrace_mode;
+extern vid_state vid;
 
 // ---- screen-save levels ----
 // twinsift and textkit use levels 0 to 3; fileutil's window library uses up to 9.
@@ -45,9 +51,9 @@ extern scr_level scr_levels[scr_level_count];
 
 // Once per program, after prof_load: gives conventional memory above the program back to DOS
 // (so saves can get blocks), chooses the scheme from the adapter and the profile's monitor type
-// (colour only on a colour adapter and monitor type not 'M'), and sets direct_video.
+// (colour only on a colour adapter and monitor type not 'M'), and sets vid.direct_video.
 void vid_setup();
-// The video segment (0xB000 or 0xB800), determining it and adapter_kind on the first call.
+// The video segment (0xB000 or 0xB800), determining it and vid.adapter_kind on the first call.
 uint16_t vid_segment();
 
 // Saves the 4000-byte screen of page 0 at level (0 .. scr_level_count-1) in a new DOS block of
@@ -59,7 +65,7 @@ int scr_save(int level);
 int scr_restore(int level);
 
 // Copies count/2 words between two real-mode addresses in step with the display's retrace
-// (status port 3DAh), per word or per block by vid_retrace_mode. Count 0 copies nothing.
+// (status port 3DAh), per word or per block by vid.retrace_mode. Count 0 copies nothing.
 void vid_copy_synced(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off,
                      uint16_t count);
 // Plain byte copy between two real-mode addresses.
@@ -121,6 +127,6 @@ void vid_box(int col, int row, int width, int height, uint8_t attr);
 // count spaces in attr at the cursor of page 0; the cursor does not move.
 void vid_blanks(uint8_t attr, int count);
 
-// Back to start values for tests: adapter unknown, monochrome scheme, direct_video 0,
+// Back to start values for tests: adapter unknown, monochrome scheme, vid.direct_video 0,
 // retrace mode 8, every save level empty (blocks are not freed: the machine is reset with it).
 void vid_reset();

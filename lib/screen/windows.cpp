@@ -21,36 +21,25 @@ constexpr uint8_t ch_lower_half = 220;
 constexpr uint8_t ch_full_block = 219;
 constexpr uint8_t ch_hline = 196;
 
-// Indexes into msg_lines.
+// Indexes into msg.lines.
 constexpr int msg_text_line = 2;
 constexpr int msg_cancel_line = 4;
 constexpr int msg_save_level = 2;
 
-constexpr win_line msg_lines_at_load[8] = {
-    {1, 4, "Warning !!! ", 0x7C, 0x7C},
-    {2, 4, "-", 0x7F, 0x7F},
-    {4, 4, " ", 0x70, 0x70},
-    {5, 4, " ", 0x70, 0x70},
-    {6, 4, " ", 0x70, 0x70},
-    {8, 4, "-", 0x7F, 0x7F},
-    {9, 4, "Hit any key to continue ", 0x7C, 0x7C},
-    {0, 0, "", 0, 0},
-};
-
 bool ends_lines(const win_line& line) { return line.text == nullptr || line.text[0] == '\0'; }
 
 void draw_shadow_or_frame(const win_desc& w) {
-  if (colour_screen) {
+  if (vid.colour_screen) {
     vid_hline(w.col, w.row, ch_upper_half, colour_edge_attr, w.width);
     vid_hline(w.col + 2, w.row + w.height, ch_full_block, shadow_attr, w.width);
     vid_vline2(w.col + w.width, w.row + 1, ch_full_block, shadow_attr, w.height - 1);
   } else {
-    vid_box(w.col - 1, w.row - 1, w.width + 2, w.height + 2, attr_screen);
+    vid_box(w.col - 1, w.row - 1, w.width + 2, w.height + 2, vid.attr_screen);
   }
 }
 
 void draw_line(const win_desc& w, const win_line& line) {
-  uint8_t attr = colour_screen ? static_cast<uint8_t>(line.line_attr & 0xFF) : mono_line_attr;
+  uint8_t attr = vid.colour_screen ? static_cast<uint8_t>(line.line_attr & 0xFF) : mono_line_attr;
   int row = w.row + line.line_row;
   int col = w.col + line.line_col;
   if (line.text[0] == '-') {
@@ -72,10 +61,10 @@ void draw_line(const win_desc& w, const win_line& line) {
 int show_message(const char* text, const char* cancel_line) {
   scr_save(msg_save_level);
   // An empty message would end the window's lines early and lose the bottom of the box.
-  msg_lines[msg_text_line].text = (text != nullptr && text[0] != '\0') ? text : " ";
-  msg_lines[msg_cancel_line].text = cancel_line;
+  msg.lines[msg_text_line].text = (text != nullptr && text[0] != '\0') ? text : " ";
+  msg.lines[msg_cancel_line].text = cancel_line;
   win_draw(msg_window);
-  msg_lines[msg_cancel_line].text = " ";
+  msg.lines[msg_cancel_line].text = " ";
   con_putc(7);
   vid_park_cursor();
   int key = kbd_getkey();
@@ -86,16 +75,11 @@ int show_message(const char* text, const char* cancel_line) {
 
 }  // namespace
 
-win_line msg_lines[8] = {
-    msg_lines_at_load[0], msg_lines_at_load[1], msg_lines_at_load[2], msg_lines_at_load[3],
-    msg_lines_at_load[4], msg_lines_at_load[5], msg_lines_at_load[6], msg_lines_at_load[7],
-};
+msg_state msg;
 
-const win_desc msg_window = {0, 6, 13, 54, 11, 0x70, 0x70, msg_lines};
+const win_desc msg_window = {0, 6, 13, 54, 11, 0x70, 0x70, msg.lines};
 
-void win_reset() {
-  for (int i = 0; i < 8; ++i) msg_lines[i] = msg_lines_at_load[i];
-}
+void win_reset() { msg = {}; }
 
 void win_draw(const win_desc& window) {
   vid_fill(window.col, window.row, window.width, window.height,
@@ -117,12 +101,12 @@ int msg_box_cancel(const char* text) {
 }
 
 void scr_clear_header() {
-  vid_fill(0, 0, 80, 25, attr_screen);
-  vid_fill(0, 0, 80, 1, attr_header);
+  vid_fill(0, 0, 80, 25, vid.attr_screen);
+  vid_fill(0, 0, 80, 1, vid.attr_header);
 }
 
 void msg_bar(const char* text) {
-  uint8_t bar = colour_screen ? 0x17 : 0x07;
+  uint8_t bar = vid.colour_screen ? 0x17 : 0x07;
   vid_hline(0, 22, ch_lower_half, bar, 80);
   vid_hline(0, 24, ch_upper_half, bar, 80);
   vid_fill(0, 23, 80, 1, 0x70);

@@ -29,9 +29,23 @@ struct win_desc {
   const win_line* lines;
 };
 
-// The message window of both message boxes (rows 6-16, columns 13-66). Its lines are program
-// state: the message line keeps pointing at the last message shown.
-extern win_line msg_lines[8];
+// The message boxes' state: one instance, msg, set back by win_reset.
+struct msg_state {
+  // The lines of the message window, as at program load. They are program state: the message
+  // line keeps pointing at the last message shown.
+  win_line lines[8] = {
+      {1, 4, "Warning !!! ", 0x7C, 0x7C},
+      {2, 4, "-", 0x7F, 0x7F},
+      {4, 4, " ", 0x70, 0x70},
+      {5, 4, " ", 0x70, 0x70},
+      {6, 4, " ", 0x70, 0x70},
+      {8, 4, "-", 0x7F, 0x7F},
+      {9, 4, "Hit any key to continue ", 0x7C, 0x7C},
+      {0, 0, "", 0, 0},
+  };
+};
+extern msg_state msg;
+// The message window of both message boxes (rows 6-16, columns 13-66), drawn with msg.lines.
 extern const win_desc msg_window;
 
 // Draws the window: the filled rectangle, its shadow (colour) or frame (monochrome), and its
@@ -46,10 +60,10 @@ int msg_box(const char* text);
 // As msg_box with the line "ESC to cancel"; Esc is stored and returned as -1.
 int msg_box_cancel(const char* text);
 
-// Clears the screen in attr_screen and draws the header bar on row 0: the title at column 2,
-// label at column 16 and info at info_col (1-based), the info in attr_header_info.
+// Clears the screen in vid.attr_screen and draws the header bar on row 0: the title at column 2,
+// label at column 16 and info at info_col (1-based), the info in vid.attr_header_info.
 void scr_header(const char* title, const char* label, const char* info, int info_col);
-// Clears the screen in attr_screen and draws an empty header bar.
+// Clears the screen in vid.attr_screen and draws an empty header bar.
 void scr_clear_header();
 // Draws the message bar (rows 22 to 24) with text on row 23 from column 1 and leaves the
 // normal cursor right after the text.

@@ -367,7 +367,7 @@ TEST_F(WindowsTest, AttributeMapping) {
       {2, 0x71, 0x07}, {2, 0x17, 0x07}, {2, 0x70, 0x70}, {2, 0x19, 0x0F},
   };
   for (const Case& c : cases) {
-    adapter_kind = c.kind;
+    vid.adapter_kind = c.kind;
     EXPECT_EQ(wn_map_attr(c.in), c.out) << int(c.kind) << " " << std::hex << int(c.in);
   }
 }
@@ -382,7 +382,7 @@ TEST_F(MonochromeTest, WhiteOnBlueShowsWhiteOnBlackAndBlackOnWhiteStaysReverse) 
     wn_window* w = wn_open(0, 0, 0, 10, 3, 0x70, 0x17);
     wn_putsa(w, 0, 0, "OK", 0x17);
   });
-  EXPECT_EQ(adapter_kind, 7);
+  EXPECT_EQ(vid.adapter_kind, 7);
   EXPECT_EQ(attr_at(0, 0), 0x07);  // border
   EXPECT_EQ(attr_at(2, 2), 0x70);  // interior
   EXPECT_EQ(attr_at(1, 1), 0x07);  // the button
@@ -399,14 +399,14 @@ TEST_F(WindowsTest, RetraceChoiceByAdapter) {
   for (const Case& c : cases) {
     m.power_on(settings_with(c.adapter));
     wn_retrace(c.flag);
-    EXPECT_EQ(adapter_kind, c.kind) << int(c.adapter) << " " << c.flag;
-    EXPECT_EQ(vid_retrace_mode, c.mode) << int(c.adapter) << " " << c.flag;
+    EXPECT_EQ(vid.adapter_kind, c.kind) << int(c.adapter) << " " << c.flag;
+    EXPECT_EQ(vid.retrace_mode, c.mode) << int(c.adapter) << " " << c.flag;
   }
   // An EGA stays an EGA after it was switched to synchronised copies.
   m.power_on(settings_with(0));
   wn_retrace(1);
   wn_retrace(0);
-  EXPECT_EQ(adapter_kind, 1);
+  EXPECT_EQ(vid.adapter_kind, 1);
 }
 
 class CgaTest : public WindowsTest {

@@ -101,14 +101,14 @@ TEST_F(Keyboard, HelpCommandLineIsNameBlankTopic) {
   EXPECT_EQ(m.backend.exec_log[0].size(), 1u);  // a single blank: no words
   EXPECT_NE(m.backend.exec_log[0][0].find("HELP.EXE"), std::string::npos);
 
-  std::strcpy(help_name, "SETUP");
-  std::strcpy(help_topic, "SETSYS");
+  std::strcpy(kbd.help_name, "SETUP");
+  std::strcpy(kbd.help_topic, "SETSYS");
   m.run([] { help_run(); });
   ASSERT_EQ(m.backend.exec_log.size(), 2u);
   EXPECT_EQ(m.backend.exec_log[1], (std::vector<std::string>{m.backend.exec_log[1][0], "SETUP", "SETSYS"}));
 
   // A context that lost its NUL is held to its 63 characters.
-  std::memset(help_name, 'N', sizeof help_name);
+  std::memset(kbd.help_name, 'N', sizeof kbd.help_name);
   m.run([] { help_run(); });
   ASSERT_EQ(m.backend.exec_log.size(), 3u);
   EXPECT_EQ(m.backend.exec_log[2][1], std::string(63, 'N'));

@@ -131,7 +131,7 @@ TEST_F(Console, TerminalFormClearsTheIbmScreenThroughTheBios) {
 
 TEST_F(Console, WindowFormClearsInTheScreenAttribute) {
   con_use_clear_form(ClearForm::window);
-  attr_screen = 0x1F;
+  vid.attr_screen = 0x1F;
   kind('A');
   scribble();
   EXPECT_EQ(sent([] { con_clear(); }), esc_seq("[1;1H"));
@@ -175,7 +175,7 @@ TEST_F(Console, TerminalFormClearsToEndOfLineByKind) {
 
 TEST_F(Console, WindowFormClearsToEndOfLineButTheLastColumn) {
   con_use_clear_form(ClearForm::window);
-  attr_screen = 0x1F;
+  vid.attr_screen = 0x1F;
   kind('I');
   scribble();
   sent([] { con_clreol(1, 23); });

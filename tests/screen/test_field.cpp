@@ -157,7 +157,7 @@ TEST_F(Field, InsertToggleSetsTheCursorShape) {
     uint8_t insert_start, insert_end, overwrite_start, overwrite_end;
   } cases[] = {{1, 0x80, 7, 0x86, 7}, {0, 0x80, 12, 0x8B, 12}};
   for (const Case& c : cases) {
-    colour_screen = c.colour;
+    vid.colour_screen = c.colour;
     m.press(key::ins);
     m.press(key::esc);
     std::vector<char> buf(6, '\0');

@@ -16,12 +16,12 @@ const win_line form_lines[] = {
 };
 const win_desc form_window = {0, 7, 16, 46, 11, 0x70, 0x70, form_lines};
 
-// The three-button choice form, its buttons pointing at choice_flags 0 to 2.
+// The three-button choice form, its buttons pointing at forms.choice_flags 0 to 2.
 struct ButtonForm {
   form_field fields[3] = {
-      {23, 14, 0, 0x1F, "Printer ", field_button, 9, 0, 0x1F, &choice_flags[0]},
-      {35, 14, 0, 0x1F, "Screen  ", field_button, 9, 0, 0x1F, &choice_flags[1]},
-      {47, 14, 0, 0x1F, "Disk File ", field_button, 9, 0, 0x1F, &choice_flags[2]},
+      {23, 14, 0, 0x1F, "Printer ", field_button, 9, 0, 0x1F, &forms.choice_flags[0]},
+      {35, 14, 0, 0x1F, "Screen  ", field_button, 9, 0, 0x1F, &forms.choice_flags[1]},
+      {47, 14, 0, 0x1F, "Disk File ", field_button, 9, 0, 0x1F, &forms.choice_flags[2]},
   };
   form_desc form = {0, 3, 11, 19, 38, 3, fields};
 };
@@ -113,13 +113,13 @@ TEST_F(FormsTest, ChoiceFormKeys) {
 TEST_F(FormsTest, SpaceBarFlagDecidesTheNextStartField) {
   ButtonForm f;
   EXPECT_EQ(dialog(f.form, {pc::key::right, pc::key::right, 0x3920, pc::key::esc}), -1);
-  EXPECT_EQ(choice_flags[2], 1);
-  EXPECT_EQ(choice_flags[0], 0);
+  EXPECT_EQ(forms.choice_flags[2], 1);
+  EXPECT_EQ(forms.choice_flags[0], 0);
   EXPECT_EQ(dialog(f.form, {pc::key::enter}), 2);  // starts on the flagged button
-  choice_flags[1] = 1;
+  forms.choice_flags[1] = 1;
   EXPECT_EQ(dialog(f.form, {pc::key::enter}), 1);  // the first flag set wins
   EXPECT_EQ(dialog(f.form, {pc::key::right, 0x3920, 0x3920, pc::key::esc}), -1);
-  EXPECT_EQ(choice_flags[2], 1);  // toggled twice
+  EXPECT_EQ(forms.choice_flags[2], 1);  // toggled twice
 }
 
 TEST_F(FormsTest, InputFieldLooks) {
@@ -202,7 +202,7 @@ TEST_F(FormsTest, TabInAnInputFieldRingsAndStays) {
 }
 
 TEST_F(FormsTest, InputFormStartsOnItsFirstFieldWhateverTheFlags) {
-  choice_flags[1] = 1;
+  forms.choice_flags[1] = 1;
   InputForm f;
   EXPECT_EQ(dialog(f.form, typed("a\r\r")), 1);
   EXPECT_EQ(std::string(f.first), "a");
@@ -225,7 +225,7 @@ TEST_F(FormsTest, LongValuesStayInTheirBuffers) {
   form_field fields[] = {
       {2, 3, 6, 0x1F, "Cut:  ", field_text, 4, 0, 0x4F, short_value},
       {2, 5, 6, 0x1F, "Wide: ", field_text, 200, 0, 0x4F, wide_value},
-      {2, 20, 0, 0x1F, long_label.c_str(), field_button, 70, 0, 0x4F, &choice_flags[5]},
+      {2, 20, 0, 0x1F, long_label.c_str(), field_button, 70, 0, 0x4F, &forms.choice_flags[5]},
   };
   form_desc form = {0, 3, 1, 0, 78, 22, fields};
   dialog(form, {}, 3);

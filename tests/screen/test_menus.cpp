@@ -30,7 +30,7 @@ class MenusTest : public ScreenTest {
   }
   int highlighted_row() const {
     for (int r = 11; r <= 14; ++r) {
-      if (attr_at(r, 29) == attr_screen) return r - 11;
+      if (attr_at(r, 29) == vid.attr_screen) return r - 11;
     }
     return -1;
   }
@@ -125,12 +125,12 @@ TEST_F(MenusTest, ChoicesArePaddedOrCutToTheWidth) {
   static const list_desc list = {0, 2, 2, 10, 2, 0x70, 0x70, choices};
   run([] { list_select(list); });
   EXPECT_EQ(text(3, 4, 2, 13), (std::vector<std::string>{"| A choice |", "| ok       |"}));
-  for (int c = 3; c <= 12; ++c) EXPECT_EQ(attr_at(3, c), attr_screen) << c;
+  for (int c = 3; c <= 12; ++c) EXPECT_EQ(attr_at(3, c), vid.attr_screen) << c;
   EXPECT_EQ(attr_at(3, 13), 0x70);
   // A list wider than the format pads the highlight to its full width all the same.
   static const list_desc wide = {0, 2, 2, 60, 2, 0x70, 0x70, choices};
   run([] { list_select(wide); });
-  for (int c = 3; c <= 62; ++c) EXPECT_EQ(attr_at(3, c), attr_screen) << c;
+  for (int c = 3; c <= 62; ++c) EXPECT_EQ(attr_at(3, c), vid.attr_screen) << c;
 }
 
 TEST_F(MenusTest, MenuWithoutMemoryStillRuns) {

@@ -108,7 +108,7 @@ TEST_F(ScreenSaveTest, SynchronisedCopyInBothRetraceModes) {
   ASSERT_EQ(pc::dos_alloc(16, seg), 0);
   for (uint8_t mode : {1, 8}) {
     SCOPED_TRACE(int(mode));
-    vid_retrace_mode = mode;
+    vid.retrace_mode = mode;
     uint8_t* dst = pc::mem(seg, 0);
     std::memset(dst, 0xEE, 64);
     const uint8_t src[] = "abcdefghi";
@@ -130,11 +130,11 @@ TEST_F(ScreenSaveTest, SynchronisedCopyInBothRetraceModes) {
 
 TEST_F(ScreenSaveTest, RetraceModeIsPutBack) {
   boot(cga);
-  vid_retrace_mode = 8;
+  vid.retrace_mode = 8;
   ASSERT_EQ(scr_save(0), 1);
-  EXPECT_EQ(vid_retrace_mode, 8);
+  EXPECT_EQ(vid.retrace_mode, 8);
   ASSERT_EQ(scr_restore(0), 1);
-  EXPECT_EQ(vid_retrace_mode, 8);
+  EXPECT_EQ(vid.retrace_mode, 8);
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ TEST_F(VideoTest, AdapterDetectionByKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.adapter));
     boot(c.adapter, 0, false);
-    EXPECT_EQ(video_segment, 0);
+    EXPECT_EQ(vid.video_segment, 0);
     EXPECT_EQ(vid_segment(), c.segment);
-    EXPECT_EQ(video_segment, c.segment);
-    EXPECT_EQ(adapter_kind, c.kind);
+    EXPECT_EQ(vid.video_segment, c.segment);
+    EXPECT_EQ(vid.adapter_kind, c.kind);
   }
 }
 
@@ -38,11 +38,11 @@ TEST_F(VideoTest, SchemeFromAdapterAndMonitorType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.adapter) << " " << c.monitor);
     boot(c.adapter, c.monitor, true);
-    EXPECT_EQ(direct_video, 1);
-    EXPECT_EQ(colour_screen, c.colour ? 1 : 0);
-    EXPECT_EQ(attr_screen, c.colour ? 0x1F : 0x07);
-    EXPECT_EQ(attr_header, c.colour ? 0x2F : 0x78);
-    EXPECT_EQ(attr_header_info, c.colour ? 0x20 : 0x78);
+    EXPECT_EQ(vid.direct_video, 1);
+    EXPECT_EQ(vid.colour_screen, c.colour ? 1 : 0);
+    EXPECT_EQ(vid.attr_screen, c.colour ? 0x1F : 0x07);
+    EXPECT_EQ(vid.attr_header, c.colour ? 0x2F : 0x78);
+    EXPECT_EQ(vid.attr_header_info, c.colour ? 0x20 : 0x78);
   }
 }
 
@@ -100,10 +100,10 @@ TEST_F(VideoTest, CursorShapes) {
   vid_cursor_on();
   EXPECT_EQ(vid_getcursor(0, row, col), 0x0607);
   // The state mode decides, not the adapter: mode 7 has its own shape, mode 5 keeps the shape.
-  vid_state.mode = 7;
+  vid.mode = 7;
   vid_cursor_on();
   EXPECT_EQ(vid_getcursor(0, row, col), 0x0C0D);
-  vid_state.mode = 5;
+  vid.mode = 5;
   vid_cursor_off();
   vid_cursor_on();
   EXPECT_EQ(vid_getcursor(0, row, col), 0x0C0D);

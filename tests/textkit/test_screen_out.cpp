@@ -23,8 +23,8 @@ struct screen_end {
 screen_end after(const std::string& text, bool through_stream, bool header) {
   machine m;
   vid_setup();
-  vid_fill(0, 0, 80, 25, attr_screen);
-  if (header) vid_fill(0, 0, 80, 1, attr_header);
+  vid_fill(0, 0, 80, 25, vid.attr_screen);
+  if (header) vid_fill(0, 0, 80, 1, vid.attr_header);
   pc::bios_set_cursor(0, 3, 7);
   if (through_stream) {
     static screen_out out;

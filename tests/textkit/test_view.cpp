@@ -41,7 +41,7 @@ TEST(View, ScreenLayout) {
   EXPECT_EQ(m.row_text(3), "x");
   EXPECT_EQ(m.row_text(23), " End of File. Hit any key to continue");
   EXPECT_EQ(m.cell(1, 0) >> 8, 0x78);
-  EXPECT_EQ(m.cell(0, 15) >> 8, 0x20);  // the name in attr_header_info
+  EXPECT_EQ(m.cell(0, 15) >> 8, 0x20);  // the name in vid.attr_header_info
 }
 
 // 3000 characters: a full page, the pause, then the other 1480 and the end.

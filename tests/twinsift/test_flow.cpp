@@ -62,7 +62,7 @@ TEST(Flow, MainMenuDrawnAsDescribed) {
 }
 
 // The main menu's attributes in both schemes: window lines in their own attribute (0x78 on
-// monochrome), the highlighted choice in attr_screen.
+// monochrome), the highlighted choice in vid.attr_screen.
 TEST(Flow, MainMenuInColourAndMonochrome) {
   struct { pc::Adapter adapter; uint8_t title, prompt, highlight, other; } cases[] = {
       {pc::Adapter::ega, 0x70, 0x7C, 0x1F, 0x70},
