@@ -1,6 +1,6 @@
 // The small prompts beside the field editor: the y/n question on the message bar, "Hit any key
 // to continue ", setup's option prompt, the report of a failed transfer and the last message
-// before a fatal end.
+// before a fatal end; and the hand-over of the report and the page-end pause to the I/O layer.
 #pragma once
 #include "lib/dialogue/dialogue_layer.h"
 
