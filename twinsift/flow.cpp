@@ -163,6 +163,7 @@ void twinsift_pass() {
   ts.pass.in_group = false;
   ts.listing.screen_lines = 0;
   ts.batch = {};  // deletions go on again
+  ts.listing.before_page_wait = dup_flush;
   if (ts.options.dup_field == dup_zip_key)
     dup_key_pass();
   else

@@ -19,7 +19,6 @@
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
-#include "twinsift/deleting.h"
 #include "twinsift/journal.h"
 #include "twinsift/state.h"
 
@@ -184,7 +183,7 @@ void list_count_line() {
   list_state& list = ts.listing;
   if (++list.screen_lines <= 19) return;
   if (!list.printer && !list.disk) {
-    dup_flush();  // what the screen showed deleted is deleted while the program waits
+    if (list.before_page_wait) list.before_page_wait();
     con_locate(1, 24);
     ask_any_key();
   }
@@ -195,7 +194,6 @@ void list_count_line() {
 
 void list_close(list_pass pass) {
   list_state& list = ts.listing;
-  dup_flush();
   if (pass == pass_field && ts.options.auto_delete && ts.pass.not_deleted > 0) {
     char text[48];
     snprintf(text, sizeof text, "%u near duplicates not deleted. ", ts.pass.not_deleted);

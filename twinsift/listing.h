@@ -18,6 +18,9 @@ struct list_state {
   bool disk_failed = false;     // the first failed write has been reported
   int64_t disk_length = 0;      // bytes written to DUPELIST.TXT
   int64_t last_select_at = -1;  // where the last entry's Selection Code lies in it, -1: none
+  // Run before the listing waits for a key at a full screen: the pass writes what it has
+  // deleted, so that what the screen shows deleted is deleted while the program waits.
+  void (*before_page_wait)() = nullptr;
 };
 
 // Creates (or empties) DUPELIST.TXT in the current directory, held for this program alone
@@ -57,7 +60,7 @@ int64_t list_last_select_at();
 // "####" of its entry at the given place of DUPELIST.TXT: for a deletion that did not happen.
 void list_unmark(int64_t at, const char* select);
 
-// The closing steps: the count of near duplicates kept (field pass with Auto Delete), the
-// page end, and closing the mail file, the undo journal and DUPELIST.TXT (a failed close is
-// reported with "Disk write error. ").
+// The closing steps, once the pass has written its deletions: the count of near duplicates
+// kept (field pass with Auto Delete), the page end, and closing the mail file, the undo
+// journal and DUPELIST.TXT (a failed close is reported with "Disk write error. ").
 void list_close(list_pass pass);

@@ -255,6 +255,7 @@ void dup_field_pass() {
   }
   pass.matched = false;
   if (pass.in_group) dup_pair(pass, options, cur);
+  dup_flush();
   list_close(pass_field);
 }
 
@@ -337,5 +338,6 @@ void dup_key_pass() {
   show_progress(static_cast<uint16_t>(mail_ctx.next_entry - 1), "  ");
   pass.matched = false;
   if (pass.in_group) dup_key_pair(pass, auto_delete, prev, cur);
+  dup_flush();
   list_close(pass_key);
 }
