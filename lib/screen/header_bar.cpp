@@ -1,6 +1,12 @@
-// The header bar: the program title and, right of it, a label and an information line.
+// The header bar: the program title and, right of it, a label and an information line; and
+// the cleared screen under an empty bar that a program starts from.
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
+
+void scr_clear_header() {
+  vid_fill(0, 0, 80, 25, vid.attr_screen);
+  vid_fill(0, 0, 80, 1, vid.attr_header);
+}
 
 void scr_header(const char* title, const char* label, const char* info, int info_col) {
   scr_clear_header();

@@ -1,5 +1,5 @@
 // Window drawing from a description, the two message boxes over the shared message window,
-// the empty header bar and the message bar.
+// and the message bar.
 #include "lib/screen/windows.h"
 
 #include <algorithm>
@@ -98,11 +98,6 @@ int msg_box_cancel(const char* text) {
     return -1;
   }
   return key;
-}
-
-void scr_clear_header() {
-  vid_fill(0, 0, 80, 25, vid.attr_screen);
-  vid_fill(0, 0, 80, 1, vid.attr_header);
 }
 
 void msg_bar(const char* text) {
