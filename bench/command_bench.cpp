@@ -82,8 +82,8 @@ long long size_of(const std::string& path) {
 
 // One run of each command, untimed, with every screen logged (fileutil puts its own screen
 // back when a chore ends): the listing's totals and the copy's count must be on a screen.
-bool shows_what_it_did(const Start& dir, const Start& copy, const std::string& folder, const std::string& screen,
-                       const std::string& target) {
+bool shows_what_it_did(const Start& dir, const Start& copy, const std::string& folder,
+                       const std::string& screen, const std::string& target) {
   std::string log = folder + "/SCREENS.LOG";
   setenv("TESSALY_SCREENLOG", log.c_str(), 1);
   bench::run_measured(dir.argv, folder, dir.keys, screen);
@@ -92,15 +92,21 @@ bool shows_what_it_did(const Start& dir, const Start& copy, const std::string& f
   bool copied = (read_all(log) + read_all(screen)).find("1 File(s) copied") != std::string::npos;
   unsetenv("TESSALY_SCREENLOG");
   unlink(target.c_str());
-  if (!listed || !copied) fprintf(stderr, "command_bench: the %s did not show its result; screens:\n%s\n", listed ? "copy" : "listing", read_all(log).c_str());
+  if (!listed || !copied)
+    fprintf(stderr, "command_bench: the %s did not show its result; screens:\n%s\n",
+            listed ? "copy" : "listing", read_all(log).c_str());
   return listed && copied;
 }
 
-void report(const char* what, const char* peer, const Best& ours, const Best& theirs, double target) {
+void report(const char* what, const char* peer, const Best& ours, const Best& theirs,
+            double target) {
   double ratio = ours.seconds / theirs.seconds;
-  printf("%-28s %9.4f s %6.1f MB | %-22s %9.4f s %6.1f MB | ratio %.2f (target <= %.1f)%s\n", what, ours.seconds,
-         ours.rss_kb / 1024.0, peer, theirs.seconds, theirs.rss_kb / 1024.0, ratio, target,
-         !ours.ok || !theirs.ok ? "  RUN FAILED" : ratio > target ? "  OVER TARGET" : "");
+  printf("%-28s %9.4f s %6.1f MB | %-22s %9.4f s %6.1f MB | ratio %.2f (target <= %.1f)%s\n", what,
+         ours.seconds, ours.rss_kb / 1024.0, peer, theirs.seconds, theirs.rss_kb / 1024.0, ratio,
+         target,
+         !ours.ok || !theirs.ok ? "  RUN FAILED"
+         : ratio > target       ? "  OVER TARGET"
+                                : "");
 }
 
 }  // namespace
@@ -122,7 +128,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "command_bench: cannot make the files in %s\n", folder.c_str());
     return 1;
   }
-  std::string screen = folder + "/SCREEN.TXT", listing = folder + "/LS.TXT", copy = folder + "/out/one.dat";
+  std::string screen = folder + "/SCREEN.TXT", listing = folder + "/LS.TXT",
+              copy = folder + "/out/one.dat";
   Start d = start_of(program, true), c = start_of(program, false);
   if (!shows_what_it_did(d, c, folder, screen, copy)) return 1;
   Best dir, ls, copy_ours, cp;
@@ -134,7 +141,8 @@ int main(int argc, char** argv) {
     r = bench::run_measured(c.argv, folder, c.keys, screen);
     take(copy_ours, r, r.status == 0 && size_of(copy) == one_gb, read_all(screen));
     unlink(copy.c_str());
-    r = bench::run_measured({"/usr/bin/cp", "--reflink=never", "one.dat", "out/one.dat"}, folder, "", listing);
+    r = bench::run_measured({"/usr/bin/cp", "--reflink=never", "one.dat", "out/one.dat"}, folder,
+                            "", listing);
     take(cp, r, r.status == 0 && size_of(copy) == one_gb, "");
     unlink(copy.c_str());
   }
@@ -143,6 +151,7 @@ int main(int argc, char** argv) {
   report("COPY, 1 GB", "cp --reflink=never", copy_ours, cp, 1.2);
   std::error_code gone;
   std::filesystem::remove_all(folder, gone);
-  if (gone) fprintf(stderr, "command_bench: %s left behind: %s\n", folder.c_str(), gone.message().c_str());
+  if (gone)
+    fprintf(stderr, "command_bench: %s left behind: %s\n", folder.c_str(), gone.message().c_str());
   return dir.ok && ls.ok && copy_ours.ok && cp.ok ? 0 : 1;
 }

@@ -6,15 +6,15 @@
 #include <vector>
 
 struct ListgenTown {
-    const char *city;
-    const char *state;
-    const char *zip;  // the first ZIP of the town; nearby ones differ in the last two digits
+  const char* city;
+  const char* state;
+  const char* zip;  // the first ZIP of the town; nearby ones differ in the last two digits
 };
 
-const std::vector<std::string> &listgen_surnames();
-const std::vector<std::string> &listgen_male_names();
-const std::vector<std::string> &listgen_female_names();
-const std::vector<std::string> &listgen_street_names();
-const std::vector<std::string> &listgen_street_types();  // "Street", "St", "Avenue", ...
-const std::vector<std::string> &listgen_second_lines();  // "Apt", "Suite", "Unit", "PO Box"
-const std::vector<ListgenTown> &listgen_towns();
+const std::vector<std::string>& listgen_surnames();
+const std::vector<std::string>& listgen_male_names();
+const std::vector<std::string>& listgen_female_names();
+const std::vector<std::string>& listgen_street_names();
+const std::vector<std::string>& listgen_street_types();  // "Street", "St", "Avenue", ...
+const std::vector<std::string>& listgen_second_lines();  // "Apt", "Suite", "Unit", "PO Box"
+const std::vector<ListgenTown>& listgen_towns();

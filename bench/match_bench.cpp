@@ -42,7 +42,8 @@ std::string read(const std::string& path) {
 // A folder with the list, its four key files and a profile without page format.
 bool make_folder(const std::string& folder, const listgen::List& list) {
   mkdir(folder.c_str(), 0755);
-  if (!mailbuild::write_file(folder + "/LIST.DAT", mailbuild::mail_file_image(list.entries))) return false;
+  if (!mailbuild::write_file(folder + "/LIST.DAT", mailbuild::mail_file_image(list.entries)))
+    return false;
   const char* keys[][2] = {{"LIST.KYL", "last"},
                            {"LIST.KYC", "company"},
                            {"LIST.KYA", "address"},
@@ -56,7 +57,8 @@ bool make_folder(const std::string& folder, const listgen::List& list) {
 // Every pair within each group.
 void add_group(const std::vector<int>& group, Pairs& out) {
   for (size_t i = 0; i < group.size(); ++i)
-    for (size_t j = i + 1; j < group.size(); ++j) out.insert({std::min(group[i], group[j]), std::max(group[i], group[j])});
+    for (size_t j = i + 1; j < group.size(); ++j)
+      out.insert({std::min(group[i], group[j]), std::max(group[i], group[j])});
 }
 
 // The groups of twinsift's printer listing: four-line entries, each followed by a blank
@@ -78,7 +80,8 @@ Pairs printed_pairs(const std::string& printout) {
         add_group(group, out);
         group.clear();
       }
-      if (blank_run >= 1 && line[0] >= '0' && line[0] <= '9') group.push_back(std::atoi(line.c_str()));
+      if (blank_run >= 1 && line[0] >= '0' && line[0] <= '9')
+        group.push_back(std::atoi(line.c_str()));
       blank_run = 0;
     }
     at = end + 1;
@@ -89,7 +92,8 @@ Pairs printed_pairs(const std::string& printout) {
 
 // The first entry of a printout follows its title rule, not a blank line: a blank line is
 // put before the whole printout so that it counts like the others.
-Pairs twinsift_pairs(const std::string& folder, const std::string& selection, const std::string& keys) {
+Pairs twinsift_pairs(const std::string& folder, const std::string& selection,
+                     const std::string& keys) {
   run_tool({"select", selection, "--dir", folder}, folder);
   unlink((folder + "/PRN.TXT").c_str());
   bench::run_measured({twinsift()}, folder, keys, folder + "/screen.txt");
@@ -98,7 +102,8 @@ Pairs twinsift_pairs(const std::string& folder, const std::string& selection, co
 
 Pairs match_pairs(const std::string& folder) {
   unlink((folder + "/pairs.csv").c_str());
-  bench::run_measured({mailtool(), "match", "LIST.DAT", "--pairs", "pairs.csv"}, folder, "", folder + "/match.out");
+  bench::run_measured({mailtool(), "match", "LIST.DAT", "--pairs", "pairs.csv"}, folder, "",
+                      folder + "/match.out");
   Pairs out;
   std::string csv = read(folder + "/pairs.csv");
   size_t at = csv.find('\n');
@@ -132,12 +137,14 @@ int people_lost(const std::string& folder, const listgen::List& list) {
   std::string copy = folder + "/MARK.DAT";
   mailbuild::write_file(copy, image);
   unlink((folder + "/MARK.UND").c_str());
-  bench::run_measured({mailtool(), "match", "MARK.DAT", "--mark"}, folder, "", folder + "/mark.out");
+  bench::run_measured({mailtool(), "match", "MARK.DAT", "--mark"}, folder, "",
+                      folder + "/mark.out");
   std::string marked = read(copy);
   std::set<int> kept;
   for (size_t n = 1; n <= list.entries.size() && (n + 1) * 256 <= marked.size(); ++n)
     if (marked[n * 256 + 237] != '#') kept.insert(list.person[n - 1]);
-  return static_cast<int>(*std::max_element(list.person.begin(), list.person.end()) + 1 - kept.size());
+  return static_cast<int>(*std::max_element(list.person.begin(), list.person.end()) + 1 -
+                          kept.size());
 }
 
 struct Pass {
@@ -147,11 +154,16 @@ struct Pass {
 };
 // Key letter, level (Enter, Down Enter, Down Down Enter), List, Printer, and a key at "Done.".
 const Pass passes[] = {
-    {"Last name 1", "LIST.KYL", "L\r\r\r "},           {"Last name 2", "LIST.KYL", "L\x1b[B\r\r\r "},
-    {"Last name 3", "LIST.KYL", "L\x1b[B\x1b[B\r\r\r "}, {"Company 1", "LIST.KYC", "C\r\r\r "},
-    {"Company 2", "LIST.KYC", "C\x1b[B\r\r\r "},         {"Company 3", "LIST.KYC", "C\x1b[B\x1b[B\r\r\r "},
-    {"Address 1", "LIST.KYA", "A\r\r\r "},             {"Address 2", "LIST.KYA", "A\x1b[B\r\r\r "},
-    {"Address 3", "LIST.KYA", "A\x1b[B\x1b[B\r\r\r "},   {"Zip key", "LIST.KYZ", "Z\r\r "},
+    {"Last name 1", "LIST.KYL", "L\r\r\r "},
+    {"Last name 2", "LIST.KYL", "L\x1b[B\r\r\r "},
+    {"Last name 3", "LIST.KYL", "L\x1b[B\x1b[B\r\r\r "},
+    {"Company 1", "LIST.KYC", "C\r\r\r "},
+    {"Company 2", "LIST.KYC", "C\x1b[B\r\r\r "},
+    {"Company 3", "LIST.KYC", "C\x1b[B\x1b[B\r\r\r "},
+    {"Address 1", "LIST.KYA", "A\r\r\r "},
+    {"Address 2", "LIST.KYA", "A\x1b[B\r\r\r "},
+    {"Address 3", "LIST.KYA", "A\x1b[B\x1b[B\r\r\r "},
+    {"Zip key", "LIST.KYZ", "Z\r\r "},
     {"Zip key, sound", "SOUND.KYZ", "Z\r\r "},
 };
 
@@ -172,7 +184,8 @@ Added sound_adds(std::map<std::string, Pairs>& found, const listgen::List& list)
 void quality(const std::string& root, int seeds) {
   std::map<std::string, std::vector<Score>> by_pass;
   std::vector<Added> added;
-  std::printf("%-14s %6s %10s %8s %8s %s\n", "list", "pairs", "precision", "recall", "F1", "people left without a record");
+  std::printf("%-14s %6s %10s %8s %8s %s\n", "list", "pairs", "precision", "recall", "F1",
+              "people left without a record");
   for (int seed = 1; seed <= seeds; ++seed) {
     listgen::Options o;
     o.seed = static_cast<uint32_t>(seed);
@@ -184,8 +197,9 @@ void quality(const std::string& root, int seeds) {
     }
     Score m = score(match_pairs(folder), list);
     by_pass["match"].push_back(m);
-    std::printf("match seed %-3d %6ld %9.2f%% %7.2f%% %7.2f%% %d\n", seed, listgen::true_pairs(list), 100 * m.precision,
-                100 * m.recall, 100 * m.f1, people_lost(folder, list));
+    std::printf("match seed %-3d %6ld %9.2f%% %7.2f%% %7.2f%% %d\n", seed,
+                listgen::true_pairs(list), 100 * m.precision, 100 * m.recall, 100 * m.f1,
+                people_lost(folder, list));
     std::map<std::string, Pairs> found;
     for (const Pass& p : passes) {
       found[p.name] = twinsift_pairs(folder, p.selection, p.keys);
@@ -193,7 +207,8 @@ void quality(const std::string& root, int seeds) {
     }
     added.push_back(sound_adds(found, list));
   }
-  std::printf("\nmean over %d seeds\n%-14s %10s %8s %8s\n", seeds, "finder", "precision", "recall", "F1");
+  std::printf("\nmean over %d seeds\n%-14s %10s %8s %8s\n", seeds, "finder", "precision", "recall",
+              "F1");
   std::vector<std::string> names = {"match"};
   for (const Pass& p : passes) names.push_back(p.name);
   for (const std::string& n : names) {
@@ -203,9 +218,11 @@ void quality(const std::string& root, int seeds) {
       mean.recall += s.recall / seeds;
       mean.f1 += s.f1 / seeds;
     }
-    std::printf("%-14s %9.2f%% %7.2f%% %7.2f%%\n", n.c_str(), 100 * mean.precision, 100 * mean.recall, 100 * mean.f1);
+    std::printf("%-14s %9.2f%% %7.2f%% %7.2f%%\n", n.c_str(), 100 * mean.precision,
+                100 * mean.recall, 100 * mean.f1);
   }
-  std::printf("\nthe zip key of sound beside Address 2 and the Zip key, pairs added (right, wrong):");
+  std::printf(
+      "\nthe zip key of sound beside Address 2 and the Zip key, pairs added (right, wrong):");
   for (const Added& a : added) std::printf(" %ld, %ld;", a.right, a.wrong);
   std::printf("\n");
 }
@@ -237,11 +254,14 @@ void speed(const std::string& root, int runs) {
   bench::RunResult pass = best_of(runs, {twinsift()}, folder, "L\r\r\x1b[C\x1b[C\r  ");
   bench::RunResult match = best_of(runs, {mailtool(), "match", "LIST.DAT"}, folder, "");
   std::printf("\nfull list of 65534 records, best of %d runs\n", runs);
-  std::printf("twinsift Last name level 1 List pass  %8.3f s  %8ld KB\n", pass.seconds, pass.max_rss_kb);
-  std::printf("mailtool match                        %8.3f s  %8ld KB  (%.1f x the pass; status %d)\n", match.seconds,
-              match.max_rss_kb, match.seconds / pass.seconds, match.status);
+  std::printf("twinsift Last name level 1 List pass  %8.3f s  %8ld KB\n", pass.seconds,
+              pass.max_rss_kb);
+  std::printf(
+      "mailtool match                        %8.3f s  %8ld KB  (%.1f x the pass; status %d)\n",
+      match.seconds, match.max_rss_kb, match.seconds / pass.seconds, match.status);
   std::printf("goal: within 8 x the pass (%s), peak memory < 64 MB (%s)\n",
-              match.seconds <= 8 * pass.seconds ? "met" : "missed", match.max_rss_kb < 64 * 1024 ? "met" : "missed");
+              match.seconds <= 8 * pass.seconds ? "met" : "missed",
+              match.max_rss_kb < 64 * 1024 ? "met" : "missed");
 }
 
 }  // namespace
@@ -261,13 +281,14 @@ int write_list(char** argv) {
   listgen::List list = listgen::generate(o);
   std::string image = mailbuild::mail_file_image(list.entries), csv, err;
   mailbuild::csv_from_mail(image, csv, err);
-  mailbuild::Files files = {{"LIST.DAT", image}, {"LIST.CSV", csv}, {"TRUTH.CSV", listgen::truth_csv(list)}};
+  mailbuild::Files files = {
+      {"LIST.DAT", image}, {"LIST.CSV", csv}, {"TRUTH.CSV", listgen::truth_csv(list)}};
   if (!mailbuild::write_folder(argv[5], files, false, err)) {
     std::fprintf(stderr, "match_bench: %s\n", err.c_str());
     return 1;
   }
-  std::printf("%s: %d records of %d people, %ld pairs of one person\n", argv[5], o.records, o.people,
-              listgen::true_pairs(list));
+  std::printf("%s: %d records of %d people, %ld pairs of one person\n", argv[5], o.records,
+              o.people, listgen::true_pairs(list));
   return 0;
 }
 
@@ -286,6 +307,7 @@ int main(int argc, char** argv) {
   quality(root, seeds);
   speed(root, runs);
   std::string cleanup = "rm -rf '" + root + "'";
-  if (std::system(cleanup.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", root.c_str());
+  if (std::system(cleanup.c_str()) != 0)
+    std::fprintf(stderr, "could not remove %s\n", root.c_str());
   return 0;
 }

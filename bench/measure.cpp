@@ -16,8 +16,8 @@
 namespace bench {
 namespace {
 
-RunResult spawn_and_wait(const std::vector<std::string>& argv, const std::string& folder, const std::string& in_path,
-                         const std::string& out_path) {
+RunResult spawn_and_wait(const std::vector<std::string>& argv, const std::string& folder,
+                         const std::string& in_path, const std::string& out_path) {
   auto start = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -53,13 +53,14 @@ std::string self_path() {
 
 bool measure_mode(int argc, char** argv) {
   if (argc < 6 || strcmp(argv[1], "--measure") != 0) return false;
-  RunResult r = spawn_and_wait(std::vector<std::string>(argv + 5, argv + argc), argv[2], argv[3], argv[4]);
+  RunResult r =
+      spawn_and_wait(std::vector<std::string>(argv + 5, argv + argc), argv[2], argv[3], argv[4]);
   printf("%.6f %ld %d\n", r.seconds, r.max_rss_kb, r.status);
   return true;
 }
 
-RunResult run_measured(const std::vector<std::string>& argv, const std::string& folder, const std::string& input,
-                       const std::string& out_path) {
+RunResult run_measured(const std::vector<std::string>& argv, const std::string& folder,
+                       const std::string& input, const std::string& out_path) {
   std::string in_path = folder + "/.input", result_path = folder + "/.result";
   std::ofstream(in_path, std::ios::binary) << input;
   std::vector<std::string> args = {self_path(), "--measure", folder, in_path, out_path};
@@ -69,7 +70,8 @@ RunResult run_measured(const std::vector<std::string>& argv, const std::string& 
   std::stringstream text;
   text << in.rdbuf();
   RunResult r;
-  if (sscanf(text.str().c_str(), "%lf %ld %d", &r.seconds, &r.max_rss_kb, &r.status) != 3) r.status = -1;
+  if (sscanf(text.str().c_str(), "%lf %ld %d", &r.seconds, &r.max_rss_kb, &r.status) != 3)
+    r.status = -1;
   unlink(in_path.c_str());
   unlink(result_path.c_str());
   return r;

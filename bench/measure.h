@@ -19,7 +19,7 @@ bool measure_mode(int argc, char** argv);
 // Runs argv (a path, not searched) in folder with input as its standard input and its
 // standard output to out_path. The peak memory a child reports includes the process it was
 // forked from, so the run goes through this program started afresh in --measure mode.
-RunResult run_measured(const std::vector<std::string>& argv, const std::string& folder, const std::string& input,
-                       const std::string& out_path);
+RunResult run_measured(const std::vector<std::string>& argv, const std::string& folder,
+                       const std::string& input, const std::string& out_path);
 
 }  // namespace bench

@@ -96,9 +96,10 @@ int main(int argc, char** argv) {
   list_files one = build_list(1), thousand = build_list(1000), big = build_list(full);
   bool ok = true;
 
-  printf("twinsift headless, Lastname Field, level 1, Auto Delete, Disk File; best of %d runs\n\n", runs);
-  printf("%-10s %10s %10s %10s %12s %10s %10s\n", "order", "1 rec s", "1000 s", "65534 s", "records/s",
-         "RSS 1000", "RSS 65534");
+  printf("twinsift headless, Lastname Field, level 1, Auto Delete, Disk File; best of %d runs\n\n",
+         runs);
+  printf("%-10s %10s %10s %10s %12s %10s %10s\n", "order", "1 rec s", "1000 s", "65534 s",
+         "records/s", "RSS 1000", "RSS 65534");
   double file_rate = 0, key_rate = 0;
   long worst_rss = 0;
   for (const char* order : {"file", "key"}) {
@@ -112,18 +113,22 @@ int main(int argc, char** argv) {
     double rate = pass > 0 ? (records - 1) / pass : 0;
     (strcmp(order, "file") == 0 ? file_rate : key_rate) = rate;
     worst_rss = std::max({worst_rss, mk.rss, mf.rss});
-    printf("%-10s %10.4f %10.4f %10.4f %12.0f %8ld KB %8ld KB   (%d deleted)\n", order, m1.best, mk.best,
-           mf.best, rate, mk.rss, mf.rss, mf.deleted);
+    printf("%-10s %10.4f %10.4f %10.4f %12.0f %8ld KB %8ld KB   (%d deleted)\n", order, m1.best,
+           mk.best, mf.best, rate, mk.rss, mf.rss, mf.deleted);
   }
 
   double cat_best = 1e9;
   mailbuild::write_file(folder + "/BIG.DAT", big.mail);
   for (int i = 0; i < runs; ++i)
-    cat_best = std::min(cat_best, bench::run_measured({"/bin/cat", "BIG.DAT"}, folder, "", folder + "/CAT.OUT").seconds);
+    cat_best = std::min(
+        cat_best,
+        bench::run_measured({"/bin/cat", "BIG.DAT"}, folder, "", folder + "/CAT.OUT").seconds);
   printf("\ncat BIG.DAT (%zu bytes): %.4f s\n", big.mail.size(), cat_best);
-  printf("goal: file order >= 5000000 records/s (%s), key order >= 1400000 (%s), peak memory < 16 MB (%s)\n",
-         file_rate >= 5e6 ? "met" : "missed", key_rate >= 1.4e6 ? "met" : "missed",
-         worst_rss < 16 * 1024 ? "met" : "missed");
+  printf(
+      "goal: file order >= 5000000 records/s (%s), key order >= 1400000 (%s), peak memory < 16 MB "
+      "(%s)\n",
+      file_rate >= 5e6 ? "met" : "missed", key_rate >= 1.4e6 ? "met" : "missed",
+      worst_rss < 16 * 1024 ? "met" : "missed");
 
   std::error_code gone;
   std::filesystem::remove_all(folder, gone);

@@ -5,10 +5,10 @@
 
 #include "fileutil/fileutil.h"
 #include "fileutil/windows/windows.h"
-#include "lib/screen/console.h"
-#include "lib/screen/field.h"
 #include "lib/dialogue/prompts.h"
 #include "lib/io/text_format.h"
+#include "lib/screen/console.h"
+#include "lib/screen/field.h"
 #include "pc/bytes.h"
 
 namespace {

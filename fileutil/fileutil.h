@@ -9,8 +9,8 @@ struct wn_window;
 // ---- state ----
 constexpr int fu_command_size = 135;  // the text after COMMAND.COM's name, "/c" first
 constexpr int fu_name_size = 64;
-constexpr int fu_entry_width = 32;    // every entry field
-constexpr uint8_t fu_normal = 0x70;   // window interiors and unselected buttons
+constexpr int fu_entry_width = 32;      // every entry field
+constexpr uint8_t fu_normal = 0x70;     // window interiors and unselected buttons
 constexpr uint8_t fu_highlight = 0x17;  // borders, the selected button, the OK of messages
 
 // Everything the program keeps between chores and calls: one instance, fu, reset by fu = {}.
@@ -19,10 +19,10 @@ struct fileutil_state {
   char command[fu_command_size];  // the command line of the last chore built
   char name1[fu_name_size];       // the chore window's first and second names
   char name2[fu_name_size];
-  char drive[fu_name_size];       // the directory chore's entry
-  char program[fu_name_size];     // the run chore's entry
-  int save_screen;  // fu_run saves, clears and restores the screen around the command
-  wn_window* dialog;  // the chore window now open, or null
+  char drive[fu_name_size];    // the directory chore's entry
+  char program[fu_name_size];  // the run chore's entry
+  int save_screen;             // fu_run saves, clears and restores the screen around the command
+  wn_window* dialog;           // the chore window now open, or null
   // What the first chore that failed since the start said, empty while none has: its command
   // failed to start or ended non-zero, its file would not open, or it said why it could not
   // go on (fu_error_line). A chore named on the command line that fails ends the run with it.

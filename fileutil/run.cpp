@@ -1,9 +1,9 @@
 // Running a chore's command line: the OK / CANCEL step before it, starting COMMAND.COM, and what
 // is shown when it will not start. Built on the chore windows and the screen save of dialogs.cpp.
 #include "fileutil/fileutil.h"
-#include "lib/screen/console.h"
-#include "lib/io/keyboard.h"
 #include "lib/dialogue/prompts.h"
+#include "lib/io/keyboard.h"
+#include "lib/screen/console.h"
 #include "pc/dos.h"
 
 namespace {

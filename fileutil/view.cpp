@@ -2,10 +2,10 @@
 // paged print output.
 #include "fileutil/fileutil.h"
 #include "fileutil/text_lines.h"
-#include "lib/screen/console.h"
+#include "lib/dialogue/prompts.h"
 #include "lib/io/keyboard.h"
 #include "lib/io/print.h"
-#include "lib/dialogue/prompts.h"
+#include "lib/screen/console.h"
 #include "pc/dos.h"
 
 namespace {
@@ -20,9 +20,14 @@ struct RowCounter {
   void add(const char* text) {
     for (; *text; ++text) {
       switch (*text) {
-        case '\n': ++rows; col = 0; break;
+        case '\n':
+          ++rows;
+          col = 0;
+          break;
         case '\r': col = 0; break;
-        case '\b': if (col > 0) --col; break;
+        case '\b':
+          if (col > 0) --col;
+          break;
         case '\a': break;
         default:
           if (++col == 80) {

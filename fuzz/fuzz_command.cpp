@@ -72,8 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static pc::TestMachine m;
   std::string input(reinterpret_cast<const char*>(data), size);
   size_t nul = input.find('\0');
-  std::string line = input.substr(0, nul), keys = nul == std::string::npos ? "" : input.substr(nul + 1);
-  if (line.size() > 200 || line.find_first_of("\\:") != std::string::npos || line.find("..") != std::string::npos)
+  std::string line = input.substr(0, nul),
+              keys = nul == std::string::npos ? "" : input.substr(nul + 1);
+  if (line.size() > 200 || line.find_first_of("\\:") != std::string::npos ||
+      line.find("..") != std::string::npos)
     return 0;
   // A '/' may start a root-relative name: only DIR, which changes nothing, gets one.
   if (line.find('/') != std::string::npos && !is_dir(line)) return 0;

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!mailbuild::check_mail(mail, &notes).empty() || !notes.empty()) __builtin_trap();
     // The same text read whole gives the same rows.
     std::vector<mailbuild::Entry> entries;
-    if (!mailbuild::entries_from_csv(text, entries, err, nullptr, how.encoding) && !how.skip_bad_rows)
+    if (!mailbuild::entries_from_csv(text, entries, err, nullptr, how.encoding) &&
+        !how.skip_bad_rows)
       __builtin_trap();
   }
   mailbuild::check_mail(text, &warnings);
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A columns file of any bytes, and export by the plan it gives.
   mailbuild::ColumnPlan plan;
   size_t count = 0;
-  if (mailbuild::read_columns_file(text, plan, count)) mailbuild::csv_from_mail(text, csv, err, true, true, &plan);
+  if (mailbuild::read_columns_file(text, plan, count))
+    mailbuild::csv_from_mail(text, csv, err, true, true, &plan);
   mailbuild::sorted_keys(text, mailbuild::KeyOn::zip);
   return 0;
 }

@@ -43,7 +43,8 @@ void window_script(Script s) {
     wn_window* w = open.empty() ? nullptr : open[static_cast<size_t>(s.next()) % open.size()];
     if (op == 0 || !w) {
       // Sizes and places past the screen too: those are refused.
-      wn_window* n = wn_open(0, s.next() % 30, s.next() % 90, s.next() % 90, s.next() % 30, s.next(), s.next());
+      wn_window* n = wn_open(0, s.next() % 30, s.next() % 90, s.next() % 90, s.next() % 30,
+                             s.next(), s.next());
       if (n) open.push_back(n);
       continue;
     }
@@ -62,7 +63,8 @@ void window_script(Script s) {
     if (wn_close(open.back()) != 1) __builtin_trap();
     open.pop_back();
   }
-  if (wn.wn_top != nullptr || screen() != before || pc::dos_free_paragraphs() != free_before) __builtin_trap();
+  if (wn.wn_top != nullptr || screen() != before || pc::dos_free_paragraphs() != free_before)
+    __builtin_trap();
 }
 
 void text_chores(const std::string& file) {

@@ -20,7 +20,8 @@ void header_again(const uint8_t* data, size_t size) {
   std::memcpy(name, head + kx_name_at, sizeof name);
   kx_header_write(h, name, sizeof name, head);
   kx_header again = kx_header_read(head);
-  if (again.date != h.date || again.entry_len != h.entry_len || std::memcmp(head, data, kx_header_size) != 0)
+  if (again.date != h.date || again.entry_len != h.entry_len ||
+      std::memcmp(head, data, kx_header_size) != 0)
     __builtin_trap();
 }
 
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   header_again(data + 1, size - 1);
   static const std::string mail = [] {
     std::vector<mailbuild::Entry> list(5);
-    for (size_t i = 0; i < list.size(); ++i) list[i].last = "NAME" + std::to_string(i), list[i].deleted = i == 2;
+    for (size_t i = 0; i < list.size(); ++i)
+      list[i].last = "NAME" + std::to_string(i), list[i].deleted = i == 2;
     return mailbuild::mail_file_image(list);
   }();
   const char* name = (data[0] & 1) ? "MAIL.KXA" : "MAIL.KYZ";

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_machine.h"
-#include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
+#include "lib/screen/field.h"
 #include "pc/host/keydecoder.h"
 
 namespace {

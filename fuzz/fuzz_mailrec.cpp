@@ -41,7 +41,8 @@ void store_again(const uint8_t* area, const mail_text_span (&spans)[mf_count]) {
   pos = 0;
   for (const mail_text_span& span : spans) {
     mail_text_span again = mail_text_locate(copy, pos);
-    if (again.length != span.length || std::memcmp(copy + again.start, area + span.start, span.length) != 0)
+    if (again.length != span.length ||
+        std::memcmp(copy + again.start, area + span.start, span.length) != 0)
       __builtin_trap();
     pos = again.next;
   }

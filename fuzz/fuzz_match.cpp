@@ -26,7 +26,8 @@ void check(const mailmatch::Result& r) {
       if (m >= r.persons.size() || !seen.insert(m).second) std::abort();
       if (i > 0 && g.members[i - 1] >= m) std::abort();
       has_survivor |= m == g.survivor;
-      if (m != g.survivor && mailmatch::better_survivor(r.persons[m], r.persons[g.survivor])) std::abort();
+      if (m != g.survivor && mailmatch::better_survivor(r.persons[m], r.persons[g.survivor]))
+        std::abort();
       for (size_t j = i + 1; j < g.members.size() && g.members.size() <= 64; ++j) {
         const mailmatch::Person &a = r.persons[m], &b = r.persons[g.members[j]];
         mailmatch::Comparison ab = mailmatch::compare(a, b), ba = mailmatch::compare(b, a);
@@ -56,11 +57,15 @@ std::vector<mailbuild::Entry> edited(const uint8_t* data, size_t size) {
     size_t at = f.empty() ? 0 : data[i + 1] % (f.size() + 1);
     switch (data[i] >> 5) {
       case 0: f.insert(at, 1, static_cast<char>(data[i + 2])); break;
-      case 1: if (at < f.size()) f.erase(at, 1); break;
+      case 1:
+        if (at < f.size()) f.erase(at, 1);
+        break;
       case 2: f.clear(); break;
       case 3: std::swap(e.first, e.last); break;
       case 4: std::swap(e.address1, e.address2); break;
-      default: if (at < f.size()) f[at] = static_cast<char>(data[i + 2]); break;
+      default:
+        if (at < f.size()) f[at] = static_cast<char>(data[i + 2]);
+        break;
     }
     out.push_back(e);
   }

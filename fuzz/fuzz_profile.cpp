@@ -4,8 +4,8 @@
 
 #include "fuzz/fuzz_machine.h"
 #include "lib/dialogue/profile_start.h"
-#include "lib/screen/console.h"
 #include "lib/io/dates.h"
+#include "lib/screen/console.h"
 #include "lib/screen/video.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

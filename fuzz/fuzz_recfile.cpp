@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "fuzz/fuzz_machine.h"
-#include "lib/io/recfile.h"
 #include "lib/format/record_file.h"
+#include "lib/io/recfile.h"
 #include "tools/mailtool/recovery.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

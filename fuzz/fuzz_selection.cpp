@@ -16,7 +16,8 @@ void store_and_read(const uint8_t* data, size_t size) {
   char text[sel_record_size + 1];
   sel_record_read(record, sizeof record, text);
   size_t len = strnlen(text, sizeof text);
-  size_t expected = strnlen(reinterpret_cast<const char*>(data), size < sel_record_size - 1 ? size : sel_record_size - 1);
+  size_t expected = strnlen(reinterpret_cast<const char*>(data),
+                            size < sel_record_size - 1 ? size : sel_record_size - 1);
   if (len != expected || std::memcmp(text, data, len) != 0) __builtin_trap();
 }
 

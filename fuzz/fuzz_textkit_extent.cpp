@@ -51,7 +51,8 @@ void check_recombine(const std::string& text) {
   });
   size_t mark = text.find('\x1a');
   require(m.read_file("ALL.TXT") == text.substr(0, mark));
-  require(all_taken == (mark == std::string::npos || text.find_first_not_of('\x1a', mark) == std::string::npos));
+  require(all_taken ==
+          (mark == std::string::npos || text.find_first_not_of('\x1a', mark) == std::string::npos));
 }
 
 void check_block(const std::string& text, int64_t skip) {
@@ -62,7 +63,8 @@ void check_block(const std::string& text, int64_t skip) {
     pc::dos_close(out);
     pc::dos_close(src);
   });
-  require(fuzz::machine().read_file("OUT.TXT") == (static_cast<size_t>(skip) < text.size() ? text.substr(skip) : ""));
+  require(fuzz::machine().read_file("OUT.TXT") ==
+          (static_cast<size_t>(skip) < text.size() ? text.substr(skip) : ""));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!mailbuild::length_fault(repaired).empty()) std::abort();
   if (!mailbuild::is_mail_image(repaired)) return 0;
   mailbuild::blank_records(repaired, mailbuild::empty_records(repaired));
-  if (!mailbuild::empty_records(repaired).empty() || !mailbuild::length_fault(repaired).empty()) std::abort();
+  if (!mailbuild::empty_records(repaired).empty() || !mailbuild::length_fault(repaired).empty())
+    std::abort();
   return 0;
 }

@@ -22,13 +22,14 @@ struct BuiltIn {
   void (*run)(std::string_view rest);
 };
 constexpr BuiltIn built_ins[] = {
-    {"dir", cmd::run_dir},       {"copy", cmd::run_copy},     {"del", cmd::run_delete},
-    {"erase", cmd::run_delete},  {"ren", cmd::run_rename},    {"rename", cmd::run_rename},
+    {"dir", cmd::run_dir},      {"copy", cmd::run_copy},  {"del", cmd::run_delete},
+    {"erase", cmd::run_delete}, {"ren", cmd::run_rename}, {"rename", cmd::run_rename},
 };
 
 const BuiltIn* built_in_of(std::string_view word) {
   for (const BuiltIn& b : built_ins) {
-    if (word.size() == std::char_traits<char>::length(b.word) && strncasecmp(word.data(), b.word, word.size()) == 0)
+    if (word.size() == std::char_traits<char>::length(b.word) &&
+        strncasecmp(word.data(), b.word, word.size()) == 0)
       return &b;
   }
   return nullptr;

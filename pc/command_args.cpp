@@ -1,7 +1,7 @@
 // Reading a command line the way the interpreter's built-ins take it: the command word, then
 // names separated by blanks (a name that starts with a double quote keeps its blanks up to the
-// closing quote) and the switches the command knows. Nothing else is special: ';', '|', '<', '>', '&', '$' and quotes of other
-// kinds are characters of names.
+// closing quote) and the switches the command knows. Nothing else is special: ';', '|', '<', '>',
+// '&', '$' and quotes of other kinds are characters of names.
 
 #include "pc/bytes.h"
 #include "pc/internal/command_internal.h"
@@ -43,13 +43,16 @@ Args parse_args(std::string_view text, std::string_view known) {
     in_name = quoting_name = false;
   };
   auto opens_quote = [&](size_t i) {
-    return text[i] == '"' && (!in_name || quoting_name) && text.find('"', i + 1) != std::string_view::npos;
+    return text[i] == '"' && (!in_name || quoting_name) &&
+           text.find('"', i + 1) != std::string_view::npos;
   };
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i], letter = 0;
     if (quoted) {
-      if (c == '"') quoted = false;
-      else name.push_back(c);
+      if (c == '"')
+        quoted = false;
+      else
+        name.push_back(c);
       continue;
     }
     if (is_blank(c)) {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "pc/bytes.h"
-#include "pc/internal/command_internal.h"
 #include "pc/dos.h"
+#include "pc/internal/command_internal.h"
 #include "pc/video.h"
 
 namespace pc::cmd {
@@ -50,7 +50,8 @@ bool read_answer(std::string& line) {
 }  // namespace
 
 void out(std::string_view text) {
-  bios_teletype_text(video_active_page(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  bios_teletype_text(video_active_page(), reinterpret_cast<const uint8_t*>(text.data()),
+                     text.size());
 }
 
 void out_line(std::string_view text) {

@@ -13,11 +13,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "pc/internal/command_internal.h"
 #include "pc/dos.h"
+#include "pc/host/backend.h"
+#include "pc/internal/command_internal.h"
 #include "pc/internal/dos_internal.h"
 #include "pc/internal/host_write.h"
-#include "pc/host/backend.h"
 #include "pc/machine.h"
 
 namespace pc::cmd {
@@ -47,7 +47,8 @@ Failure copy_bytes(int in, int out, const std::string& source) {
   std::unique_ptr<uint8_t[]> buf(new uint8_t[copy_block]);
   int64_t offset = 0;
   for (;;) {
-    if (int injected = backend().host_call(HostCall::read, source, offset, copy_block)) return {injected, true};
+    if (int injected = backend().host_call(HostCall::read, source, offset, copy_block))
+      return {injected, true};
     ssize_t n = read(in, buf.get(), copy_block);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return {errno, true};
@@ -98,7 +99,8 @@ constexpr unsigned fallback_tries = 1000;
 // The fallback name of a try in folder.
 std::string fallback_path(const std::string& folder, unsigned attempt) {
   char name[16];
-  std::snprintf(name, sizeof name, "COPY%04u.TMP", (static_cast<unsigned>(getpid()) + attempt) % 10000);
+  std::snprintf(name, sizeof name, "COPY%04u.TMP",
+                (static_cast<unsigned>(getpid()) + attempt) % 10000);
   return join_path(folder, name);
 }
 
@@ -141,21 +143,26 @@ int take_name(Unfinished& u, const std::string& folder, const std::string& targe
     for (unsigned attempt = 0; u.named.empty(); ++attempt) {
       std::string path = fallback_path(folder, attempt);
       int error = link_unnamed(u.fd, path);
-      if (error == 0) u.named = path;
-      else if (error != EEXIST || attempt + 1 >= fallback_tries) return error;
+      if (error == 0)
+        u.named = path;
+      else if (error != EEXIST || attempt + 1 >= fallback_tries)
+        return error;
     }
   }
   if (replace) return rename(u.named.c_str(), target.c_str()) == 0 ? 0 : errno;
-  if (renameat2(AT_FDCWD, u.named.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (renameat2(AT_FDCWD, u.named.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (link(u.named.c_str(), target.c_str()) != 0) return errno;  // a folder without RENAME_NOREPLACE
+  if (link(u.named.c_str(), target.c_str()) != 0)
+    return errno;  // a folder without RENAME_NOREPLACE
   unlink(u.named.c_str());
   return 0;
 }
 
 // Copies source to target through an unfinished file in the target's folder, flushed to the
 // disk before it takes the name.
-Failure copy_file(const std::string& source, const std::string& folder, const std::string& target, bool replace) {
+Failure copy_file(const std::string& source, const std::string& folder, const std::string& target,
+                  bool replace) {
   int in = open_source(source);
   if (in < 0) return {errno, false};
   struct stat st;
@@ -212,7 +219,8 @@ bool destination_of(const std::string& arg, bool several, Destination& dest) {
     return true;
   }
   if (several || arg.empty() || arg.back() == '\\' || arg.back() == '/' || !host.parent_found) {
-    out_failure(several && host.parent_found ? "Several files copy only to a drive or folder" : "Path not found");
+    out_failure(several && host.parent_found ? "Several files copy only to a drive or folder"
+                                             : "Path not found");
     return false;
   }
   size_t slash = host.path.rfind('/');
@@ -230,7 +238,8 @@ Present present_in(const Destination& dest) {
   Present present;
   if (!dest.file.empty() || !dest.device.empty()) return present;
   int error = 0;
-  for (Entry& e : list_folder(dest.folder, false, error)) present.emplace(folded_name(e.name), std::move(e.name));
+  for (Entry& e : list_folder(dest.folder, false, error))
+    present.emplace(folded_name(e.name), std::move(e.name));
   return present;
 }
 
@@ -278,11 +287,11 @@ Step copy_one(const std::string& source, const std::string& folder, const std::s
 }
 
 // One source to the destination: a device takes its bytes, a folder or file a copy.
-Step copy_source(const Destination& dest, const Present& present, const std::string& source, const std::string& name,
-                 bool& all) {
+Step copy_source(const Destination& dest, const Present& present, const std::string& source,
+                 const std::string& name, bool& all) {
   if (dest.device.empty())
-    return copy_one(source, dest.folder, target_of(dest, present, name), shown_name(dest.file.empty() ? name : dest.shown),
-                    all);
+    return copy_one(source, dest.folder, target_of(dest, present, name),
+                    shown_name(dest.file.empty() ? name : dest.shown), all);
   int failed = copy_to_device(source, dest.device);
   if (!failed) return Step::copied;
   out_failure(message_of_errno(failed));
@@ -303,12 +312,14 @@ void run_copy(std::string_view rest) {
   }
   Place place = resolve(args.names[0]);
   if (place.error) {
-    out_failure(place.error == err_invalid_drive ? "Invalid drive specification" : "Path not found");
+    out_failure(place.error == err_invalid_drive ? "Invalid drive specification"
+                                                 : "Path not found");
     copied(0);
     return;
   }
   int error = 0;
-  std::vector<Entry> sources = matching(list_folder(place.folder, false, error), place.pattern, false);
+  std::vector<Entry> sources =
+      matching(list_folder(place.folder, false, error), place.pattern, false);
   std::erase_if(sources, [](const Entry& e) { return !e.regular; });
   sort_by_name(sources);
   if (sources.empty()) {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "pc/internal/command_internal.h"
 #include "pc/dos.h"
+#include "pc/internal/command_internal.h"
 
 namespace pc::cmd {
 namespace {
@@ -25,8 +25,8 @@ std::string date_time(int64_t mtime) {
   localtime_r(&t, &tm);
   int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
   char text[32];
-  snprintf(text, sizeof text, "%02d-%02d-%02d %2d:%02d%c", tm.tm_mon + 1, tm.tm_mday, tm.tm_year % 100, hour,
-           tm.tm_min, tm.tm_hour < 12 ? 'a' : 'p');
+  snprintf(text, sizeof text, "%02d-%02d-%02d %2d:%02d%c", tm.tm_mon + 1, tm.tm_mday,
+           tm.tm_year % 100, hour, tm.tm_min, tm.tm_hour < 12 ? 'a' : 'p');
   return text;
 }
 
@@ -44,7 +44,8 @@ bool long_listing(Pager& pager, const std::vector<Entry>& list) {
   for (const Entry& e : list) width = std::max(width, e.name.size());
   for (const Entry& e : list) {
     std::string size = e.folder ? padded("<DIR>", 14) : right_aligned(with_commas(e.size), 14);
-    if (!pager.line(padded(shown_name(e.name), width) + " " + size + " " + date_time(e.mtime))) return false;
+    if (!pager.line(padded(shown_name(e.name), width) + " " + size + " " + date_time(e.mtime)))
+      return false;
   }
   return true;
 }
@@ -77,11 +78,14 @@ bool totals(Pager& pager, const std::vector<Entry>& list, const std::string& fol
     ++files;
     bytes += e.size;
   }
-  if (!pager.line(right_aligned(with_commas(files), 9) + " file(s) " + right_aligned(with_commas(bytes), 14) + " bytes"))
+  if (!pager.line(right_aligned(with_commas(files), 9) + " file(s) " +
+                  right_aligned(with_commas(bytes), 14) + " bytes"))
     return false;
   struct statvfs fs;
-  uint64_t free_bytes = statvfs(folder.c_str(), &fs) == 0 ? static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize : 0;
-  return pager.line(std::string(18, ' ') + right_aligned(with_commas(free_bytes), 14) + " bytes free");
+  uint64_t free_bytes =
+      statvfs(folder.c_str(), &fs) == 0 ? static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize : 0;
+  return pager.line(std::string(18, ' ') + right_aligned(with_commas(free_bytes), 14) +
+                    " bytes free");
 }
 
 // The entries DIR shows for the place: matches of its pattern, with "." and ".." for a whole
@@ -124,7 +128,8 @@ void run_dir(std::string_view rest) {
     return;
   }
   // DIR NAME lists NAME.*, as DOS's DIR does.
-  std::string pattern = place.pattern.find('.') == std::string::npos ? place.pattern + ".*" : place.pattern;
+  std::string pattern =
+      place.pattern.find('.') == std::string::npos ? place.pattern + ".*" : place.pattern;
   if (!pager.line(" Directory of " + place.display) || !pager.line("")) return;
   int error = 0;
   std::vector<Entry> list = entries_of(place, pattern, error);

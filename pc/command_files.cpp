@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <unordered_set>
 
-#include "pc/internal/command_internal.h"
 #include "pc/dos.h"
+#include "pc/internal/command_internal.h"
 
 namespace pc::cmd {
 namespace {
@@ -27,8 +27,10 @@ bool place_of(const std::string& arg, Place& place) {
 
 // True when the argument count fits; else false after the message.
 bool count_fits(const Args& args, size_t wanted) {
-  if (args.names.size() < wanted) out_failure("Required parameter missing");
-  else if (args.names.size() > wanted) out_failure("Too many parameters");
+  if (args.names.size() < wanted)
+    out_failure("Required parameter missing");
+  else if (args.names.size() > wanted)
+    out_failure("Too many parameters");
   return args.names.size() == wanted;
 }
 
@@ -44,8 +46,8 @@ void delete_file(const std::string& path) {
 
 // Renames one file within its folder unless the new name is taken; present holds the
 // folder's names, case-folded, and is kept up to date.
-void rename_file(const std::string& folder, const std::string& old_name, const std::string& new_name,
-                 std::unordered_set<std::string>& present) {
+void rename_file(const std::string& folder, const std::string& old_name,
+                 const std::string& new_name, std::unordered_set<std::string>& present) {
   std::string old_key = folded_name(old_name), new_key = folded_name(new_name);
   if (new_name == old_name) return;
   // A name that starts with '.' is no DOS name, and the file would drop out of every listing.
@@ -73,7 +75,8 @@ void run_delete(std::string_view rest) {
     if (answer != Answer::yes) return;
   }
   int error = 0;
-  std::vector<Entry> files = matching(list_folder(place.folder, false, error), place.pattern, false);
+  std::vector<Entry> files =
+      matching(list_folder(place.folder, false, error), place.pattern, false);
   if (files.empty()) {
     out_failure(error ? message_of_errno(error) : "File not found");
     return;
@@ -93,7 +96,8 @@ void run_rename(std::string_view rest) {
   if (!place_of(args.names[0], place)) return;
   int error = 0;
   std::vector<Entry> all = list_folder(place.folder, false, error);
-  std::vector<Entry> files = place.named_folder ? std::vector<Entry>{} : matching(all, place.pattern, false);
+  std::vector<Entry> files =
+      place.named_folder ? std::vector<Entry>{} : matching(all, place.pattern, false);
   if (files.empty()) {
     out_failure(error ? message_of_errno(error) : duplicate_or_missing);
     return;
@@ -103,7 +107,8 @@ void run_rename(std::string_view rest) {
   for (const Entry& e : all) present.insert(folded_name(e.name));
   bool pattern = has_wildcards(new_name);
   for (const Entry& e : files) {
-    rename_file(place.folder, e.name, pattern ? rename_by_pattern(new_name, e.name) : new_name, present);
+    rename_file(place.folder, e.name, pattern ? rename_by_pattern(new_name, e.name) : new_name,
+                present);
   }
 }
 

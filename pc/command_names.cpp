@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "pc/bytes.h"
-#include "pc/internal/command_internal.h"
 #include "pc/dos.h"
+#include "pc/internal/command_internal.h"
 #include "pc/internal/dos_internal.h"
 
 namespace pc::cmd {
@@ -31,7 +31,8 @@ void halves(std::string_view name, std::string_view& base, std::string_view& ext
 bool half_match(std::string_view pattern, std::string_view text) {
   size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || ascii_lower(pattern[p]) == ascii_lower(text[t]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || ascii_lower(pattern[p]) == ascii_lower(text[t]))) {
       ++p;
       ++t;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -48,7 +49,9 @@ bool half_match(std::string_view pattern, std::string_view text) {
   return p == pattern.size();
 }
 
-bool only_stars(std::string_view half) { return !half.empty() && half.find_first_not_of('*') == std::string_view::npos; }
+bool only_stars(std::string_view half) {
+  return !half.empty() && half.find_first_not_of('*') == std::string_view::npos;
+}
 
 std::string rename_half(std::string_view pattern, std::string_view old) {
   std::string result;
@@ -93,7 +96,9 @@ std::string display_of(const std::string& folder, char drive) {
 
 }  // namespace
 
-bool has_wildcards(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+bool has_wildcards(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
 
 bool wild_match(std::string_view pattern, std::string_view name) {
   std::string_view pb, pe, nb, ne;
@@ -129,7 +134,9 @@ SortKey key_of(const std::string& name, uint32_t index) {
   SortKey key;
   key.index = index;
   if (name == "." || name == "..") return key;
-  auto byte = [&](size_t i) -> uint64_t { return i < name.size() ? static_cast<unsigned char>(ascii_lower(name[i])) : 0; };
+  auto byte = [&](size_t i) -> uint64_t {
+    return i < name.size() ? static_cast<unsigned char>(ascii_lower(name[i])) : 0;
+  };
   for (size_t i = 0; i < 8; ++i) key.high = key.high << 8 | byte(i);
   for (size_t i = 8; i < 16; ++i) key.low = key.low << 8 | byte(i);
   return key;
@@ -141,7 +148,9 @@ void sort_by_name(std::vector<Entry>& entries) {
   std::vector<SortKey> keys;
   keys.reserve(entries.size());
   for (uint32_t i = 0; i < entries.size(); ++i) keys.push_back(key_of(entries[i].name, i));
-  auto rank = [&](const SortKey& k) { return entries[k.index].name == "." ? 0 : entries[k.index].name == ".." ? 1 : 2; };
+  auto rank = [&](const SortKey& k) {
+    return entries[k.index].name == "." ? 0 : entries[k.index].name == ".." ? 1 : 2;
+  };
   std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
@@ -230,7 +239,8 @@ std::vector<Entry> list_folder(const std::string& folder, bool stats, int& errno
 std::vector<Entry> matching(std::vector<Entry> all, std::string_view pattern, bool folders) {
   bool every_name = matches_all(pattern);
   std::erase_if(all, [&](const Entry& e) {
-    return e.name[0] == '.' || (e.folder && !folders) || (!every_name && !wild_match(pattern, e.name));
+    return e.name[0] == '.' || (e.folder && !folders) ||
+           (!every_name && !wild_match(pattern, e.name));
   });
   return all;
 }

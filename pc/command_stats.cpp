@@ -19,7 +19,7 @@ namespace pc::cmd {
 namespace {
 
 constexpr unsigned max_helpers = 7;
-constexpr size_t batch = 64;                 // entries a thread takes at a time
+constexpr size_t batch = 64;                  // entries a thread takes at a time
 constexpr size_t entries_for_helpers = 1024;  // a folder smaller than this is read alone
 constexpr size_t least_dirent_bytes = 12;     // the smallest entry a folder's size can count
 constexpr size_t most_reserved = 1 << 18;     // a folder grown once and emptied since says too much
@@ -106,7 +106,8 @@ int read_entries(DIR* dir, std::vector<Entry>& entries, bool stats) {
     e.name = name;
     e.folder = d->d_type == DT_DIR;
     e.regular = d->d_type == DT_REG;
-    if (started > 0 && entries.size() % batch == 0) s.published.store(entries.size(), std::memory_order_release);
+    if (started > 0 && entries.size() % batch == 0)
+      s.published.store(entries.size(), std::memory_order_release);
     errno = 0;
   }
   int read_error = errno;

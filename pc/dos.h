@@ -30,12 +30,12 @@ enum DosError : int {
 };
 
 // ---- console (functions 01h, 06h, 07h, 08h, 0Bh, 0Ah) ----
-uint8_t dos_getch_echo();             // 01h: waits, echoes through the teletype; Ctrl-C ends with 3
-bool dos_direct_input(uint8_t& ch);   // 06h DL=FFh: a byte if one is waiting, else false
-void dos_direct_output(uint8_t ch);   // 06h DL<FFh (also 02h): teletype on the active page
-uint8_t dos_getch();                  // 07h: waits, no echo, no Ctrl-C check
-uint8_t dos_getch_checked();          // 08h: waits, no echo, Ctrl-C ends with 3
-bool dos_key_ready();                 // 0Bh: a byte waiting? never true for the end of input
+uint8_t dos_getch_echo();            // 01h: waits, echoes through the teletype; Ctrl-C ends with 3
+bool dos_direct_input(uint8_t& ch);  // 06h DL=FFh: a byte if one is waiting, else false
+void dos_direct_output(uint8_t ch);  // 06h DL<FFh (also 02h): teletype on the active page
+uint8_t dos_getch();                 // 07h: waits, no echo, no Ctrl-C check
+uint8_t dos_getch_checked();         // 08h: waits, no echo, Ctrl-C ends with 3
+bool dos_key_ready();                // 0Bh: a byte waiting? never true for the end of input
 // Buffered line input: echoes (control characters as ^ and a letter), Backspace edits, Esc
 // starts the line again, extended keys are ignored, Enter echoes CR LF and ends; a key past the
 // room rings the bell. Reads at most max - 1 bytes into buf, NUL-terminated; returns the
@@ -46,7 +46,12 @@ int dos_read_line(char* buf, int max);
 void dos_print(uint8_t ch);
 
 // ---- files ----
-enum OpenMode : uint8_t { open_read = 0, open_write = 1, open_read_write = 2, open_deny_all = 0x10 };
+enum OpenMode : uint8_t {
+  open_read = 0,
+  open_write = 1,
+  open_read_write = 2,
+  open_deny_all = 0x10
+};
 enum SeekFrom : uint8_t { seek_set = 0, seek_cur = 1, seek_end = 2 };
 // 3Ch: handle >= 5, or -error. A file the program has open on another handle (the same host
 // file by device and inode, however named) is refused with -err_access_denied before anything
@@ -113,8 +118,8 @@ bool dos_file_identity(int handle, FileIdentity& out);
 // printer file, with nothing but system calls, so that a signal handler may call it: a
 // program ended by a signal leaves its files as a close would.
 void dos_flush_for_signal();
-int dos_delete(const char* name);                           // 41h: 0 or -error
-int dos_rename(const char* from, const char* to);           // 56h: 0 or -error
+int dos_delete(const char* name);                  // 41h: 0 or -error
+int dos_rename(const char* from, const char* to);  // 56h: 0 or -error
 // The host's reason for the last failed file call (open, create, read, write) on the file a DOS
 // name (or a host path) reaches, since that file was last opened: "Permission denied",
 // "Input/output error", "is a FIFO, not a file" ... "" when there is none, or the file was
@@ -178,9 +183,11 @@ bool dos_child_took_key();
 struct Exit {
   int status;
 };
-[[noreturn]] void dos_terminate(uint8_t status);  // throws Exit; every open handle is closed on the way
+[[noreturn]] void dos_terminate(
+    uint8_t status);  // throws Exit; every open handle is closed on the way
 
-void dos_close_all();  // closes every handle the program left open (terminate and the harness call it)
+void dos_close_all();  // closes every handle the program left open (terminate and the harness call
+                       // it)
 
 // Power-on for every DOS service: no open handles, the console's pending byte dropped, the
 // memory pool rebuilt from the settings, the return code 0. machine_reset calls it.

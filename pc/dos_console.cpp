@@ -89,9 +89,7 @@ static void echo_typed(uint8_t b) {
   }
 }
 
-static void erase_typed(uint8_t b) {
-  echo(b < 32 ? "\b\b  \b\b" : "\b \b");
-}
+static void erase_typed(uint8_t b) { echo(b < 32 ? "\b\b  \b\b" : "\b \b"); }
 
 int dos_read_line(char* buf, int max) {
   if (max <= 0) return 0;

@@ -93,7 +93,8 @@ int dos_exec(const char* program, const char* tail) {
   struct stat st;
   if (stat(host.path.c_str(), &st) != 0) {
     int error = dos_error_of_errno(errno, host);
-    std::string help = error == err_file_not_found && is_named(program, "HELP.EXE") ? installed_help() : "";
+    std::string help =
+        error == err_file_not_found && is_named(program, "HELP.EXE") ? installed_help() : "";
     return help.empty() ? -error : run_host_program(help, tail);
   }
   if (!S_ISREG(st.st_mode)) return -err_file_not_found;

@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "pc/dos.h"
+#include "pc/host/backend.h"
 #include "pc/internal/dos_handle.h"
 #include "pc/internal/dos_internal.h"
-#include "pc/host/backend.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 
@@ -45,7 +45,8 @@ bool write_all(Handle& f, const uint8_t* data, size_t count, int64_t offset, siz
     return false;
   }
   while (written < count) {
-    ssize_t n = pwrite(f.fd, data + written, count - written, offset + static_cast<int64_t>(written));
+    ssize_t n =
+        pwrite(f.fd, data + written, count - written, offset + static_cast<int64_t>(written));
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = ENOSPC;
     if (n <= 0) {
@@ -59,7 +60,9 @@ bool write_all(Handle& f, const uint8_t* data, size_t count, int64_t offset, siz
   return true;
 }
 
-int write_error_of_errno() { return errno == ENOSPC || errno == EDQUOT ? err_disk_full : err_write_fault; }
+int write_error_of_errno() {
+  return errno == ENOSPC || errno == EDQUOT ? err_disk_full : err_write_fault;
+}
 
 // Every host read of a file: bytes read (fewer only at the end of the file), or -1 when the
 // host fails, even part-way (a read error is never taken for the end of the file).
@@ -159,7 +162,8 @@ bool same_file(const Handle& a, const Handle& b) {
 // Bytes now on the host at from: the window takes those of them it holds.
 void copy_into_window(Handle& h, const uint8_t* src, int64_t from, uint32_t count) {
   int64_t lo = std::max(from, h.start), hi = std::min(from + count, h.start + h.len);
-  if (lo < hi) std::memcpy(h.buf.get() + (lo - h.start), src + (lo - from), static_cast<size_t>(hi - lo));
+  if (lo < hi)
+    std::memcpy(h.buf.get() + (lo - h.start), src + (lo - from), static_cast<size_t>(hi - lo));
 }
 
 // After a write through f to a file open on other handles as well: the bytes are on the host
@@ -261,7 +265,8 @@ int32_t device_write(HandleKind kind, const uint8_t* src, uint32_t count) {
 bool file_flush(Handle& f) {
   if (!is_dirty(f)) return true;
   size_t written = 0;
-  bool ok = write_all(f, f.buf.get() + f.dirty_lo, f.dirty_hi - f.dirty_lo, f.start + f.dirty_lo, written);
+  bool ok = write_all(f, f.buf.get() + f.dirty_lo, f.dirty_hi - f.dirty_lo, f.start + f.dirty_lo,
+                      written);
   if (!ok) f.error = write_error_of_errno();
   f.dirty_lo = f.dirty_hi = 0;
   return ok;
@@ -318,7 +323,8 @@ int32_t dos_write(int handle, const void* buf, uint32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(buf);
   if (static_cast<unsigned>(handle - first_file_handle) < static_cast<unsigned>(max_files)) {
     Handle& f = handles[handle];
-    if (f.buffered_writes && count - 1 < file_buffer_size - f.cur && joins_dirty(f, count)) {  // 1 <= count <= room left
+    if (f.buffered_writes && count - 1 < file_buffer_size - f.cur &&
+        joins_dirty(f, count)) {  // 1 <= count <= room left
       if (backend().fail_write()) return 0;
       put_in_window(f, src, count);
       return static_cast<int32_t>(count);
@@ -352,7 +358,8 @@ int32_t dos_write_at(int handle, int64_t offset, const void* buf, uint32_t count
   Handle* f = handle_of(handle);
   if (!f) return -err_invalid_handle;
   if (f->mode == open_read) return -err_access_denied;
-  if (f->kind != HandleKind::file) return device_write(f->kind, static_cast<const uint8_t*>(buf), count);
+  if (f->kind != HandleKind::file)
+    return device_write(f->kind, static_cast<const uint8_t*>(buf), count);
   if (offset < 0) return -err_invalid_function;
   if (backend().fail_write()) return 0;
   if (!file_flush(*f)) return 0;  // what was written before goes first
@@ -371,7 +378,8 @@ int32_t dos_read_at(int handle, int64_t offset, void* buf, uint32_t count) {
   if (f->mode == open_write) return -err_access_denied;
   if (offset < 0) return -err_invalid_function;
   file_flush(*f);
-  ssize_t n = read_all(*f, static_cast<uint8_t*>(buf), std::min<uint32_t>(count, INT32_MAX), offset);
+  ssize_t n =
+      read_all(*f, static_cast<uint8_t*>(buf), std::min<uint32_t>(count, INT32_MAX), offset);
   return n < 0 ? -err_read_fault : static_cast<int32_t>(n);
 }
 
@@ -416,7 +424,8 @@ int64_t dos_seek64(int handle, int64_t offset, uint8_t from, int64_t limit) {
     return -err_invalid_function;
   }
   int64_t target;
-  if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > limit) return -err_invalid_function;
+  if (__builtin_add_overflow(base, offset, &target) || target < 0 || target > limit)
+    return -err_invalid_function;
   if (target >= f->start && target <= f->start + f->len) {
     f->cur = static_cast<uint32_t>(target - f->start);  // still inside the window
   } else {

@@ -38,7 +38,9 @@ HandleKind device_of(const char* name) {
     if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
   }
   size_t len = std::strcspn(base, ".");
-  auto is = [&](const char* device) { return len == std::strlen(device) && strncasecmp(base, device, len) == 0; };
+  auto is = [&](const char* device) {
+    return len == std::strlen(device) && strncasecmp(base, device, len) == 0;
+  };
   if (is("CON")) return HandleKind::con;
   if (is("NUL")) return HandleKind::nul;
   if (is("PRN") || is("LPT1")) return HandleKind::prn;
@@ -61,7 +63,8 @@ int free_handle() {
   return -1;
 }
 
-int install(HandleKind kind, int fd, uint8_t mode, const struct stat* st = nullptr, std::string path = {}) {
+int install(HandleKind kind, int fd, uint8_t mode, const struct stat* st = nullptr,
+            std::string path = {}) {
   int h = free_handle();
   if (h < 0) {
     if (fd >= 0) close(fd);
@@ -93,7 +96,8 @@ constexpr uint8_t share_deny_all = 0x10;
 
 bool held_exclusively(const struct stat& st) {
   for (const Handle& f : handles) {
-    if (f.kind == HandleKind::file && f.exclusive && f.device == st.st_dev && f.inode == st.st_ino) return true;
+    if (f.kind == HandleKind::file && f.exclusive && f.device == st.st_dev && f.inode == st.st_ino)
+      return true;
   }
   return false;
 }
@@ -160,7 +164,8 @@ int open_host(const char* name, const OpenWay& way, mode_t create_mode) {
   if (fd < 0 && errno == EPERM) fd = open(host.path.c_str(), flags, create_mode);
   if (fd < 0) {
     int error = errno;
-    return failed_open(host, dos_error_of_errno(error, host), error == ENOENT ? "" : strerror(error));
+    return failed_open(host, dos_error_of_errno(error, host),
+                       error == ENOENT ? "" : strerror(error));
   }
   std::string reason;
   int refused = refusal(fd, way, st, reason);
@@ -193,7 +198,8 @@ Handle* handle_of(int h) {
 }
 
 int dos_create(const char* name, uint16_t attributes) {
-  if (HandleKind device = device_of(name); device != HandleKind::closed) return install(device, -1, open_read_write);
+  if (HandleKind device = device_of(name); device != HandleKind::closed)
+    return install(device, -1, open_read_write);
   mode_t create_mode = (attributes & 0x01) ? 0444 : 0666;
   return open_host(name, {O_RDWR, open_read_write, true, false}, create_mode);
 }
@@ -202,7 +208,8 @@ int dos_open(const char* name, uint8_t mode) {
   bool exclusive = (mode & 0x70) == share_deny_all;  // the other sharing modes change nothing here
   mode &= 0x07;
   if (mode > open_read_write) return -err_invalid_access;
-  if (HandleKind device = device_of(name); device != HandleKind::closed) return install(device, -1, mode);
+  if (HandleKind device = device_of(name); device != HandleKind::closed)
+    return install(device, -1, mode);
   if (command_names_interpreter(name)) {
     if (int error = dos_map_name(name).error) return -error;
     return mode == open_read ? install(HandleKind::nul, -1, mode) : -err_access_denied;
@@ -236,7 +243,8 @@ int dos_close(int handle) {
     if (close(f->fd) != 0 && f->error == 0) f->error = err_write_fault;
     result = f->error ? -f->error : 0;
   }
-  if (f->kind == HandleKind::prn) printer_flush();  // a printout written to PRN ends with its handle
+  if (f->kind == HandleKind::prn)
+    printer_flush();  // a printout written to PRN ends with its handle
   Handle closed_one = std::move(*f);
   *f = Handle{};
   if (closed_one.kind == HandleKind::file) {
@@ -278,7 +286,8 @@ int dos_rename(const char* from, const char* to) {
     if (!same_entry) return -err_access_denied;
   }
   if (!new_name.parent_found) return -err_path_not_found;
-  if (rename(old_name.path.c_str(), new_name.path.c_str()) != 0) return -dos_error_of_errno(errno, new_name);
+  if (rename(old_name.path.c_str(), new_name.path.c_str()) != 0)
+    return -dos_error_of_errno(errno, new_name);
   return 0;
 }
 
@@ -319,9 +328,11 @@ bool dos_file_identity(int handle, FileIdentity& out) {
   out.inode = st.st_ino;
   // Bytes written and not yet handed on count; bytes the window read from the host do not
   // (another program may have cut the file since).
-  out.length = std::max<int64_t>(st.st_size, f->dirty_lo < f->dirty_hi ? f->start + f->dirty_hi : 0);
+  out.length =
+      std::max<int64_t>(st.st_size, f->dirty_lo < f->dirty_hi ? f->start + f->dirty_hi : 0);
   struct stat named;
-  out.name_still_names_it = stat(f->host_path.c_str(), &named) == 0 && named.st_dev == st.st_dev && named.st_ino == st.st_ino;
+  out.name_still_names_it = stat(f->host_path.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+                            named.st_ino == st.st_ino;
   return true;
 }
 
@@ -329,7 +340,8 @@ bool dos_same_file(int handle, const char* name) {
   Handle* f = handle_of(handle);
   struct stat st;
   if (!f || f->kind != HandleKind::file || !stat_of_name(name, st)) return false;
-  return static_cast<uint64_t>(st.st_dev) == f->device && static_cast<uint64_t>(st.st_ino) == f->inode;
+  return static_cast<uint64_t>(st.st_dev) == f->device &&
+         static_cast<uint64_t>(st.st_ino) == f->inode;
 }
 
 void dos_close_all() {
@@ -349,7 +361,9 @@ Failure last_failure;
 
 }  // namespace
 
-void failure_note(const std::string& host_path, const std::string& reason) { last_failure = {host_path, reason}; }
+void failure_note(const std::string& host_path, const std::string& reason) {
+  last_failure = {host_path, reason};
+}
 
 void failure_forget(const std::string& host_path) {
   if (last_failure.host_path == host_path) last_failure = {};

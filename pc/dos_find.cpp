@@ -10,7 +10,8 @@ std::vector<FoundFile> dos_find_files(const char* pattern) {
   cmd::Place place = cmd::resolve(pattern ? pattern : "");
   if (place.error) return found;
   int error = 0;
-  std::vector<cmd::Entry> entries = cmd::matching(cmd::list_folder(place.folder, true, error), place.pattern, false);
+  std::vector<cmd::Entry> entries =
+      cmd::matching(cmd::list_folder(place.folder, true, error), place.pattern, false);
   cmd::sort_by_name(entries);
   for (const cmd::Entry& e : entries) {
     if (e.regular) found.push_back({e.name, e.size});

@@ -11,9 +11,9 @@
 namespace pc {
 namespace {
 
-constexpr uint32_t program_segment = 0x0060;      // just above DOS's own low memory
-constexpr uint32_t program_paragraphs = 0x1000;   // 64 KB for the program
-constexpr uint32_t top_segment = 0xA000;          // 640 KB: video memory starts here
+constexpr uint32_t program_segment = 0x0060;     // just above DOS's own low memory
+constexpr uint32_t program_paragraphs = 0x1000;  // 64 KB for the program
+constexpr uint32_t top_segment = 0xA000;         // 640 KB: video memory starts here
 
 struct Block {
   uint32_t segment;

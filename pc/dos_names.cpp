@@ -44,7 +44,8 @@ char other_case(char c) { return ascii_upper(c) == c ? ascii_lower(c) : ascii_up
 
 // The name in folder that equals part without regard to case, found by trying every case of
 // its letters; "" when none exists.
-std::string probe_cases(const std::string& folder, std::string_view part, const std::vector<size_t>& letters) {
+std::string probe_cases(const std::string& folder, std::string_view part,
+                        const std::vector<size_t>& letters) {
   std::string name(part);
   for (uint32_t mask = 1; mask < (1u << letters.size()); ++mask) {
     for (size_t j = 0; j < letters.size(); ++j)
@@ -83,7 +84,8 @@ std::string mapped_root(char drive) {
     std::string_view entry = map.substr(0, end);
     if (entry.size() >= 3 && ascii_upper(entry[0]) == drive &&
         (entry[1] == '=' || entry[1] == ':')) {
-      std::string_view root = entry.substr(entry[1] == ':' && entry.size() > 3 && entry[2] == '=' ? 3 : 2);
+      std::string_view root =
+          entry.substr(entry[1] == ':' && entry.size() > 3 && entry[2] == '=' ? 3 : 2);
       if (!root.empty()) return std::string(root);
     }
     if (end == std::string_view::npos) break;

@@ -25,11 +25,11 @@ class Backend;
 //                      in place at the end)
 // The three files never are a FIFO, socket, device or folder (refused at start).
 struct Settings {
-  uint8_t adapter = 0;   // 0 ega, 1 cga, 2 mono, 3 bw (see Adapter)
-  std::string printer;   // empty: PRN.TXT in the start folder
-  std::string drives;    // "X=/path;..." additional drives
-  std::string help;      // empty: tessaly-help beside the program
-  std::string svg;       // empty: no picture
+  uint8_t adapter = 0;     // 0 ega, 1 cga, 2 mono, 3 bw (see Adapter)
+  std::string printer;     // empty: PRN.TXT in the start folder
+  std::string drives;      // "X=/path;..." additional drives
+  std::string help;        // empty: tessaly-help beside the program
+  std::string svg;         // empty: no picture
   std::string screen_log;  // empty: no log
   // Free conventional memory beside the program's own 64 KB block, in paragraphs; 0: all of
   // it up to 640 KB (about 575 KB). Small values make "out of memory" easy to reach in tests.

@@ -25,12 +25,14 @@ uint32_t linear(uint16_t segment, uint16_t offset) {
 
 uint8_t* mem(uint16_t segment, uint16_t offset) { return &space[linear(segment, offset)]; }
 
-void mem_copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off, uint32_t count) {
+void mem_copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off,
+              uint32_t count) {
   uint32_t src = linear(src_seg, src_off);
   uint32_t dst = linear(dst_seg, dst_off);
   // A copy onto the text video memory is a change of the screen like any other.
   uint64_t end = uint64_t{dst} + count;
-  bool onto_video = count > 0 && ((dst < video_end && end > video_start) || end > address_space_size);
+  bool onto_video =
+      count > 0 && ((dst < video_end && end > video_start) || end > address_space_size);
   while (count > 0) {
     uint32_t run = std::min({count, address_space_size - src, address_space_size - dst});
     std::memmove(&space[dst], &space[src], run);

@@ -12,7 +12,8 @@ constexpr uint32_t address_space_size = 0x100000;
 uint8_t* mem(uint16_t segment, uint16_t offset);
 
 // Plain byte copy between two real-mode addresses, with the 1 MB wrap applied per byte run.
-void mem_copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off, uint32_t count);
+void mem_copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off,
+              uint32_t count);
 
 // Power-on: every byte of the address space back to 0.
 void mem_reset();

@@ -74,11 +74,10 @@ void say_lost(const std::string& reason) {
 
 // Says once that the printer command failed, as pclose gave its end (a status, a signal).
 void say_command_failed(int ended) {
-  std::string how = ended == -1                                ? std::string(strerror(errno))
-                    : WIFSIGNALED(ended)                       ? "the command was ended by signal " +
-                                                                     std::to_string(WTERMSIG(ended))
-                                                               : "the command ended with status " +
-                                                                     std::to_string(WEXITSTATUS(ended));
+  std::string how = ended == -1 ? std::string(strerror(errno))
+                    : WIFSIGNALED(ended)
+                        ? "the command was ended by signal " + std::to_string(WTERMSIG(ended))
+                        : "the command ended with status " + std::to_string(WEXITSTATUS(ended));
   say_once("TESSALY_PRINTER=" + machine_settings().printer + ": " + how);
 }
 
@@ -86,7 +85,8 @@ void say_command_failed(int ended) {
 // a file the program reads or writes (the mail list, its journal, under any name), a FIFO or
 // a device never takes them. Opening never blocks.
 void append_to_file(const std::string& bytes) {
-  int fd = open(target_file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  int fd =
+      open(target_file().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return say_lost(strerror(errno));
   struct stat st;
   const char* refused = fstat(fd, &st) != 0 ? strerror(errno) : printer_refusal(st);
@@ -173,7 +173,8 @@ void printer_flush_for_signal() {
   int fd = open(signal_target, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return;
   struct stat st;
-  if (fstat(fd, &st) == 0 && !printer_refusal(st)) host_write_all(fd, pending.data(), pending.size());
+  if (fstat(fd, &st) == 0 && !printer_refusal(st))
+    host_write_all(fd, pending.data(), pending.size());
   close(fd);
   pending.clear();  // keeps its memory: nothing is freed in a signal handler
 }

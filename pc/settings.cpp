@@ -39,7 +39,8 @@ std::string writable_file_problem(const std::string& file) {
   }
   std::string folder = folder_of(file);
   if (!is_folder(folder)) return "no folder " + folder;
-  if (access(file.c_str(), F_OK) == 0) return access(file.c_str(), W_OK) == 0 ? "" : strerror(EACCES);
+  if (access(file.c_str(), F_OK) == 0)
+    return access(file.c_str(), W_OK) == 0 ? "" : strerror(EACCES);
   if (access(folder.c_str(), W_OK | X_OK) != 0) return "folder " + folder + ": " + strerror(errno);
   return "";
 }
@@ -77,7 +78,8 @@ bool read_printer(const std::string& value, Settings& s, std::string& reason) {
 char read_drive(const std::string& entry, std::string& reason) {
   char letter = ascii_upper(entry[0]);
   size_t root_at = entry.size() > 2 && entry[1] == ':' && entry[2] == '=' ? 3 : 2;
-  if (entry.size() <= root_at || letter < 'A' || letter > 'Z' || (entry[1] != '=' && entry[1] != ':')) {
+  if (entry.size() <= root_at || letter < 'A' || letter > 'Z' ||
+      (entry[1] != '=' && entry[1] != ':')) {
     reason = "\"" + entry + "\" is not LETTER=/folder";
     return 0;
   }
@@ -128,7 +130,8 @@ bool read_help(const std::string& value, Settings& s, std::string& reason) {
   return true;
 }
 
-bool read_output(std::string Settings::*field, const std::string& value, Settings& s, std::string& reason) {
+bool read_output(std::string Settings::*field, const std::string& value, Settings& s,
+                 std::string& reason) {
   reason = writable_file_problem(value);
   if (!reason.empty()) return false;
   s.*field = value;
@@ -148,9 +151,12 @@ bool settings_read(Settings& settings, std::string& error,
       {"TESSALY_PRINTER", read_printer},
       {"TESSALY_DRIVES", read_drives},
       {"TESSALY_HELP", read_help},
-      {"TESSALY_SVG", [](const std::string& v, Settings& s, std::string& r) { return read_output(&Settings::svg, v, s, r); }},
+      {"TESSALY_SVG", [](const std::string& v, Settings& s,
+                         std::string& r) { return read_output(&Settings::svg, v, s, r); }},
       {"TESSALY_SCREENLOG",
-       [](const std::string& v, Settings& s, std::string& r) { return read_output(&Settings::screen_log, v, s, r); }},
+       [](const std::string& v, Settings& s, std::string& r) {
+         return read_output(&Settings::screen_log, v, s, r);
+       }},
   };
   Settings s;
   for (const auto& reader : readers) {

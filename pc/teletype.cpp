@@ -5,8 +5,8 @@
 
 #include "pc/bytes.h"
 #include "pc/host/backend.h"
-#include "pc/machine.h"
 #include "pc/internal/video_state.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {
@@ -94,7 +94,8 @@ void clear_screen_part(uint8_t page, int mode) {  // 0: to the end, 1: to the cu
   int row = cursor_row(page);
   if (mode == 0) {
     clear_line_part(page, 0);
-    if (row + 1 < screen_rows) video_blank(page, row + 1, 0, screen_rows - 1, screen_cols - 1, clear_attr);
+    if (row + 1 < screen_rows)
+      video_blank(page, row + 1, 0, screen_rows - 1, screen_cols - 1, clear_attr);
   } else if (mode == 1) {
     clear_line_part(page, 1);
     if (row > 0) video_blank(page, 0, 0, row - 1, screen_cols - 1, clear_attr);
@@ -247,7 +248,8 @@ size_t glyph_run(uint8_t page, uint8_t* cells, const uint8_t* text, size_t count
   if (seq_len > 0 || row >= screen_rows) return 0;
   uint8_t* row_cells = cells + row * screen_cols * 2;
   size_t n = 0;
-  for (; n < count && text[n] >= 32 && col + 1 < screen_cols; ++n, ++col) row_cells[col * 2] = text[n];
+  for (; n < count && text[n] >= 32 && col + 1 < screen_cols; ++n, ++col)
+    row_cells[col * 2] = text[n];
   col_of(page) = col;
   return n;
 }

@@ -5,9 +5,9 @@
 
 #include "pc/bytes.h"
 #include "pc/host/backend.h"
+#include "pc/internal/video_state.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "pc/internal/video_state.h"
 
 namespace pc {
 
@@ -62,7 +62,6 @@ void video_blank(uint8_t page, int top, int left, int bottom, int right, uint8_t
     }
   }
 }
-
 
 uint16_t video_segment_of_mode() { return video.mode == 7 ? 0xB000 : 0xB800; }
 
@@ -180,7 +179,9 @@ void bios_write_cell(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count) {
   write_cells(page, ch, &attr, count);
 }
 
-void bios_write_char(uint8_t page, uint8_t ch, uint16_t count) { write_cells(page, ch, nullptr, count); }
+void bios_write_char(uint8_t page, uint8_t ch, uint16_t count) {
+  write_cells(page, ch, nullptr, count);
+}
 
 void bios_get_mode(uint8_t& page, uint8_t& mode, uint8_t& cols) {
   page = video.page;
@@ -207,7 +208,8 @@ uint8_t port_in(uint16_t port) {
 }
 
 CursorState video_cursor() {
-  return CursorState{video.row[video.page], video.col[video.page], video.shape_start, video.shape_end};
+  return CursorState{video.row[video.page], video.col[video.page], video.shape_start,
+                     video.shape_end};
 }
 
 uint64_t video_generation() { return video.generation; }

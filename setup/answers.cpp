@@ -14,9 +14,7 @@ namespace {
 // The number at the start of a typed line, as a string-to-integer conversion reads it (leading
 // blanks skipped, reading stops at the first non-digit; nothing readable gives 0). Values too
 // large for a long saturate, so they land outside every range instead of wrapping into one.
-long leading_number(const char* text) {
-  return std::strtol(text, nullptr, 10);
-}
+long leading_number(const char* text) { return std::strtol(text, nullptr, 10); }
 
 }  // namespace
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "lib/dialogue/profile_start.h"
-#include "lib/screen/console.h"
+#include "lib/dialogue/prompts.h"
 #include "lib/io/dates.h"
-#include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
 #include "lib/io/profile.h"
-#include "lib/dialogue/prompts.h"
+#include "lib/screen/console.h"
+#include "lib/screen/field.h"
 #include "setup/setup.h"
 
 namespace {
@@ -78,8 +78,8 @@ struct Command {
 };
 
 const Command commands[] = {
-    {'S', command_date}, {'V', command_video}, {'D', command_drive},
-    {'P', command_printer}, {'E', command_exit}, {keyv::esc, command_exit},
+    {'S', command_date},    {'V', command_video}, {'D', command_drive},
+    {'P', command_printer}, {'E', command_exit},  {keyv::esc, command_exit},
 };
 
 const Command* find_command(int key) {

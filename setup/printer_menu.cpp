@@ -2,9 +2,9 @@
 // and page endings. Each change is written at the value column of its row on the setup screen.
 #include <cstdint>
 
-#include "lib/screen/console.h"
-#include "lib/io/profile.h"
 #include "lib/dialogue/prompts.h"
+#include "lib/io/profile.h"
+#include "lib/screen/console.h"
 #include "setup/setup.h"
 
 namespace {
@@ -20,16 +20,20 @@ void command_format() {
 }
 
 void command_width() {
-  prof.profile.printer_width = static_cast<uint8_t>(setup_number_entry("Printer width (chars): ", 11, 1, 255));
+  prof.profile.printer_width =
+      static_cast<uint8_t>(setup_number_entry("Printer width (chars): ", 11, 1, 255));
 }
 void command_margin() {
-  prof.profile.margin = static_cast<uint8_t>(setup_number_entry("Left Margin (chars): ", 12, 0, 255));
+  prof.profile.margin =
+      static_cast<uint8_t>(setup_number_entry("Left Margin (chars): ", 12, 0, 255));
 }
 void command_depth() {
-  prof.profile.page_depth = static_cast<uint8_t>(setup_number_entry("Page depth (lines): ", 13, 0, 255));
+  prof.profile.page_depth =
+      static_cast<uint8_t>(setup_number_entry("Page depth (lines): ", 13, 0, 255));
 }
 void command_gap() {
-  prof.profile.page_gap = static_cast<uint8_t>(setup_number_entry("Page gap (lines): ", 14, 0, 255));
+  prof.profile.page_gap =
+      static_cast<uint8_t>(setup_number_entry("Page gap (lines): ", 14, 0, 255));
 }
 
 // A key-to-setting table whose last entry takes every key not listed before it.
@@ -54,7 +58,8 @@ void command_line_end() {
   prof.profile.line_end = choose_ending("Line ending format (CR/LF/Both): ", 15, line_endings, 3);
 }
 void command_page_end() {
-  prof.profile.page_end = choose_ending("Page ending format (Formfeed/Skip/Pause): ", 16, page_endings, 3);
+  prof.profile.page_end =
+      choose_ending("Page ending format (Formfeed/Skip/Pause): ", 16, page_endings, 3);
 }
 
 struct Command {

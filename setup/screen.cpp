@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "lib/screen/console.h"
 #include "lib/io/dates.h"
 #include "lib/io/profile.h"
+#include "lib/screen/console.h"
 #include "setup/setup.h"
 
 namespace {
@@ -39,8 +39,12 @@ void width_value(char* out, size_t size) { number_text(prof.profile.printer_widt
 void margin_value(char* out, size_t size) { number_text(prof.profile.margin, out, size); }
 void depth_value(char* out, size_t size) { number_text(prof.profile.page_depth, out, size); }
 void gap_value(char* out, size_t size) { number_text(prof.profile.page_gap, out, size); }
-void line_end_value(char* out, size_t size) { std::snprintf(out, size, "%s", line_end_name(prof.profile.line_end)); }
-void page_end_value(char* out, size_t size) { std::snprintf(out, size, "%s", page_end_name(prof.profile.page_end)); }
+void line_end_value(char* out, size_t size) {
+  std::snprintf(out, size, "%s", line_end_name(prof.profile.line_end));
+}
+void page_end_value(char* out, size_t size) {
+  std::snprintf(out, size, "%s", page_end_name(prof.profile.page_end));
+}
 
 struct PrinterLine {
   int row;

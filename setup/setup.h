@@ -25,5 +25,5 @@ bool setup_is_letter(int key);  // A-Z after upper-casing
 int setup_number_entry(const char* prompt, int row, int lowest, int highest);
 
 // ---- commands ----
-void setup_main_loop();      // commands.cpp: until E or Esc (and the update question)
-void setup_printer_menu();   // printer_menu.cpp: the printer-format loop, until E
+void setup_main_loop();     // commands.cpp: until E or Esc (and the update question)
+void setup_printer_menu();  // printer_menu.cpp: the printer-format loop, until E

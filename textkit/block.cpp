@@ -16,7 +16,8 @@ op_result block_copy(int src_fd, int out_fd, int64_t skip) {
   if (pc::dos_seek64(src_fd, skip, pc::seek_set) < 0) return op_result::read_error;
   int32_t got;
   while ((got = read_block(src_fd, tk.work_buf, work_buf_size)) > 0) {
-    if (!write_block(out_fd, tk.work_buf, static_cast<uint32_t>(got))) return op_result::write_error;
+    if (!write_block(out_fd, tk.work_buf, static_cast<uint32_t>(got)))
+      return op_result::write_error;
   }
   return got < 0 ? op_result::read_error : op_result::done;
 }
@@ -37,8 +38,8 @@ op_result block_body(int src_fd, int& out_fd) {
   return block_copy(src_fd, out_fd, skip);
 }
 
-const frame_op block_op = {"Strip block from from of file", "Strip block from from of file", &vid.attr_header,
-                           block_body, nullptr};
+const frame_op block_op = {"Strip block from from of file", "Strip block from from of file",
+                           &vid.attr_header, block_body, nullptr};
 
 }  // namespace
 

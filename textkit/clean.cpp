@@ -45,8 +45,8 @@ op_result clean_copy(int src_fd, int& out_fd) {
   return n < 0 ? op_result::read_error : op_result::done;
 }
 
-const frame_op clean_op = {"Remove Non-ASCII Characters", "Remove Non-ASCII Characters", &vid.attr_header, clean_copy,
-                           nullptr};
+const frame_op clean_op = {"Remove Non-ASCII Characters", "Remove Non-ASCII Characters",
+                           &vid.attr_header, clean_copy, nullptr};
 
 }  // namespace
 

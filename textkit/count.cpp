@@ -3,8 +3,8 @@
 
 #include <cinttypes>
 
-#include "lib/screen/console.h"
 #include "lib/dialogue/prompts.h"
+#include "lib/screen/console.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
 #include "textkit/frame.h"

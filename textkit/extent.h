@@ -41,7 +41,8 @@ std::string split_file_with_bytes(const split_names& names);
 // additional output file. " (the files written so far stay). A split file that would be the
 // source under another name (a link) is not created: the copy stops there after "A split
 // file would overwrite the source. " and a key, and gives op_result::cancelled.
-op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names, uint32_t& number);
+op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names,
+                     uint32_t& number);
 
 // ---- RECOMBINE ----
 // Appends the bytes of add_fd up to its end or its first Ctrl-Z (not copied) to combined_fd.

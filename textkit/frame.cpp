@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lib/screen/console.h"
-#include "lib/io/print.h"
 #include "lib/dialogue/prompts.h"
+#include "lib/io/print.h"
+#include "lib/screen/console.h"
 #include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
@@ -70,8 +70,10 @@ const char* ending_text(op_result result) {
 }
 
 void note_ending(op_result result, const std::string& read_file, const std::string& written_file) {
-  if (result == op_result::read_error && !read_file.empty()) note_file_failure(ending_text(result), read_file);
-  if (result == op_result::write_error && !written_file.empty()) note_file_failure(ending_text(result), written_file);
+  if (result == op_result::read_error && !read_file.empty())
+    note_file_failure(ending_text(result), read_file);
+  if (result == op_result::write_error && !written_file.empty())
+    note_file_failure(ending_text(result), written_file);
 }
 
 int src_open(const char* name, int& handle, const char* label) {
@@ -142,7 +144,9 @@ int io_form(const char* title, const char* (*refuse)(), std::string (*replaced)(
   }
 }
 
-int test_file_prompt() { return file_prompt("Count lines / words / characters", "Enter name of file to count"); }
+int test_file_prompt() {
+  return file_prompt("Count lines / words / characters", "Enter name of file to count");
+}
 
 int view_file_prompt() { return file_prompt("View-Print Text file", "Enter name of file to view"); }
 
@@ -151,9 +155,11 @@ void run_in_frame(const frame_op& op) {
   if (io_form(op.title, op.refuse, op.replaced) != 0) return;
   vid_puts_at(1, 1, op.heading, *op.heading_attr);
   op_result result = op.body(tk.src_fd, tk.out_fd);
-  const std::string source = pc::dos_handle_path(tk.src_fd), output = pc::dos_handle_path(tk.out_fd);
+  const std::string source = pc::dos_handle_path(tk.src_fd),
+                    output = pc::dos_handle_path(tk.out_fd);
   close_source();
-  if (tk.out_fd >= 0 && pc::dos_close(tk.out_fd) != 0 && result == op_result::done) result = op_result::write_error;
+  if (tk.out_fd >= 0 && pc::dos_close(tk.out_fd) != 0 && result == op_result::done)
+    result = op_result::write_error;
   tk.out_fd = -1;
   note_ending(result, source, output);
   if (result == op_result::cancelled) return;

@@ -32,8 +32,8 @@ struct frame_op {
   const char* heading;          // the header bar's text while the body runs
   const uint8_t* heading_attr;  // &vid.attr_header or &vid.attr_header_info
   op_result (*body)(int src_fd, int& out_fd);
-  const char* (*refuse)();      // nullptr, or a check of the names before the output is made
-  std::string (*replaced)();    // nullptr, or the first file holding bytes it would empty ("": none)
+  const char* (*refuse)();    // nullptr, or a check of the names before the output is made
+  std::string (*replaced)();  // nullptr, or the first file holding bytes it would empty ("": none)
 };
 
 // The message bar text for how an operation ended: "Done. ", "Disk read error. " or "Disk
@@ -55,7 +55,8 @@ int src_open(const char* name, int& handle, const char* label);
 // file" (the source closed again). An output that is the source file, or a pair refuse
 // objects to, is refused in the form before anything is created; so is a file holding bytes
 // (replaced's, or the output) that the user does not agree to replace.
-int io_form(const char* title, const char* (*refuse)() = nullptr, std::string (*replaced)() = nullptr);
+int io_form(const char* title, const char* (*refuse)() = nullptr,
+            std::string (*replaced)() = nullptr);
 
 // out_name when it is a plain file that holds bytes (or cannot be read to tell), else "".
 std::string output_with_bytes(const char* out_name);

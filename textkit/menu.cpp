@@ -12,8 +12,9 @@
 
 namespace {
 
-constexpr dialog_lines main_lines = dialog_lines_of("ASCII text file manipulation ", "Select Option ", 14, 3,
-                                                    "ESC-Cancel        F1-Help        " ENTER_SYMBOL " Select");
+constexpr dialog_lines main_lines =
+    dialog_lines_of("ASCII text file manipulation ", "Select Option ", 14, 3,
+                    "ESC-Cancel        F1-Help        " ENTER_SYMBOL " Select");
 constexpr win_desc main_window = dialog_window(6, 15, 50, 16, main_lines);
 const char* const main_choices[] = {
     "TEST      Analyze file and count words",
@@ -32,14 +33,21 @@ constexpr list_desc main_list = menu_list(10, 18, 42, main_choices);
 // the letters: the menu takes it as Up.
 void (*operation_of(int result))() {
   switch (result) {
-    case 1: case 'L': return op_test;
-    case 2: case 'V': return op_view;
-    case 3: case 'C': return op_clean;
+    case 1:
+    case 'L': return op_test;
+    case 2:
+    case 'V': return op_view;
+    case 3:
+    case 'C': return op_clean;
     case 4: return op_uncaps;
-    case 5: case 'A': return op_allcaps;
-    case 6: case 'S': return op_split;
-    case 7: case 'R': return op_recombine;
-    case 8: case 'B': return op_block;
+    case 5:
+    case 'A': return op_allcaps;
+    case 6:
+    case 'S': return op_split;
+    case 7:
+    case 'R': return op_recombine;
+    case 8:
+    case 'B': return op_block;
     default: return nullptr;
   }
 }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "lib/dialogue/prompts.h"
+#include "lib/io/keyboard.h"
 #include "lib/screen/console.h"
 #include "lib/screen/field.h"
-#include "lib/io/keyboard.h"
-#include "lib/dialogue/prompts.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
@@ -37,7 +37,8 @@ op_result recombine_add(int combined_fd, int add_fd, bool& all_taken) {
     const uint8_t* end = block + got;
     const uint8_t* from = block;
     if (!past_mark) {
-      auto* mark = static_cast<const uint8_t*>(std::memchr(block, ctrl_z, static_cast<size_t>(got)));
+      auto* mark =
+          static_cast<const uint8_t*>(std::memchr(block, ctrl_z, static_cast<size_t>(got)));
       if (!write_block(combined_fd, block, static_cast<uint32_t>((mark ? mark : end) - block)))
         return op_result::write_error;
       if (mark == nullptr) continue;
@@ -99,7 +100,8 @@ op_result delete_added(const char* name, op_result copied, bool all_taken) {
 
 // One file to add: refused, or copied (and deleted when asked). A failed copy ends the loop
 // and is noted at once, before the key waits that follow it.
-op_result add_one(int combined_fd, const std::string& combined_path, const char* name, bool delete_after) {
+op_result add_one(int combined_fd, const std::string& combined_path, const char* name,
+                  bool delete_after) {
   if (pc::dos_same_file(combined_fd, name)) {
     tell("Can't add the combined file to itself. ");
     return op_result::done;
@@ -117,7 +119,8 @@ op_result add_one(int combined_fd, const std::string& combined_path, const char*
   const std::string path = pc::dos_handle_path(fd);
   pc::dos_close(fd);
   // On the disk, not only in the host's cache, before the only other copy is deleted.
-  if (delete_after && result == op_result::done && all_taken && pc::dos_commit_to_disk(combined_fd) != 0)
+  if (delete_after && result == op_result::done && all_taken &&
+      pc::dos_commit_to_disk(combined_fd) != 0)
     result = op_result::write_error;
   note_ending(result, path, combined_path);
   return delete_after ? delete_added(name, result, all_taken) : result;

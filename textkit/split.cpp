@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "lib/screen/field.h"
-#include "lib/io/keyboard.h"
 #include "lib/dialogue/prompts.h"
+#include "lib/io/keyboard.h"
+#include "lib/screen/field.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
@@ -65,7 +65,8 @@ const uint8_t* last_line_end(const uint8_t* p, const uint8_t* end, uint32_t& lin
 // the source under another name (nothing is created then). A close that fails (the last
 // bytes did not reach the disk) is noted naming that file, and no next one is made (out_fd is
 // -1 then). A name that cannot be created ends the program.
-bool next_split_file(int src_fd, int& out_fd, const split_names& names, uint32_t& number, bool& close_failed) {
+bool next_split_file(int src_fd, int& out_fd, const split_names& names, uint32_t& number,
+                     bool& close_failed) {
   std::string name = split_file_name(names, number + 1);
   if (pc::dos_same_file(src_fd, name.c_str())) return false;
   const std::string full = pc::dos_handle_path(out_fd);
@@ -102,7 +103,8 @@ const char* split_refusal(const char* src_name, const char* out_name, int src_fd
   const char* out_part = file_part(out_name);
   if (is_split_name_of(out_part, names.base)) return "A split file would overwrite the output file";
   const char* src_part = file_part(src_name);
-  if (is_split_name_of(src_part, names.base) && pc::dos_same_file(src_fd, (names.folder + src_part).c_str()))
+  if (is_split_name_of(src_part, names.base) &&
+      pc::dos_same_file(src_fd, (names.folder + src_part).c_str()))
     return "A split file would overwrite the source";
   return nullptr;
 }
@@ -114,7 +116,8 @@ std::string split_file_with_bytes(const split_names& names) {
   for (const pc::FoundFile& f : pc::dos_find_files(pattern.c_str())) {
     if (f.size == 0 || !is_split_name_of(f.name.c_str(), names.base)) continue;
     const char* digits = f.name.c_str() + names.base.size() + 1;
-    const uint64_t number = std::strlen(digits) > 19 ? UINT64_MAX - 1 : std::strtoull(digits, nullptr, 10);
+    const uint64_t number =
+        std::strlen(digits) > 19 ? UINT64_MAX - 1 : std::strtoull(digits, nullptr, 10);
     if (number < lowest) {
       lowest = number;
       first = names.folder + f.name;
@@ -123,7 +126,8 @@ std::string split_file_with_bytes(const split_names& names) {
   return first;
 }
 
-op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names, uint32_t& number) {
+op_result split_copy(int src_fd, int& out_fd, int32_t lines_per_file, const split_names& names,
+                     uint32_t& number) {
   const uint32_t per_file = lines_per_file > 1 ? static_cast<uint32_t>(lines_per_file) : 1;
   uint32_t lines_left = per_file;  // LFs still to write into the current split file
   for (;;) {
@@ -194,8 +198,9 @@ op_result split_body(int src_fd, int& out_fd) {
   return split_copy(src_fd, out_fd, count, split_names_of(tk.out_name), number);
 }
 
-const frame_op split_op = {"Split ASCII text file", "Split ASCII text file into smaller files", &vid.attr_header,
-                           split_body, split_pair_refusal, split_series_with_bytes};
+const frame_op split_op = {"Split ASCII text file", "Split ASCII text file into smaller files",
+                           &vid.attr_header,        split_body,
+                           split_pair_refusal,      split_series_with_bytes};
 
 }  // namespace
 

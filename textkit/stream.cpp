@@ -29,4 +29,3 @@ bool in_stream::refill() {
   if (n < 0) failed = true;
   return len > 0;
 }
-

@@ -25,4 +25,3 @@ struct in_stream {
   int peek() { return more() ? buf[pos] : -1; }
   bool refill();
 };
-

@@ -25,12 +25,12 @@ constexpr uint32_t slack = 8;
 struct uncaps_copy {
   int src, dst;
   screen_out& screen;
-  uint64_t* masks;                  // tk.uncaps_masks: room for the word rules' bits
-  uint8_t* before = tk.work_buf;    // the byte before the text, then the text
+  uint64_t* masks;                // tk.uncaps_masks: room for the word rules' bits
+  uint8_t* before = tk.work_buf;  // the byte before the text, then the text
   uint8_t* text = tk.work_buf + 1;
   uint32_t capacity = work_buf_size - 1 - slack;
-  uint32_t len = 0;                 // bytes of text read and not yet written
-  bool ended = false;               // the end of the file, a Ctrl-Z or a read error
+  uint32_t len = 0;    // bytes of text read and not yet written
+  bool ended = false;  // the end of the file, a Ctrl-Z or a read error
   bool read_failed = false, write_failed = false;
 
   // Reads on after the text kept; a Ctrl-Z ends the text there.
@@ -55,7 +55,8 @@ struct uncaps_copy {
     if (ended) return len;
     uint32_t start = len;
     while (start > 0 && len - start < longest_kept && uncaps_is_alnum(text[start - 1])) --start;
-    if (start > 0 && len - start == longest_kept && uncaps_is_alnum(text[start - 1])) return len - 1;
+    if (start > 0 && len - start == longest_kept && uncaps_is_alnum(text[start - 1]))
+      return len - 1;
     return start;
   }
 
@@ -98,8 +99,8 @@ op_result uncaps_body(int src_fd, int& out_fd) {
   return copy.write_failed ? op_result::write_error : op_result::done;
 }
 
-const frame_op uncaps_op = {"Convert all caps to caps & lower", "Convert all caps to caps & lower", &vid.attr_header,
-                            uncaps_body, nullptr};
+const frame_op uncaps_op = {"Convert all caps to caps & lower", "Convert all caps to caps & lower",
+                            &vid.attr_header, uncaps_body, nullptr};
 
 }  // namespace
 

@@ -11,13 +11,15 @@ constexpr uncaps_class_table make_uncaps_classes() {
   uncaps_class_table t{};
   for (int c = 0; c < 256; ++c)
     t.of[c] = ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) ? uncaps_letter
-              : (c >= '0' && c <= '9')                          ? uncaps_digit
-              : c == '\''                                       ? uncaps_apostrophe
-                                                                : 0;
+              : (c >= '0' && c <= '9')                           ? uncaps_digit
+              : c == '\''                                        ? uncaps_apostrophe
+                                                                 : 0;
   return t;
 }
 inline constexpr uncaps_class_table uncaps_classes = make_uncaps_classes();
-inline bool uncaps_is_alnum(uint8_t c) { return uncaps_classes.of[c] & (uncaps_letter | uncaps_digit); }
+inline bool uncaps_is_alnum(uint8_t c) {
+  return uncaps_classes.of[c] & (uncaps_letter | uncaps_digit);
+}
 
 // The bytes text[0, n) made as reading stores them (first bytes of words in capitals, the
 // rest small, with the digit and apostrophe rules), in place. text[-1] is the byte before

@@ -41,8 +41,9 @@ __m128i stored_16(__m128i earlier, __m128i c, __m128i after) {
   __m128i before_alnum = _mm_or_si128(letters(before), before_digit);
   __m128i no_letter_after = _mm_xor_si128(letters(after), _mm_set1_epi8(-1));
   __m128i before_apostrophe = _mm_cmpeq_epi8(before, _mm_set1_epi8('\''));
-  __m128i starts = _mm_andnot_si128(_mm_or_si128(before_alnum, _mm_and_si128(before_apostrophe, no_letter_after)),
-                                    _mm_set1_epi8(-1));
+  __m128i starts = _mm_andnot_si128(
+      _mm_or_si128(before_alnum, _mm_and_si128(before_apostrophe, no_letter_after)),
+      _mm_set1_epi8(-1));
   __m128i capital = _mm_or_si128(starts, _mm_and_si128(before_digit, no_letter_after));
   __m128i small = _mm_or_si128(c, _mm_set1_epi8(0x20));
   __m128i big = _mm_and_si128(c, _mm_set1_epi8(static_cast<char>(0xDF)));
@@ -63,7 +64,8 @@ uint64_t alnum_bits_16(const uint8_t* text) {
 // A word's key: its two or three letters as stored and its length in the top byte.
 constexpr uint32_t word_key(const char* w, uint32_t letters) {
   uint32_t key = letters << 24;
-  for (uint32_t i = 0; i < letters; ++i) key |= static_cast<uint32_t>(static_cast<uint8_t>(w[i])) << (8 * i);
+  for (uint32_t i = 0; i < letters; ++i)
+    key |= static_cast<uint32_t>(static_cast<uint8_t>(w[i])) << (8 * i);
   return key;
 }
 
@@ -82,25 +84,42 @@ constexpr uint32_t second = 0x2000, third = 0x200000, first = 0x20;
 constexpr word_action listed_words[] = {
     // two letters: the second a capital (SE, SW ... IV); OF small; AT small before a blank,
     // and AT& keeps its T (AT&T)
-    {word_key("Se", 2), second}, {word_key("Sw", 2), second}, {word_key("Ne", 2), second},
-    {word_key("Nw", 2), second}, {word_key("Us", 2), second}, {word_key("Gm", 2), second},
-    {word_key("Rr", 2), second}, {word_key("Po", 2), second}, {word_key("Ii", 2), second},
-    {word_key("Iv", 2), second}, {word_key("Of", 2), first},
+    {word_key("Se", 2), second},
+    {word_key("Sw", 2), second},
+    {word_key("Ne", 2), second},
+    {word_key("Nw", 2), second},
+    {word_key("Us", 2), second},
+    {word_key("Gm", 2), second},
+    {word_key("Rr", 2), second},
+    {word_key("Po", 2), second},
+    {word_key("Ii", 2), second},
+    {word_key("Iv", 2), second},
+    {word_key("Of", 2), first},
     {word_key("At", 2), 0, ' ', first, '&', second},
     // three letters in capitals; AND small; ATT in capitals but before a full stop
-    {word_key("Ibm", 3), second | third}, {word_key("Itt", 3), second | third},
-    {word_key("Ite", 3), second | third}, {word_key("Iii", 3), second | third},
-    {word_key("Usx", 3), second | third}, {word_key("Usa", 3), second | third},
-    {word_key("Usn", 3), second | third}, {word_key("Gte", 3), second | third},
-    {word_key("Rfd", 3), second | third}, {word_key("Rca", 3), second | third},
-    {word_key("Cpa", 3), second | third}, {word_key("Dhl", 3), second | third},
-    {word_key("Dds", 3), second | third}, {word_key("Dxc", 3), second | third},
-    {word_key("Apo", 3), second | third}, {word_key("Att", 3), second | third, '.', 0},
+    {word_key("Ibm", 3), second | third},
+    {word_key("Itt", 3), second | third},
+    {word_key("Ite", 3), second | third},
+    {word_key("Iii", 3), second | third},
+    {word_key("Usx", 3), second | third},
+    {word_key("Usa", 3), second | third},
+    {word_key("Usn", 3), second | third},
+    {word_key("Gte", 3), second | third},
+    {word_key("Rfd", 3), second | third},
+    {word_key("Rca", 3), second | third},
+    {word_key("Cpa", 3), second | third},
+    {word_key("Dhl", 3), second | third},
+    {word_key("Dds", 3), second | third},
+    {word_key("Dxc", 3), second | third},
+    {word_key("Apo", 3), second | third},
+    {word_key("Att", 3), second | third, '.', 0},
     {word_key("And", 3), first},
 };
 
 constexpr uint32_t slot_bits = 7;
-constexpr uint32_t slot_of(uint32_t key, uint32_t multiplier) { return (key * multiplier) >> (32 - slot_bits); }
+constexpr uint32_t slot_of(uint32_t key, uint32_t multiplier) {
+  return (key * multiplier) >> (32 - slot_bits);
+}
 
 // The first odd multiplier that gives every listed word a slot of its own.
 constexpr uint32_t perfect_multiplier() {
@@ -127,7 +146,9 @@ constexpr word_table make_table() {
 }
 constexpr word_table table = make_table();
 
-uint32_t load4(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t load4(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
 uint32_t is_small(uint8_t c) { return static_cast<uint8_t>(c - 'a') < 26; }
 uint32_t is_vowel(uint8_t c) {

@@ -2,9 +2,9 @@
 // character as a mark; or the same stream sent to the printer.
 #include <cstdio>
 
-#include "lib/screen/console.h"
-#include "lib/io/keyboard.h"
 #include "lib/dialogue/prompts.h"
+#include "lib/io/keyboard.h"
+#include "lib/screen/console.h"
 #include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
@@ -21,8 +21,9 @@ constexpr int page_chars = 1520;  // 19 rows of 80 columns, screen rows 4 to 22
 constexpr uint8_t mark = 254;     // shown for every byte below 31
 constexpr uint8_t scale_attr = 0x78;
 
-constexpr dialog_lines where_lines = dialog_lines_of("Display file where ? ", "Select Display Option", 9, 3,
-                                                     "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select");
+constexpr dialog_lines where_lines =
+    dialog_lines_of("Display file where ? ", "Select Display Option", 9, 3,
+                    "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select");
 constexpr win_desc where_window = dialog_window(7, 16, 46, 11, where_lines);
 form_field where_fields[] = {
     {27, 14, 0, 0x1F, "Screen  ", field_button, 8, 0, 0x1F, &forms.choice_flags[0]},
@@ -119,7 +120,8 @@ void op_view() {
       view_route_to_printer(where == to_printer);
       view_end end = show_file(fd);
       view_route_to_printer(false);  // the closing message belongs on the screen
-      if (end == view_end::read_error) note_ending(op_result::read_error, pc::dos_handle_path(fd), "");
+      if (end == view_end::read_error)
+        note_ending(op_result::read_error, pc::dos_handle_path(fd), "");
       if (end != view_end::escaped) {
         msg_bar(end == view_end::read_error ? "Disk read error. " : "End of File. ");
         ask_any_key();

@@ -71,7 +71,8 @@ void dup_write(const dup_deletion& d) {
 void dup_flush() {
   deletion_batch& b = ts.batch;
   if (b.count == 0) return;
-  bool on_disk = list_disk_commit(false) && journal_commit(false) && list_disk_commit(true) && journal_commit(true);
+  bool on_disk = list_disk_commit(false) && journal_commit(false) && list_disk_commit(true) &&
+                 journal_commit(true);
   if (!on_disk || mail_changed_outside()) {
     abandon_from(b, 0);
     return;
@@ -95,4 +96,3 @@ bool dup_marked(uint16_t n) { return bit_of(ts.batch.marked_bits, n); }
 void dup_settle(uint16_t n) {
   if (dup_pending(n)) dup_flush();
 }
-

@@ -5,7 +5,13 @@
 #include <cstdint>
 
 // Options chosen in the menus before the pass.
-enum dup_field_kind : char { dup_none = 0, dup_zip_key = 'K', dup_address = 'A', dup_lastname = 'L', dup_company = 'C' };
+enum dup_field_kind : char {
+  dup_none = 0,
+  dup_zip_key = 'K',
+  dup_address = 'A',
+  dup_lastname = 'L',
+  dup_company = 'C'
+};
 struct dup_options {
   char dup_field = dup_none;  // one of dup_field_kind
   int dup_level = 0;          // 1, 2 or 3 (not asked for the zip key)

@@ -6,9 +6,9 @@
 #include "lib/dialogue/mail_opening.h"
 #include "lib/dialogue/printer_check.h"
 #include "lib/dialogue/profile_start.h"
-#include "lib/screen/console.h"
 #include "lib/dialogue/prompts.h"
 #include "lib/io/maillist.h"
+#include "lib/screen/console.h"
 #include "lib/screen/dialog_tables.h"
 #include "lib/screen/dialogs.h"
 #include "lib/screen/video.h"
@@ -28,19 +28,23 @@ namespace {
 
 constexpr char menu_keys[] = "ESC-Cancel      " ENTER_SYMBOL " Select";
 
-constexpr dialog_lines main_lines = dialog_lines_of("Eliminate dupes by", "Select Option ", 10, 3, menu_keys);
+constexpr dialog_lines main_lines =
+    dialog_lines_of("Eliminate dupes by", "Select Option ", 10, 3, menu_keys);
 constexpr win_desc main_window = dialog_window(6, 25, 26, 12, main_lines);
-const char* const main_choices[] = {"Zip code key", "Address Field", "Lastname Field", "Company Name", ""};
+const char* const main_choices[] = {"Zip code key", "Address Field", "Lastname Field",
+                                    "Company Name", ""};
 constexpr list_desc main_list = menu_list(10, 28, 18, main_choices);
 
 constexpr dialog_lines level_lines =
     dialog_lines_of("Duplicate checking level", "Select Option ", 9, 4, menu_keys);
 constexpr win_desc level_window = dialog_window(6, 23, 34, 11, level_lines);
-const char* const level_choices[] = {"1 Field  - Near dupes", "2 Fields - Close dupes", "3 Fields - Exact dupes", ""};
+const char* const level_choices[] = {"1 Field  - Near dupes", "2 Fields - Close dupes",
+                                     "3 Fields - Exact dupes", ""};
 constexpr list_desc level_list = menu_list(10, 27, 24, level_choices);
 
-constexpr dialog_lines action_lines = dialog_lines_of("What shall I do with duplicates ?", "Select Option", 11, 4,
-                                                      "ESC-Cancel  Arrows-Move  " ENTER_SYMBOL " Select");
+constexpr dialog_lines action_lines =
+    dialog_lines_of("What shall I do with duplicates ?", "Select Option", 11, 4,
+                    "ESC-Cancel  Arrows-Move  " ENTER_SYMBOL " Select");
 constexpr win_desc action_window = dialog_window(6, 15, 48, 13, action_lines);
 form_field action_fields[] = {
     {25, 14, 0, 0x1F, "  List ", field_button, 9, 0, 0x1F, &forms.choice_flags[0]},
@@ -48,8 +52,9 @@ form_field action_fields[] = {
 };
 form_desc action_form = button_form(action_fields);
 
-constexpr dialog_lines display_lines = dialog_lines_of("Display duplicates where ?", "Select Display Option", 11, 4,
-                                                       "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select");
+constexpr dialog_lines display_lines =
+    dialog_lines_of("Display duplicates where ?", "Select Display Option", 11, 4,
+                    "ESC-Cancel    Arrows-Move    " ENTER_SYMBOL " Select");
 constexpr win_desc display_window = dialog_window(6, 15, 48, 13, display_lines);
 form_field display_fields[] = {
     {23, 14, 0, 0x1F, "Printer ", field_button, 9, 0, 0x1F, &forms.choice_flags[0]},
@@ -66,11 +71,16 @@ void bell() { con_putc(7); }
 bool choose_field(dup_options& options) {
   for (;;) {
     switch (menu_pick(main_window, main_list)) {
-      case 1: case 'Z': options.dup_field = dup_zip_key; return true;
-      case 2: case 'A': options.dup_field = dup_address; return true;
-      case 3: case 'L': options.dup_field = dup_lastname; return true;
-      case 4: case 'C': options.dup_field = dup_company; return true;
-      case 'Q': case -1: return false;
+      case 1:
+      case 'Z': options.dup_field = dup_zip_key; return true;
+      case 2:
+      case 'A': options.dup_field = dup_address; return true;
+      case 3:
+      case 'L': options.dup_field = dup_lastname; return true;
+      case 4:
+      case 'C': options.dup_field = dup_company; return true;
+      case 'Q':
+      case -1: return false;
       default: bell();
     }
   }
@@ -113,8 +123,9 @@ bool choose_display(list_state& list) {
     if (int error = list_disk_open(); error != 0) {
       // Refused also when it is the mail or key file under another name, or no plain file,
       // or another pass in this folder holds it.
-      pc::note_failure(error == -pc::err_access_denied ? "DUPELIST.TXT: cannot be created (in use, or not a plain file)"
-                                                       : "DUPELIST.TXT: cannot be created");
+      pc::note_failure(error == -pc::err_access_denied
+                           ? "DUPELIST.TXT: cannot be created (in use, or not a plain file)"
+                           : "DUPELIST.TXT: cannot be created");
       fatal_message("Can't create file");
     }
     msg_bar("Duplicate names in file: DUPELIST.TXT  ");
@@ -129,7 +140,8 @@ bool kyz_selected() {
   size_t n = strnlen(mail_ctx.sel_name, sizeof mail_ctx.sel_name);
   if (n < 3) return false;
   const char* ext = mail_ctx.sel_name + n - 3;
-  return pc::ascii_upper(ext[0]) == 'K' && pc::ascii_upper(ext[1]) == 'Y' && pc::ascii_upper(ext[2]) == 'Z';
+  return pc::ascii_upper(ext[0]) == 'K' && pc::ascii_upper(ext[1]) == 'Y' &&
+         pc::ascii_upper(ext[2]) == 'Z';
 }
 
 void show_file_bar() {

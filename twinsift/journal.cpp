@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "lib/io/dates.h"
-#include "lib/io/profile.h"
 #include "lib/dialogue/prompts.h"
 #include "lib/format/undo_journal.h"
+#include "lib/io/dates.h"
 #include "lib/io/maillist.h"
+#include "lib/io/profile.h"
 #include "pc/dos.h"
 #include "twinsift/state.h"
 
@@ -49,7 +49,8 @@ bool end_cut_line(int fd) {
   int32_t length = pc::dos_seek(fd, 0, pc::seek_end);
   if (length <= 0) return length == 0;
   uint8_t last = 0;
-  if (pc::dos_seek(fd, length - 1, pc::seek_set) < 0 || pc::dos_read(fd, &last, 1) != 1) return false;
+  if (pc::dos_seek(fd, length - 1, pc::seek_set) < 0 || pc::dos_read(fd, &last, 1) != 1)
+    return false;
   if (!undo_needs_line_break(last)) return true;
   return pc::dos_write(fd, "\r\n", 2) == 2;
 }
@@ -74,7 +75,8 @@ bool open_journal(journal_state& j) {
   }
   char date[20];
   char line[sel_size + 60];
-  int len = undo_pass_line(line, sizeof line, dt_format(prof_system_date(), date), mail_ctx.mail_name);
+  int len =
+      undo_pass_line(line, sizeof line, dt_format(prof_system_date(), date), mail_ctx.mail_name);
   if (len <= 0) {
     report(j, "Disk write error. ");
     return false;

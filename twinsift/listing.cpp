@@ -9,13 +9,13 @@
 #include <cstring>
 
 #include "lib/dialogue/mail_opening.h"
-#include "lib/screen/console.h"
-#include "lib/io/dates.h"
 #include "lib/dialogue/prompts.h"
-#include "lib/io/print.h"
-#include "lib/io/profile.h"
+#include "lib/io/dates.h"
 #include "lib/io/dupe_entry.h"
 #include "lib/io/maillist.h"
+#include "lib/io/print.h"
+#include "lib/io/profile.h"
+#include "lib/screen/console.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
@@ -54,7 +54,8 @@ static void disk_write(const char* text, size_t select_at = SIZE_MAX) {
   // (a character needs one byte, a line feed two, and out keeps one spare).
   for (size_t i = 0; text[i] && n + 2 <= sizeof out;) {
     size_t run = std::min(std::strcspn(text + i, "\n"), sizeof out - 1 - n);
-    if (select_at >= i && select_at < i + run) select_in_out = n + static_cast<int64_t>(select_at - i);
+    if (select_at >= i && select_at < i + run)
+      select_in_out = n + static_cast<int64_t>(select_at - i);
     std::memcpy(out + n, text + i, run);
     n += static_cast<uint32_t>(run);
     i += run;
@@ -76,7 +77,9 @@ static void disk_write(const char* text, size_t select_at = SIZE_MAX) {
 bool list_disk_commit(bool to_disk) {
   list_state& list = ts.listing;
   if (!list.disk) return true;
-  if (!list.disk_failed && (to_disk ? pc::dos_commit_to_disk(list.disk_fd) : pc::dos_commit(list.disk_fd)) != 0) disk_failure(list);
+  if (!list.disk_failed &&
+      (to_disk ? pc::dos_commit_to_disk(list.disk_fd) : pc::dos_commit(list.disk_fd)) != 0)
+    disk_failure(list);
   return !list.disk_failed;
 }
 
@@ -88,11 +91,13 @@ void list_unmark(int64_t at, const char* select) {
   char field[6];
   std::memset(field, ' ', sizeof field);
   std::memcpy(field, select, strnlen(select, 4));
-  if (pc::dos_write_at(list.disk_fd, at, field, sizeof field) != static_cast<int32_t>(sizeof field)) disk_failure(list);
+  if (pc::dos_write_at(list.disk_fd, at, field, sizeof field) != static_cast<int32_t>(sizeof field))
+    disk_failure(list);
 }
 
 static dupe_entry_texts entry_texts(const dup_view& v) {
-  return {v.last, v.first, v.company, v.addr1, v.addr2, v.city, v.state, v.zip, v.phone, v.select, v.memo1};
+  return {v.last,  v.first, v.company, v.addr1,  v.addr2, v.city,
+          v.state, v.zip,   v.phone,   v.select, v.memo1};
 }
 
 static const char* mail_name() { return mail_ctx.mail_name; }
@@ -144,8 +149,8 @@ void list_record(const dup_view& v, uint16_t rec, uint16_t entry) {
 
 dup_view dup_current_view() {
   mail_record& r = mail_ctx.cur;
-  return dup_view{r.last_name, r.first_name, r.address1,    r.address2, r.company, r.city,
-                  r.state_text, r.zip_text, r.select_text, r.memo1,   r.phone_text};
+  return dup_view{r.last_name,  r.first_name, r.address1,    r.address2, r.company,   r.city,
+                  r.state_text, r.zip_text,   r.select_text, r.memo1,    r.phone_text};
 }
 
 void list_key_record(uint16_t rec, uint16_t entry) {

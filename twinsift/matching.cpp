@@ -86,7 +86,8 @@ bool dup_test_reads_last_name_only(const dup_options& options) {
 
 bool dup_test_needs_same_last_name(const dup_options& options) {
   return options.dup_field == dup_lastname ||
-         (options.dup_level == 3 && (options.dup_field == dup_company || options.dup_field == dup_address));
+         (options.dup_level == 3 &&
+          (options.dup_field == dup_company || options.dup_field == dup_address));
 }
 
 // One field of the pick order: where it is in a view, how many characters decide, and
@@ -97,8 +98,8 @@ struct pick_field {
   bool empty_unless_digit;
 };
 static constexpr pick_field pick_order[] = {
-    {&dup_view::zip, 5, true},      {&dup_view::company, 10, false}, {&dup_view::city, 6, false},
-    {&dup_view::memo1, 10, false},  {&dup_view::phone, 10, false},
+    {&dup_view::zip, 5, true},     {&dup_view::company, 10, false}, {&dup_view::city, 6, false},
+    {&dup_view::memo1, 10, false}, {&dup_view::phone, 10, false},
 };
 
 static bool pick_empty(const char* t, bool unless_digit) {
@@ -119,5 +120,6 @@ dup_choice dup_pick(const dup_view& cur, const dup_view& prev) {
 }
 
 dup_view dup_view_of(const dup_snapshot& s) {
-  return dup_view{s.last, s.first, s.addr1, s.addr2, s.company, s.city, s.state, s.zip, s.select, s.memo1, s.phone};
+  return dup_view{s.last,  s.first, s.addr1,  s.addr2, s.company, s.city,
+                  s.state, s.zip,   s.select, s.memo1, s.phone};
 }

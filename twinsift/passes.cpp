@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "lib/dialogue/mail_opening.h"
-#include "lib/screen/console.h"
 #include "lib/dialogue/prompts.h"
 #include "lib/io/keyboard.h"
 #include "lib/io/maillist.h"
+#include "lib/screen/console.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"
 #include "twinsift/deleting.h"
@@ -72,7 +72,9 @@ static void complete_pair(dup_pass_state& pass) {
   pass.dup_prev.complete = true;
 }
 
-static void list_previous(const dup_snapshot& prev) { list_record(dup_view_of(prev), prev.record, prev.entry); }
+static void list_previous(const dup_snapshot& prev) {
+  list_record(dup_view_of(prev), prev.record, prev.entry);
+}
 
 // A pair of the field pass: with Auto Delete and a match, delete one of the two (or keep
 // both) and list it; otherwise list the previous record and move on.
@@ -282,7 +284,8 @@ static void list_previous_key(dup_pass_state& pass, uint16_t record, uint16_t en
 
 // A pair of the zip-key pass: list the previous entry's record; with Auto Delete and a match,
 // mark the current entry's record (read from the file) for deletion.
-static void dup_key_pair(dup_pass_state& pass, bool auto_delete, const key_entry& prev, const key_entry& cur) {
+static void dup_key_pair(dup_pass_state& pass, bool auto_delete, const key_entry& prev,
+                         const key_entry& cur) {
   uint16_t entry = static_cast<uint16_t>(mail_ctx.next_entry - 1);
   list_previous_key(pass, prev.record, entry);
   if (!pass.matched) {

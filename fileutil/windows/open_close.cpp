@@ -10,8 +10,8 @@
 namespace {
 
 bool frame_fits(int page, int row, int col, int width, int height) {
-  return page == 0 && width >= 1 && height >= 1 && row >= 0 && col >= 0 &&
-         col + width + 1 < 80 && row + height + 1 < 25;
+  return page == 0 && width >= 1 && height >= 1 && row >= 0 && col >= 0 && col + width + 1 < 80 &&
+         row + height + 1 < 25;
 }
 
 // A zeroed record in a DOS block of its own and the save area; null when either is missing.

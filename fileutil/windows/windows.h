@@ -15,14 +15,14 @@ struct wn_window {
   uint16_t border;           // border cells per axis: 2
   uint16_t save;             // segment of the save area: (width + 2) x (height + 2) cells
   uint16_t page;
-  int16_t old_col, old_row;  // screen cursor when the window opened
-  uint16_t sync;             // non-zero: the screen cursor follows the logical cursor
-  uint16_t check;            // copy of save taken at open
-  wn_window* below;          // opened earlier, or null
-  wn_window* above;          // or null
+  int16_t old_col, old_row;     // screen cursor when the window opened
+  uint16_t sync;                // non-zero: the screen cursor follows the logical cursor
+  uint16_t check;               // copy of save taken at open
+  wn_window* below;             // opened earlier, or null
+  wn_window* above;             // or null
   uint16_t lift_seg, lift_off;  // the window's own cells while the stack is rearranged
-  uint16_t clear_mode;       // 2: the interior is cleared by rows of blank cells
-  uint16_t self;             // segment of the record's own block
+  uint16_t clear_mode;          // 2: the interior is cleared by rows of blank cells
+  uint16_t self;                // segment of the record's own block
 };
 
 // The library's state: one instance, wn, set back by wn_reset.

@@ -5,5 +5,6 @@
 #pragma once
 
 #if defined(TESSALY_LAYER_FORMAT) || defined(TESSALY_LAYER_IO) || defined(TESSALY_LAYER_SCREEN)
-#error "a header of lib/dialogue included from a layer below it (lib/format, lib/io, lib/screen): the layers include downward only"
+#error \
+    "a header of lib/dialogue included from a layer below it (lib/format, lib/io, lib/screen): the layers include downward only"
 #endif

@@ -18,8 +18,12 @@ void refusal_text(const mail_open_fault& fault, char (&text)[96]) {
   switch (fault.why) {
     case mail_unselected: std::snprintf(text, sizeof text, "No mail file selected"); break;
     case mail_missing: std::snprintf(text, sizeof text, "%s file not found", fault.file); break;
-    case mail_bad_key_file: std::snprintf(text, sizeof text, "Invalid key file %s", fault.file); break;
-    case mail_bad_record_size: std::snprintf(text, sizeof text, "Invalid record size for mail file"); break;
+    case mail_bad_key_file:
+      std::snprintf(text, sizeof text, "Invalid key file %s", fault.file);
+      break;
+    case mail_bad_record_size:
+      std::snprintf(text, sizeof text, "Invalid record size for mail file");
+      break;
     case mail_damaged: std::snprintf(text, sizeof text, "Damaged mail file %s", fault.file); break;
   }
 }
@@ -36,7 +40,8 @@ int mail_open() {
   // A mail list that cannot be opened is a failed start: said on standard error too, with
   // the host's reason when it gave one.
   pc::note_failure(text);
-  if (!fault.host_reason.empty()) pc::note_failure(std::string(fault.file) + ": " + fault.host_reason);
+  if (!fault.host_reason.empty())
+    pc::note_failure(std::string(fault.file) + ": " + fault.host_reason);
   msg_box_cancel(text);
   return -1;
 }
@@ -47,13 +52,13 @@ bool mail_changed_outside() {
   if (change == rf_unchanged) return false;
   mail_ctx.changed_outside = true;
   const char* name = mail_ctx.mail_name;
-  const char* reason = change == rf_replaced     ? "renamed, deleted or replaced"
+  const char* reason = change == rf_replaced       ? "renamed, deleted or replaced"
                        : change == rf_other_length ? "its length changed"
                                                    : "its header changed";
   char text[sel_size + 48];
   std::snprintf(text, sizeof text, "Mail file %s was changed by another program", name);
-  pc::note_failure(std::string(name) + ": changed by another program since it was opened (" + reason +
-                   "); nothing more written to it");
+  pc::note_failure(std::string(name) + ": changed by another program since it was opened (" +
+                   reason + "); nothing more written to it");
   con_puts("\n\n\007");
   con_puts(text);
   con_puts(" ");

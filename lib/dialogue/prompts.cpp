@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
-#include "lib/screen/console.h"
-#include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
 #include "lib/io/operator.h"
+#include "lib/screen/console.h"
+#include "lib/screen/field.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/bytes.h"

@@ -2,13 +2,13 @@
 #include "lib/dialogue/suite.h"
 
 #include "lib/dialogue/prompts.h"
-#include "lib/screen/console.h"
-#include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
+#include "lib/io/maillist.h"
 #include "lib/io/print.h"
 #include "lib/io/profile.h"
-#include "lib/io/maillist.h"
+#include "lib/screen/console.h"
 #include "lib/screen/dialogs.h"
+#include "lib/screen/field.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 

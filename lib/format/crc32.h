@@ -35,8 +35,8 @@ inline uint32_t crc32_update(uint32_t crc, const uint8_t* data, size_t count) {
   crc = ~crc;
   size_t i = 0;
   for (; i + 8 <= count; i += 8) {
-    uint32_t lo = crc ^ (uint32_t{data[i]} | uint32_t{data[i + 1]} << 8 | uint32_t{data[i + 2]} << 16 |
-                         uint32_t{data[i + 3]} << 24);
+    uint32_t lo = crc ^ (uint32_t{data[i]} | uint32_t{data[i + 1]} << 8 |
+                         uint32_t{data[i + 2]} << 16 | uint32_t{data[i + 3]} << 24);
     crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
           t[3][data[i + 4]] ^ t[2][data[i + 5]] ^ t[1][data[i + 6]] ^ t[0][data[i + 7]];
   }

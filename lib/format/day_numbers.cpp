@@ -33,7 +33,9 @@ int read_number(const char* text) {
 }
 
 // The month of the last three characters of work (length len), 1 to 12, or 0 when unknown.
-int month_of_name(const char* work, size_t len) { return len < 3 ? 0 : dt_month_of_name(work + len - 3); }
+int month_of_name(const char* work, size_t len) {
+  return len < 3 ? 0 : dt_month_of_name(work + len - 3);
+}
 
 // The work text of a typed entry: the entry itself, or for one or two characters today's
 // date text with its first two characters replaced (one character counts as a leading zero).
@@ -124,7 +126,10 @@ uint16_t dt_parse_from(const char* text, const char* today_text) {
     d = read_number(text);
     if (m == 0 || d < 1 || d > 31) return dt_bad_date;
   } else {
-    size_t digits = len > 0 && pc::ascii_is_digit(work[len - 1]) && len > 1 && pc::ascii_is_digit(work[len - 2]) ? 2 : 1;
+    size_t digits =
+        len > 0 && pc::ascii_is_digit(work[len - 1]) && len > 1 && pc::ascii_is_digit(work[len - 2])
+            ? 2
+            : 1;
     if (digits > len) digits = len;
     d = read_number(work + len - digits);
     work[len - digits] = '\0';

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int ky_max_record = 30;    // the largest KY record the suite reads
+constexpr int ky_max_record = 30;  // the largest KY record the suite reads
 constexpr int kx_header_size = 80;
-constexpr int kx_name_at = 27;       // the mail file's name, NUL-ended within 32 bytes
+constexpr int kx_name_at = 27;  // the mail file's name, NUL-ended within 32 bytes
 constexpr int kx_name_size = 32;
-constexpr int kx_min_entry = 2;      // an entry holds at least its record number
+constexpr int kx_min_entry = 2;  // an entry holds at least its record number
 
 // The words of a KX header.
 struct kx_header {

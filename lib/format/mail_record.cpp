@@ -18,7 +18,8 @@ int first_control(const uint8_t* area, int p, int end) {
   while (p < end && p + 16 <= mail_text_area) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(area + p));
     __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, highest_control), v);
-    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(control))) return std::min(end, p + __builtin_ctz(mask));
+    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(control)))
+      return std::min(end, p + __builtin_ctz(mask));
     p += 16;
   }
 #endif
@@ -76,7 +77,8 @@ namespace {
 // The findings of the field at pos whose length byte is at least 40; false when its stated
 // length cannot be trusted, so that the fields after it cannot be located. The stated length is
 // the one a reader takes: at most 80.
-bool check_stated_field(const uint8_t* area, int field, int pos, std::vector<mail_text_finding>& out) {
+bool check_stated_field(const uint8_t* area, int field, int pos,
+                        std::vector<mail_text_finding>& out) {
   int count = area[pos] - mail_length_bias;
   if (count > mail_length_max) count = mail_length_max;
   int limit = field == mf_city ? mail_city_max : mail_field_max;

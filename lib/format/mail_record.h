@@ -7,41 +7,52 @@
 #include <vector>
 
 constexpr int mail_rec_size = 256;
-constexpr int mail_text_area = 200;     // the ten packed text fields live in bytes 0-199
-constexpr int mail_field_size = 36;     // an unpacked text field of the library, NUL included
-constexpr int mail_field_max = 34;      // characters a field may hold (City: 18)
+constexpr int mail_text_area = 200;  // the ten packed text fields live in bytes 0-199
+constexpr int mail_field_size = 36;  // an unpacked text field of the library, NUL included
+constexpr int mail_field_max = 34;   // characters a field may hold (City: 18)
 constexpr int mail_city_max = 18;
-constexpr int mail_length_bias = 40;    // a length byte is 40 + the number of characters
-constexpr int mail_length_max = 80;     // the most characters a length byte gives
-constexpr int mail_header_zip_style = 63;  // byte of the mail file's record 0; 2 = foreign postal codes
+constexpr int mail_length_bias = 40;  // a length byte is 40 + the number of characters
+constexpr int mail_length_max = 80;   // the most characters a length byte gives
+constexpr int mail_header_zip_style =
+    63;  // byte of the mail file's record 0; 2 = foreign postal codes
 
 // Offsets of the fixed fields of a mail record.
 enum mail_offset : int {
-  mo_state = 200,        // 2
-  mo_zip = 202,          // 5 (foreign postal codes: 9, to 210)
-  mo_zip_ext = 207,      // 4
-  mo_phone_area = 211,   // 3
-  mo_phone_exch = 214,   // 3
-  mo_phone_num = 217,    // 4
-  mo_fax_area = 221,     // 3
-  mo_fax_exch = 224,     // 3
-  mo_fax_num = 227,      // 4
-  mo_gender = 231,       // 1
-  mo_country = 232,      // 3
-  mo_title = 235,        // 2
-  mo_select = 237,       // 4; a first "#" marks the record deleted
-  mo_fixed_end = 241,    // the fixed text fields end here (bytes 241-249 are carried, not read)
-  mo_date = 250,         // word: day number, 0 for none
+  mo_state = 200,       // 2
+  mo_zip = 202,         // 5 (foreign postal codes: 9, to 210)
+  mo_zip_ext = 207,     // 4
+  mo_phone_area = 211,  // 3
+  mo_phone_exch = 214,  // 3
+  mo_phone_num = 217,   // 4
+  mo_fax_area = 221,    // 3
+  mo_fax_exch = 224,    // 3
+  mo_fax_num = 227,     // 4
+  mo_gender = 231,      // 1
+  mo_country = 232,     // 3
+  mo_title = 235,       // 2
+  mo_select = 237,      // 4; a first "#" marks the record deleted
+  mo_fixed_end = 241,   // the fixed text fields end here (bytes 241-249 are carried, not read)
+  mo_date = 250,        // word: day number, 0 for none
 };
 
 // Widths of the fixed fields in bytes (a phone or fax number is area, exchange and number).
-constexpr int mail_state_width = 2, mail_zip_width = 9, mail_phone_width = 10, mail_gender_width = 1,
-              mail_country_width = 3, mail_title_width = 2, mail_select_width = 4;
+constexpr int mail_state_width = 2, mail_zip_width = 9, mail_phone_width = 10,
+              mail_gender_width = 1, mail_country_width = 3, mail_title_width = 2,
+              mail_select_width = 4;
 
 // Order of the ten packed text fields.
 enum mail_field : int {
-  mf_last, mf_first, mf_company, mf_address1, mf_address2, mf_city,
-  mf_memo1, mf_memo2, mf_memo3, mf_memo4, mf_count
+  mf_last,
+  mf_first,
+  mf_company,
+  mf_address1,
+  mf_address2,
+  mf_city,
+  mf_memo1,
+  mf_memo2,
+  mf_memo3,
+  mf_memo4,
+  mf_count
 };
 
 // Where one packed text field lies, by the stored length rule: the length byte less 40 as an

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int rf_header_size = 13;     // header bytes at the start of record 0
-constexpr int rf_max_record = 384;     // largest record size a handle can carry
-constexpr int rf_end_block = 128;      // Ctrl-Z bytes that end the data
+constexpr int rf_header_size = 13;  // header bytes at the start of record 0
+constexpr int rf_max_record = 384;  // largest record size a handle can carry
+constexpr int rf_end_block = 128;   // Ctrl-Z bytes that end the data
 constexpr uint8_t rf_ctrl_z = 0x1A;
 
 // The 13 header bytes, field for field (little-endian words on disk, in this order).
@@ -51,12 +51,13 @@ inline uint64_t rf_tail_room(uint16_t size, uint16_t count) {
 // count × size on (tail_len of them, all there are up to rf_tail_room). Closing a file that
 // fails this would write its end block over data, or grow it with records that were never
 // written.
-inline const char* rf_length_fault(uint16_t size, uint16_t count, uint64_t length, const uint8_t* tail,
-                                   size_t tail_len) {
+inline const char* rf_length_fault(uint16_t size, uint16_t count, uint64_t length,
+                                   const uint8_t* tail, size_t tail_len) {
   if (count == 0) return "the header counts no records, not even itself";
   uint64_t data_end = static_cast<uint64_t>(count) * size;
   if (length < data_end) return "the header counts records past the end of the file";
-  if (length - data_end > rf_tail_room(size, count)) return "more than an end block follows the last counted record";
+  if (length - data_end > rf_tail_room(size, count))
+    return "more than an end block follows the last counted record";
   for (size_t i = 0; i < tail_len; ++i)
     if (tail[i] != rf_ctrl_z) return "data follow the last counted record";
   return nullptr;

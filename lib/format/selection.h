@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int sel_record_size = 64;   // bytes of a selection record
-constexpr int sel_records = 9;        // records 1 to 9 are read
-constexpr int sel_fresh_records = 8;  // a new file holds records 1 to 8, all zeros: nothing selected
+constexpr int sel_record_size = 64;  // bytes of a selection record
+constexpr int sel_records = 9;       // records 1 to 9 are read
+constexpr int sel_fresh_records =
+    8;  // a new file holds records 1 to 8, all zeros: nothing selected
 
 // The text of a selection record of size bytes into out (sel_record_size + 1 bytes): at most
 // 64 bytes taken, always NUL-ended.

@@ -97,8 +97,8 @@ inline int undo_pass_line(char* out, size_t size, const char* date, const char* 
 
 // One deletion as a sealed journal line (CR LF ended) into out (at least 40 bytes); its length,
 // or 0 (out emptied) when it does not fit.
-inline int undo_entry_line(char* out, size_t size, uint16_t record, const uint8_t original_select[4],
-                           uint32_t fingerprint) {
+inline int undo_entry_line(char* out, size_t size, uint16_t record,
+                           const uint8_t original_select[4], uint32_t fingerprint) {
   char text[32];  // "%u %02x%02x%02x%02x %08x"
   char digits[5];
   int n = 0;
@@ -172,7 +172,8 @@ inline bool undo_parse_entry(const char* line, undo_entry& e) {
   const char* p = line;
   uint32_t record = 0;
   int digits = 0;
-  for (; *p >= '0' && *p <= '9' && digits < 6; ++p, ++digits) record = record * 10 + static_cast<uint32_t>(*p - '0');
+  for (; *p >= '0' && *p <= '9' && digits < 6; ++p, ++digits)
+    record = record * 10 + static_cast<uint32_t>(*p - '0');
   if (digits == 0 || digits > 5 || record < 1 || record > 65534 || *p++ != ' ') return false;
   uint32_t select = 0, fingerprint = 0;
   if (!undo_detail::take_hex(p, 8, select) || *p++ != ' ') return false;

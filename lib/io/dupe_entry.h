@@ -44,7 +44,9 @@ struct dupe_text_builder {
   }
   void put(const char* s) { put_some(s, INT_MAX); }
   // "%-width.cuts": at most cut characters (cut < 0: all), blanks up to width.
-  void field(const char* s, int width, int cut = -1) { blanks(width - put_some(s, cut < 0 ? INT_MAX : cut)); }
+  void field(const char* s, int width, int cut = -1) {
+    blanks(width - put_some(s, cut < 0 ? INT_MAX : cut));
+  }
   // "%-widthu".
   void number(unsigned v, int width) {
     char digits[12];
@@ -65,7 +67,8 @@ struct dupe_text_builder {
 // Lines 1 to 3 of an entry, alike in both passes but for the number on line 2:
 // "%-7u%s, %s   %s\n", "%-7u%-34.34s%-34.34s\n" (or "%-7s" of an empty text) and
 // "%7s%s %s, %s\n".
-inline void dupe_entry_head(dupe_text_builder& t, const dupe_entry_texts& v, uint16_t rec, bool numbered, uint16_t entry) {
+inline void dupe_entry_head(dupe_text_builder& t, const dupe_entry_texts& v, uint16_t rec,
+                            bool numbered, uint16_t entry) {
   t.number(rec, 7);
   t.put(v.last);
   t.put(", ");

@@ -7,7 +7,8 @@
 #include <string>
 
 // Notes the run as failed with "FILE: TEXT" (text without its closing blanks and full stop;
-// TEXT alone for an empty name), once for each file and text: the program ends with status 1 and the line on standard error.
+// TEXT alone for an empty name), once for each file and text: the program ends with status 1 and
+// the line on standard error.
 void note_file_failure(const char* text, const std::string& file);
 // Notes "FILE: REASON" for standard error (once), when the host gave a reason for the last
 // failed call on that file (Permission denied, Input/output error, is a FIFO ...): the

@@ -5,5 +5,6 @@
 #pragma once
 
 #if defined(TESSALY_LAYER_FORMAT)
-#error "a header of lib/io included from a layer below it (lib/format): the layers include downward only"
+#error \
+    "a header of lib/io included from a layer below it (lib/format): the layers include downward only"
 #endif

@@ -31,8 +31,8 @@ int kbd_getkey();
 int kbd_hit();
 // Waits for a BIOS key word (scan code high, character low); F1 runs help and reads on.
 uint16_t kbd_getword();
-// Gives memory back to DOS and starts HELP.EXE with "kbd.help_name kbd.help_topic". Returns the help
-// program's return code, or -1 when memory could not be released or the start failed.
+// Gives memory back to DOS and starts HELP.EXE with "kbd.help_name kbd.help_topic". Returns the
+// help program's return code, or -1 when memory could not be released or the start failed.
 int help_run();
 
 // The program's own memory block in paragraphs: code, data, heap and stack (64 KB).

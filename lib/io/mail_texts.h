@@ -44,14 +44,15 @@ struct mail_text_out {
 
 // Phone or fax number formatted from area code, exchange and number (3, 3 and 4 bytes) into
 // out (14 bytes).
-inline void mail_phone_format(char* out, const uint8_t* area, const uint8_t* exch, const uint8_t* num) {
+inline void mail_phone_format(char* out, const uint8_t* area, const uint8_t* exch,
+                              const uint8_t* num) {
   mail_text_out t(out, 14);
   if (!pc::ascii_is_digit(exch[0]))
-    t.fixed(area, 3).fixed(exch, 3).fixed(num, 4);                    // "%3.3s%3.3s%4.4s"
+    t.fixed(area, 3).fixed(exch, 3).fixed(num, 4);  // "%3.3s%3.3s%4.4s"
   else if (pc::ascii_is_digit(area[0]))
     t.ch('(').fixed(area, 3).ch(')').fixed(exch, 3).ch('-').fixed(num, 4);  // "(%3.3s)%3.3s-%4.4s"
   else
-    t.fixed(area, 3).ch('/').fixed(exch, 3).ch('-').fixed(num, 4);    // "%3.3s/%3.3s-%4.4s"
+    t.fixed(area, 3).ch('/').fixed(exch, 3).ch('-').fixed(num, 4);  // "%3.3s/%3.3s-%4.4s"
 }
 
 // The ZIP text of a record copy into out: with foreign postal codes (zip_style 2) "%-9.9s" of

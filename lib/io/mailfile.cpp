@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "lib/io/dates.h"
-#include "lib/io/profile.h"
 #include "lib/format/key_files.h"
+#include "lib/io/dates.h"
 #include "lib/io/maillist.h"
+#include "lib/io/profile.h"
 #include "pc/bytes.h"
 #include "pc/dos.h"
 
@@ -113,7 +113,8 @@ int open_key_file(mail_open_fault& fault) {
 int read_zip_style() {
   uint8_t style = 0;
   int fd = mail_ctx.mail_file.fd;
-  if (pc::dos_seek(fd, mail_header_zip_style, pc::seek_set) == mail_header_zip_style && pc::dos_read(fd, &style, 1) == 1)
+  if (pc::dos_seek(fd, mail_header_zip_style, pc::seek_set) == mail_header_zip_style &&
+      pc::dos_read(fd, &style, 1) == 1)
     mail_ctx.zip_style = style;
   else
     mail_ctx.zip_style = 0;
@@ -138,8 +139,8 @@ int refuse_empty_records(const char* name, recfile& mf, mail_open_fault& fault) 
   if (empties == 0) return 0;
   drop_recfile(mf);
   std::snprintf(fault.detail, sizeof fault.detail,
-                "%s: record %u of %u is empty (Ctrl-Z) inside the list; %u such record%s in all", name, first,
-                mf.record_count - 1u, empties, empties == 1 ? "" : "s");
+                "%s: record %u of %u is empty (Ctrl-Z) inside the list; %u such record%s in all",
+                name, first, mf.record_count - 1u, empties, empties == 1 ? "" : "s");
   return refuse(fault, mail_damaged, name);
 }
 
@@ -149,7 +150,8 @@ int open_mail_file(mail_open_fault& fault) {
   rf_refusal why{};
   if (rf_open(name, mf, &why) < 0) {
     // A file of another record size is no mail file, whatever its length.
-    if (why == rf_damaged && header_record_size(name) == mail_rec_size) return refuse(fault, mail_damaged, name);
+    if (why == rf_damaged && header_record_size(name) == mail_rec_size)
+      return refuse(fault, mail_damaged, name);
     if (why != rf_missing) return refuse(fault, mail_bad_record_size, name);
     return refuse(fault, mail_missing, name);
   }
@@ -172,8 +174,8 @@ bool next_from_key() {
     if (static_cast<int>(mail_ctx.next_entry) > kf.record_count - 2) return false;
     if (rf_read(entry, kf, mail_ctx.next_entry) < 0) return false;
   } else {
-    uint64_t offset = mail_ctx.kx_start +
-                      static_cast<uint64_t>(mail_ctx.next_entry - 1) * mail_ctx.kx_entry_len;
+    uint64_t offset =
+        mail_ctx.kx_start + static_cast<uint64_t>(mail_ctx.next_entry - 1) * mail_ctx.kx_entry_len;
     if (offset > 0x7FFFFFFF) return false;
     int32_t at = static_cast<int32_t>(offset);
     if (pc::dos_seek(mail_ctx.kx_fd, at, pc::seek_set) != at) return false;
@@ -247,7 +249,8 @@ const char* mail_info_line() {
   int mail_records = mf.record_count > 0 ? mf.record_count - 1 : 0;
   if (mail_ctx.key_kind == key_none) {
     std::snprintf(line, sizeof line, "%s / Last update %s / %u records", mail_ctx.mail_name,
-                  dt_format(mf.last_update, prof.sys_date_text), static_cast<unsigned>(mail_records));
+                  dt_format(mf.last_update, prof.sys_date_text),
+                  static_cast<unsigned>(mail_records));
     return line;
   }
   int keys = mail_ctx.key_kind == key_ky

@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "lib/io/recfile.h"
 #include "lib/format/selection.h"
 #include "lib/io/mail_texts.h"
+#include "lib/io/recfile.h"
 
 // A mail record as read and the texts unpacked from it.
 struct mail_record {
-  uint8_t rec[mail_rec_size] = {};    // exactly as read from (and written back to) the file
-  uint8_t copy[mail_rec_size];   // copy made at each unpack; formatting reads the fixed fields here
+  uint8_t rec[mail_rec_size] = {};  // exactly as read from (and written back to) the file
+  uint8_t copy[mail_rec_size];  // copy made at each unpack; formatting reads the fixed fields here
   char last_name[mail_field_size];
   char first_name[mail_field_size];
   char company[mail_field_size];
@@ -25,15 +25,15 @@ struct mail_record {
   char memo2[mail_field_size];
   char memo3[mail_field_size];
   char memo4[mail_field_size];
-  char name_display[100];   // First Name, blank, Last Name; or Last Name alone
+  char name_display[100];  // First Name, blank, Last Name; or Last Name alone
   char state_text[3];
   char zip_text[11];
-  char state_zip[16];       // ", %s %s"
-  char city_line[64];       // "%s%c %s %s"
+  char state_zip[16];  // ", %s %s"
+  char city_line[64];  // "%s%c %s %s"
   char phone_text[14];
   char fax_text[14];
   char select_text[5];
-  char phone_line[64];      // "%-14s  %s  %s"
+  char phone_line[64];  // "%-14s  %s  %s"
 };
 
 // The text field i (mf_last ... mf_memo4) of an unpacked record.
@@ -46,21 +46,22 @@ enum key_kind_t : int { key_none = 0, key_ky = 1, key_kx = 2 };
 
 struct mail_context {
   char sel[sel_records][sel_size] = {};  // the selection file's records 1 to 9
-  char mail_name[sel_size] = {};    // the mail file opened: selection record 1, or as its key file names it
-  char sel_name[36] = {};           // the whole selection when it holds a dot
-  char key_ext[12] = {};            // the selection's text after the dot
-  int key_kind = key_none;          // key_none, key_ky, key_kx
-  recfile key_file;                 // an open KY key file
-  int kx_fd = -1;                   // DOS handle of an open KX key file, -1 when none
+  char mail_name[sel_size] =
+      {};                   // the mail file opened: selection record 1, or as its key file names it
+  char sel_name[36] = {};   // the whole selection when it holds a dot
+  char key_ext[12] = {};    // the selection's text after the dot
+  int key_kind = key_none;  // key_none, key_ky, key_kx
+  recfile key_file;         // an open KY key file
+  int kx_fd = -1;           // DOS handle of an open KX key file, -1 when none
   uint32_t kx_entry_len = 0;
-  uint32_t kx_start = 80;           // offset of the first KX entry
-  uint16_t key_date = 0;            // KY: its last_update; KX: the header's date
-  recfile mail_file;                // the mail file (256-byte records)
-  uint16_t next_entry = 1;          // next key entry to read, from 1
-  uint16_t next_record = 1;         // next mail record to read, from 1
-  uint8_t zip_style = 0;            // mail header byte 63; 2 = foreign postal codes
-  mail_record cur;                  // the current record
-  bool changed_outside = false;     // another program changed the mail file (said once)
+  uint32_t kx_start = 80;        // offset of the first KX entry
+  uint16_t key_date = 0;         // KY: its last_update; KX: the header's date
+  recfile mail_file;             // the mail file (256-byte records)
+  uint16_t next_entry = 1;       // next key entry to read, from 1
+  uint16_t next_record = 1;      // next mail record to read, from 1
+  uint8_t zip_style = 0;         // mail header byte 63; 2 = foreign postal codes
+  mail_record cur;               // the current record
+  bool changed_outside = false;  // another program changed the mail file (said once)
 };
 
 extern mail_context mail_ctx;

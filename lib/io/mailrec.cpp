@@ -11,21 +11,30 @@ namespace {
 
 using Text = mail_text_out;
 
-void build_zip(mail_record& r) { mail_zip_format(r.zip_text, sizeof r.zip_text, r.copy, mail_ctx.zip_style); }
+void build_zip(mail_record& r) {
+  mail_zip_format(r.zip_text, sizeof r.zip_text, r.copy, mail_ctx.zip_style);
+}
 
 void build_city_line(mail_record& r) {
   char sep = (pc::ascii_is_letter(r.copy[mo_state]) && r.city[0] != '\0') ? ',' : ' ';
-  Text(r.city_line, sizeof r.city_line).str(r.city).ch(sep).ch(' ').str(r.state_text).ch(' ').str(r.zip_text);
+  Text(r.city_line, sizeof r.city_line)
+      .str(r.city)
+      .ch(sep)
+      .ch(' ')
+      .str(r.state_text)
+      .ch(' ')
+      .str(r.zip_text);
 }
 
 }  // namespace
 
 char* mail_field_text(mail_record& r, int i) {
-  using field = char (mail_record::*)[mail_field_size];
-  static constexpr field fields[mf_count] = {
-      &mail_record::last_name, &mail_record::first_name, &mail_record::company, &mail_record::address1,
-      &mail_record::address2,  &mail_record::city,       &mail_record::memo1,   &mail_record::memo2,
-      &mail_record::memo3,     &mail_record::memo4};
+  using field = char(mail_record::*)[mail_field_size];
+  static constexpr field fields[mf_count] = {&mail_record::last_name, &mail_record::first_name,
+                                             &mail_record::company,   &mail_record::address1,
+                                             &mail_record::address2,  &mail_record::city,
+                                             &mail_record::memo1,     &mail_record::memo2,
+                                             &mail_record::memo3,     &mail_record::memo4};
   return (i >= 0 && i < mf_count) ? r.*fields[i] : nullptr;
 }
 
@@ -60,7 +69,9 @@ void mail_format(mail_record& r) {
 void mail_unpack(mail_record& r, mail_unpacking how) {
   std::memcpy(r.copy, r.rec, mail_rec_size);
   int pos = 0;
-  int fields = how == unpack_last ? mf_last + 1 : how == unpack_leading ? mf_address1 + 1 : mf_count;
+  int fields = how == unpack_last      ? mf_last + 1
+               : how == unpack_leading ? mf_address1 + 1
+                                       : mf_count;
   for (int i = 0; i < fields; ++i) mail_text_field(mail_field_text(r, i), r.copy, pos);
   if (how == unpack_last) return;
   if (how == unpack_leading) {
@@ -76,9 +87,9 @@ void mail_unpack(mail_record& r, mail_unpacking how) {
 }
 
 void mail_blank(mail_record& r) {
-  char* texts[] = {r.last_name,  r.first_name, r.company,   r.address1,    r.city,
-                   r.memo1,      r.name_display, r.state_text, r.zip_text, r.state_zip,
-                   r.city_line,  r.phone_text, r.select_text, r.phone_line};
+  char* texts[] = {r.last_name, r.first_name,   r.company,     r.address1,  r.city,
+                   r.memo1,     r.name_display, r.state_text,  r.zip_text,  r.state_zip,
+                   r.city_line, r.phone_text,   r.select_text, r.phone_line};
   for (char* t : texts) t[0] = '\0';
   std::memset(r.rec + mo_state, ' ', 25);  // bytes 200-224
 }

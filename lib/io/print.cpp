@@ -91,8 +91,7 @@ void prn_page_end() {
       prn_putc(FF);
       send(CR);
       break;
-    default:
-      break;  // an unset page end moves no paper
+    default: break;  // an unset page end moves no paper
   }
   prn_margin();
 }

@@ -48,7 +48,8 @@ int prof_read(std::string& why) {
   // A short file leaves the rest of the record zero, but a failed read counts as a missing
   // file: the program would run on, and setup save, settings that were never read.
   std::memset(&prof.profile, 0, sizeof prof.profile);
-  bool read = pc::dos_seek(fd, 0, pc::seek_set) == 0 && pc::dos_read(fd, &prof.profile, profile_size) >= 0;
+  bool read =
+      pc::dos_seek(fd, 0, pc::seek_set) == 0 && pc::dos_read(fd, &prof.profile, profile_size) >= 0;
   pc::dos_close(fd);
   if (!read) {
     std::memset(&prof.profile, 0, sizeof prof.profile);

@@ -28,7 +28,9 @@ bool write_at(const recfile& rf, int32_t offset, const void* data, uint32_t coun
 }
 
 // The failure report of a short write or a failed read: the program goes on after a key.
-void report(const recfile& rf, const char* failure) { io_transfer_failed(failure, pc::dos_handle_path(rf.fd)); }
+void report(const recfile& rf, const char* failure) {
+  io_transfer_failed(failure, pc::dos_handle_path(rf.fd));
+}
 void report_write_error(const recfile& rf) { report(rf, "Disk write error. "); }
 
 // Writes at offset and hands the bytes to the host; false (after the report) when they failed.
@@ -53,7 +55,8 @@ bool length_agrees(int fd, uint16_t size, uint16_t count) {
     got = pc::dos_read(fd, tail, want);
     if (got < 0) return false;
   }
-  return rf_length_fault(size, count, static_cast<uint64_t>(length), tail, static_cast<size_t>(got)) == nullptr;
+  return rf_length_fault(size, count, static_cast<uint64_t>(length), tail,
+                         static_cast<size_t>(got)) == nullptr;
 }
 
 // What rf_changed_outside compares with later.
@@ -69,14 +72,16 @@ void note_identity(recfile& rf, const uint8_t head[rf_header_size]) {
 
 }  // namespace
 
-bool rf_sweep(recfile& rf, void (*visit)(void* context, uint16_t n, const uint8_t* record), void* context) {
+bool rf_sweep(recfile& rf, void (*visit)(void* context, uint16_t n, const uint8_t* record),
+              void* context) {
   if (rf.fd < 0 || rf.record_size == 0) return false;
   // Each chunk comes from the host straight into place, past the handle's window.
   static uint8_t chunk[32 * 1024];
   const uint16_t per_chunk = static_cast<uint16_t>(sizeof chunk / rf.record_size);
   for (uint32_t n = 1; n < rf.record_count; n += per_chunk) {
     uint32_t records = std::min<uint32_t>(per_chunk, rf.record_count - n);
-    int32_t got = pc::dos_read_at(rf.fd, record_offset(rf, static_cast<uint16_t>(n)), chunk, records * rf.record_size);
+    int32_t got = pc::dos_read_at(rf.fd, record_offset(rf, static_cast<uint16_t>(n)), chunk,
+                                  records * rf.record_size);
     if (got < 0) return false;
     for (uint32_t i = 0; i < records && (i + 1) * rf.record_size <= static_cast<uint32_t>(got); ++i)
       visit(context, static_cast<uint16_t>(n + i), chunk + i * rf.record_size);
@@ -116,8 +121,8 @@ int rf_open(const char* name, recfile& rf, rf_refusal* why) {
   // a count that disagrees with the length would have the close write its end block over
   // data, or grow the file with records nobody wrote.
   rf_refusal refused = !whole || size < rf_header_size || size > rf_max_record ? rf_bad_header
-                       : !length_agrees(fd, size, found.record_count)                ? rf_damaged
-                                                                                : rf_refusal{};
+                       : !length_agrees(fd, size, found.record_count)          ? rf_damaged
+                                                                               : rf_refusal{};
   if (refused) {
     pc::dos_close(fd);
     if (why) *why = refused;
@@ -176,7 +181,8 @@ int rf_write_part(recfile& rf, uint16_t n, uint16_t at, const void* src, uint16_
 rf_change rf_changed_outside(const recfile& rf) {
   pc::FileIdentity id;
   if (rf.fd < 0) return rf_unchanged;
-  if (!pc::dos_file_identity(rf.fd, id) || !id.name_still_names_it || id.device != rf.device || id.inode != rf.inode)
+  if (!pc::dos_file_identity(rf.fd, id) || !id.name_still_names_it || id.device != rf.device ||
+      id.inode != rf.inode)
     return rf_replaced;
   if (id.length != rf.length) return rf_other_length;
   uint8_t head[rf_header_size];

@@ -12,7 +12,7 @@
 // Handle of an open record file: the header fields as loaded (and as they go back at the
 // close), and the handle's own. Owned by its user, one static record per open file.
 struct recfile : rf_header {
-  int16_t fd = -1;             // DOS handle; -1 while closed
+  int16_t fd = -1;  // DOS handle; -1 while closed
   int16_t spare = 0;
   uint8_t buffer[rf_max_record] = {};  // every read passes through here
   // The file as rf_open found it, to tell when another program has changed it since.
@@ -60,9 +60,9 @@ int rf_write_part(recfile& rf, uint16_t n, uint16_t at, const void* src, uint16_
 // Why rf_changed_outside found the file changed.
 enum rf_change : int {
   rf_unchanged = 0,
-  rf_replaced,       // its name no longer names the file opened (renamed, deleted, replaced)
-  rf_other_length,   // its length is not the length at the open (emptied, cut, appended)
-  rf_other_header,   // its header bytes are not those at the open
+  rf_replaced,      // its name no longer names the file opened (renamed, deleted, replaced)
+  rf_other_length,  // its length is not the length at the open (emptied, cut, appended)
+  rf_other_header,  // its header bytes are not those at the open
 };
 // Whether another program changed the open file since rf_open: the name, identity (device
 // and inode), length and header bytes noted then are checked again, with the host itself.
@@ -87,6 +87,7 @@ uint16_t rf_empty_records(recfile& rf, uint16_t* first);
 // Hands records 1 to record_count - 1 of an open file to visit, in record order, each as read
 // (record_size bytes), in large pieces past the handle's window: the whole file crosses memory
 // once. Writes nothing. False when a read failed or came short; the visits made stand.
-bool rf_sweep(recfile& rf, void (*visit)(void* context, uint16_t n, const uint8_t* record), void* context);
+bool rf_sweep(recfile& rf, void (*visit)(void* context, uint16_t n, const uint8_t* record),
+              void* context);
 
 // Nothing to reset: the layer keeps no state beyond the handles its users own.

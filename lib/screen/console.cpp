@@ -31,10 +31,13 @@ constexpr int addressing_max = 16;  // the terminal field of the profile
 // positions (8-bit additions); a damaged profile is held to the sequence's 16 bytes.
 void locate_custom(int col, int row) {
   uint8_t work[20] = {};
-  int length = prof.profile.addr_length < addressing_max ? prof.profile.addr_length : addressing_max;
+  int length =
+      prof.profile.addr_length < addressing_max ? prof.profile.addr_length : addressing_max;
   std::memcpy(work, prof.profile.terminal, static_cast<size_t>(length));
-  if (prof.profile.row_pos < length) work[prof.profile.row_pos] = static_cast<uint8_t>(work[prof.profile.row_pos] + row - 1);
-  if (prof.profile.col_pos < length) work[prof.profile.col_pos] = static_cast<uint8_t>(work[prof.profile.col_pos] + col - 1);
+  if (prof.profile.row_pos < length)
+    work[prof.profile.row_pos] = static_cast<uint8_t>(work[prof.profile.row_pos] + row - 1);
+  if (prof.profile.col_pos < length)
+    work[prof.profile.col_pos] = static_cast<uint8_t>(work[prof.profile.col_pos] + col - 1);
   for (int i = 0; i < length; ++i) con_putc(work[i]);
 }
 
@@ -55,7 +58,8 @@ void con_puts(const char* text) {
   while (*text) {
     const char* end = text;
     while (*end && *end != '\n') ++end;
-    pc::bios_teletype_text(vid.page, reinterpret_cast<const uint8_t*>(text), static_cast<size_t>(end - text));
+    pc::bios_teletype_text(vid.page, reinterpret_cast<const uint8_t*>(text),
+                           static_cast<size_t>(end - text));
     text = end;
     if (*text == '\n') con_putc(*text++);
   }
@@ -76,16 +80,10 @@ void con_locate(int col, int row) {
     case 'I':
       pc::bios_set_cursor(0, static_cast<uint8_t>(row - 1), static_cast<uint8_t>(col - 1));
       break;
-    case 'H':
-      con_printf("%c&a%02dc%02dY", esc, col, row);
-      break;
+    case 'H': con_printf("%c&a%02dc%02dY", esc, col, row); break;
     case 'A':
-    case 'W':
-      con_printf("%c[%d;%dH", esc, row, col);
-      break;
-    default:
-      locate_custom(col, row);
-      break;
+    case 'W': con_printf("%c[%d;%dH", esc, row, col); break;
+    default: locate_custom(col, row); break;
   }
 }
 

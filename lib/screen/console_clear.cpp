@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "lib/screen/console.h"
 #include "lib/io/profile.h"
+#include "lib/screen/console.h"
 #include "lib/screen/video.h"
 #include "pc/video.h"
 
@@ -26,15 +26,9 @@ void clear_terminal() {
       pc::bios_scroll_up(0, 0, 0, 24, 79, 7);
       con_locate(1, 1);
       break;
-    case 'H':
-      con_printf("%cH%cJ", esc, esc);
-      break;
-    case 'A':
-      con_printf("%c[;H%c[2J", esc, esc);
-      break;
-    case 'W':
-      con_printf("%c[2J", esc);
-      break;
+    case 'H': con_printf("%cH%cJ", esc, esc); break;
+    case 'A': con_printf("%c[;H%c[2J", esc, esc); break;
+    case 'W': con_printf("%c[2J", esc); break;
     default: {
       char sequence[sizeof prof.profile.clear_screen + 1];
       copy_sequence(prof.profile.clear_screen, sequence);

@@ -41,14 +41,16 @@ constexpr win_desc dialog_window(int16_t row, int16_t col, int16_t width, int16_
 // A menu's list framed at row, col, width cells wide, one row for each choice before the
 // empty text that ends them.
 template <size_t N>
-constexpr list_desc menu_list(int16_t row, int16_t col, int16_t width, const char* const (&choices)[N]) {
+constexpr list_desc menu_list(int16_t row, int16_t col, int16_t width,
+                              const char* const (&choices)[N]) {
   static_assert(N >= 2, "a menu has a choice and the empty text that ends the choices");
   return {0, row, col, width, static_cast<int16_t>(N - 1), dialog_attr, dialog_attr, choices};
 }
 
 // A form over every field of its table, its panel framed at row, col around width x height.
 template <size_t N>
-constexpr form_desc form_of(form_field (&fields)[N], uint8_t row, uint8_t col, uint8_t width, uint8_t height) {
+constexpr form_desc form_of(form_field (&fields)[N], uint8_t row, uint8_t col, uint8_t width,
+                            uint8_t height) {
   return {0, static_cast<int16_t>(N), row, col, width, height, fields};
 }
 

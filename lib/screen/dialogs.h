@@ -11,7 +11,7 @@
 // A vertical menu's list: frame at row, col (0-based) around width x height inner cells; one
 // choice per inner row, the choices ended by an empty text (or nullptr).
 struct list_desc {
-  int16_t reserved;    // 0
+  int16_t reserved;  // 0
   int16_t row;
   int16_t col;
   int16_t width;       // every choice is shown in exactly this many cells

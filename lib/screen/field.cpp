@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "lib/screen/console.h"
 #include "lib/io/keyboard.h"
+#include "lib/screen/console.h"
 #include "lib/screen/video.h"
 
 fld_state fld;
@@ -35,11 +35,16 @@ size_t text_length(const Edit& e) { return strnlen(e.buf, static_cast<size_t>(e.
 
 bool is_exit_key(int key) {
   switch (key) {
-    case keyv::up: case keyv::tab: case keyv::pgup: case keyv::home: case keyv::down:
-    case keyv::esc: case keyv::end: case keyv::pgdn: case '"':
-      return true;
-    default:
-      return false;
+    case keyv::up:
+    case keyv::tab:
+    case keyv::pgup:
+    case keyv::home:
+    case keyv::down:
+    case keyv::esc:
+    case keyv::end:
+    case keyv::pgdn:
+    case '"': return true;
+    default: return false;
   }
 }
 
@@ -95,7 +100,8 @@ void toggle_insert() {
 }
 
 void store_key(Edit& e, int key) {
-  if (fld_replace && e.pos == 0 && !fld_entered) std::memset(e.buf, 0, static_cast<size_t>(e.width) + 1);
+  if (fld_replace && e.pos == 0 && !fld_entered)
+    std::memset(e.buf, 0, static_cast<size_t>(e.width) + 1);
   if (fld_insert) open_gap(e);
   con_putc(key);
   e.buf[e.pos++] = static_cast<char>(key);
@@ -173,9 +179,9 @@ struct KeyStep {
   int (*step)(Edit&);
 };
 constexpr KeyStep key_steps[] = {
-    {'\r', on_enter},     {keyv::enter, on_enter},         {keyv::right, on_right},
-    {keyv::del, on_del},  {keyv::backspace, on_backspace}, {keyv::ctrl_k, on_ctrl_k},
-    {keyv::ins, on_ins},  {keyv::left, on_left},           {keyv::ctrl_y, on_ctrl_y},
+    {'\r', on_enter},    {keyv::enter, on_enter},         {keyv::right, on_right},
+    {keyv::del, on_del}, {keyv::backspace, on_backspace}, {keyv::ctrl_k, on_ctrl_k},
+    {keyv::ins, on_ins}, {keyv::left, on_left},           {keyv::ctrl_y, on_ctrl_y},
 };
 
 // One key of the edit: an editing key's step; else, in the first cell, the recall and exit

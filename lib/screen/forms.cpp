@@ -2,10 +2,10 @@
 // other. Buttons take their keys here; input fields go through the field editor.
 #include <cstring>
 
-#include "lib/screen/console.h"
-#include "lib/screen/field.h"
 #include "lib/io/keyboard.h"
+#include "lib/screen/console.h"
 #include "lib/screen/dialogs.h"
+#include "lib/screen/field.h"
 #include "lib/screen/video.h"
 #include "pc/bytes.h"
 
@@ -39,7 +39,8 @@ int edit_text(form_field& field) {
   // What was typed is kept also when a key other than Esc leaves the field from its first
   // cell (Up, Home, Left ...): moving between fields must not lose the text. The keys that
   // cancel the form drop it: Esc, and the double quote away from the first field.
-  bool cancelled = r == -1 && (fld.last_key == keyv::esc || (fld.last_key == '"' && forms.form_cur != 0));
+  bool cancelled =
+      r == -1 && (fld.last_key == keyv::esc || (fld.last_key == '"' && forms.form_cur != 0));
   if (fld_changed && !cancelled && field.value != nullptr) {
     std::memcpy(field.value, work, std::strlen(work) + 1);
   }
@@ -58,16 +59,25 @@ bool act_on_key(form_desc& form, int& result, Step& step) {
   switch (fld.last_key) {
     case 'Y': result = 0; return false;
     case 'N': result = 1; return false;
-    case keyv::enter: case '\r':
-      if (is_button(field)) { result = forms.form_cur; return false; }
+    case keyv::enter:
+    case '\r':
+      if (is_button(field)) {
+        result = forms.form_cur;
+        return false;
+      }
       return true;
     case ' ': return true;
     case '"':
-      if (forms.form_cur != 0) { result = -1; return false; }
+      if (forms.form_cur != 0) {
+        result = -1;
+        return false;
+      }
       step = Step::redraw;
       return true;
     case keyv::esc: result = -1; return false;
-    case keyv::backspace: case keyv::left: case keyv::up: step = Step::previous; return true;
+    case keyv::backspace:
+    case keyv::left:
+    case keyv::up: step = Step::previous; return true;
     case keyv::home: step = Step::first; return true;
     case keyv::end: step = Step::last; return true;
     case keyv::down: step = Step::next; return true;
@@ -79,7 +89,8 @@ bool act_on_key(form_desc& form, int& result, Step& step) {
 
 void field_show(const form_field& field, uint8_t attr) {
   char text[show_buffer] = {};
-  vid_puts_at(field.fcol, field.frow, field.label, vid.colour_screen ? field.label_attr : mono_attr);
+  vid_puts_at(field.fcol, field.frow, field.label,
+              vid.colour_screen ? field.label_attr : mono_attr);
   int pad = 2;
   if (is_button(field)) {
     con_locate(field.fcol, field.frow);
@@ -101,9 +112,16 @@ int field_choice_key(form_field& field) {
       case ' ':
         if (field.value != nullptr) *field.value = *field.value ? 0 : 1;
         return -1;
-      case keyv::left: case keyv::up: case keyv::down: case keyv::home: case keyv::end:
-      case keyv::backspace: case keyv::esc: case 'Y': case 'N': case keyv::enter:
-        return -1;
+      case keyv::left:
+      case keyv::up:
+      case keyv::down:
+      case keyv::home:
+      case keyv::end:
+      case keyv::backspace:
+      case keyv::esc:
+      case 'Y':
+      case 'N':
+      case keyv::enter: return -1;
       default: con_putc(7); break;
     }
   }

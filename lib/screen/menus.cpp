@@ -43,8 +43,12 @@ void show_choice(const list_desc& list, int i, uint8_t attr) {
 MenuKey classify(uint16_t word) {
   switch (word >> 8) {
     case pc::scan::enter: return MenuKey::pick;
-    case pc::scan::up: case pc::scan::left: case pc::scan_of('u'): return MenuKey::previous;
-    case pc::scan::down: case pc::scan::right: case pc::scan::space: return MenuKey::next;
+    case pc::scan::up:
+    case pc::scan::left:
+    case pc::scan_of('u'): return MenuKey::previous;
+    case pc::scan::down:
+    case pc::scan::right:
+    case pc::scan::space: return MenuKey::next;
     case pc::scan::esc: return MenuKey::cancel;
     default: break;
   }

@@ -5,5 +5,6 @@
 #pragma once
 
 #if defined(TESSALY_LAYER_FORMAT) || defined(TESSALY_LAYER_IO)
-#error "a header of lib/screen included from a layer below it (lib/format, lib/io): the layers include downward only"
+#error \
+    "a header of lib/screen included from a layer below it (lib/format, lib/io): the layers include downward only"
 #endif

@@ -50,7 +50,8 @@ void store_word(uint16_t seg, uint16_t off, uint16_t word) {
 }
 
 uint16_t load_word(uint16_t seg, uint16_t off) {
-  return static_cast<uint16_t>(pc::mem(seg, off)[0] | pc::mem(seg, static_cast<uint16_t>(off + 1))[0] << 8);
+  return static_cast<uint16_t>(pc::mem(seg, off)[0] |
+                               pc::mem(seg, static_cast<uint16_t>(off + 1))[0] << 8);
 }
 
 // Screen to buffer (save) or back (restore) through the BIOS, cell by cell; the cursor is
@@ -77,7 +78,8 @@ bool valid_level(int level) { return level >= 0 && level < scr_level_count; }
 
 }  // namespace
 
-void far_copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off, uint16_t count) {
+void far_copy(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint16_t dst_off,
+              uint16_t count) {
   pc::mem_copy(src_seg, src_off, dst_seg, dst_off, count);
   if (dst_seg >= 0xA000) pc::video_touch();
 }
@@ -94,7 +96,7 @@ void vid_copy_synced(uint16_t src_seg, uint16_t src_off, uint16_t dst_seg, uint1
       }
       uint16_t step = static_cast<uint16_t>(i * 2);
       pc::mem_copy(src_seg, static_cast<uint16_t>(src_off + step), dst_seg,
-                 static_cast<uint16_t>(dst_off + step), 2);
+                   static_cast<uint16_t>(dst_off + step), 2);
     }
   } else {
     wait_while(vertical_retrace, true);

@@ -40,12 +40,12 @@ extern vid_state vid;
 // ---- screen-save levels ----
 // twinsift and textkit use levels 0 to 3; fileutil's window library uses up to 9.
 constexpr int scr_level_count = 10;
-constexpr int scr_image_bytes = 4000;                    // 80 x 25 cells of 2 bytes
+constexpr int scr_image_bytes = 4000;                        // 80 x 25 cells of 2 bytes
 constexpr uint16_t scr_block_paragraphs = (4000 + 16) / 16;  // 251
 struct scr_level {
   uint16_t segment;  // buffer of the saved image (0 when empty)
   uint16_t offset;
-  uint16_t block;    // DOS block to free, 0 when the level holds nothing
+  uint16_t block;  // DOS block to free, 0 when the level holds nothing
 };
 extern scr_level scr_levels[scr_level_count];
 

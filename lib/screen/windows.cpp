@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lib/io/keyboard.h"
 #include "lib/screen/console.h"
 #include "lib/screen/field.h"
-#include "lib/io/keyboard.h"
 #include "lib/screen/video.h"
 
 namespace {

@@ -19,7 +19,7 @@ struct win_line {
 // A window: 0-based top row and left column, size, fill attribute, and its lines. The leading
 // fields are laid out like the list description of the menus.
 struct win_desc {
-  int16_t reserved;    // 0
+  int16_t reserved;  // 0
   int16_t row;
   int16_t col;
   int16_t width;

@@ -28,7 +28,9 @@ std::string resolved(const std::string& target) {
   return realpath(target.c_str(), path) ? std::string(path) : target;
 }
 
-std::string temporary_name(const std::string& target) { return target + ".tmp-" + std::to_string(getpid()); }
+std::string temporary_name(const std::string& target) {
+  return target + ".tmp-" + std::to_string(getpid());
+}
 
 void copy_name(char* dst, size_t size, const std::string& name) {
   dst[0] = '\0';
@@ -39,7 +41,8 @@ void copy_name(char* dst, size_t size, const std::string& name) {
 void prepare_for_signal(AsideFile& file) {
   copy_name(file.target_c, sizeof file.target_c, file.target);
   copy_name(file.temporary_c, sizeof file.temporary_c, temporary_name(file.target));
-  if (file.named.empty()) copy_name(file.self_c, sizeof file.self_c, "/proc/self/fd/" + std::to_string(file.fd));
+  if (file.named.empty())
+    copy_name(file.self_c, sizeof file.self_c, "/proc/self/fd/" + std::to_string(file.fd));
 }
 
 }  // namespace
@@ -61,7 +64,9 @@ int aside_open(AsideFile& file, const std::string& target) {
   return error;
 }
 
-int aside_write(AsideFile& file, const char* data, size_t size) { return host_write_all(file.fd, data, size); }
+int aside_write(AsideFile& file, const char* data, size_t size) {
+  return host_write_all(file.fd, data, size);
+}
 
 int aside_place(AsideFile& file) {
   int error = 0;
@@ -83,7 +88,9 @@ int aside_place(AsideFile& file) {
 
 bool aside_place_for_signal(AsideFile& file) {
   if (file.fd < 0 || !file.target_c[0] || !file.temporary_c[0]) return false;
-  if (file.self_c[0] && linkat(AT_FDCWD, file.self_c, AT_FDCWD, file.temporary_c, AT_SYMLINK_FOLLOW) != 0) return false;
+  if (file.self_c[0] &&
+      linkat(AT_FDCWD, file.self_c, AT_FDCWD, file.temporary_c, AT_SYMLINK_FOLLOW) != 0)
+    return false;
   close(file.fd);
   file.fd = -1;
   if (rename(file.temporary_c, file.target_c) == 0) return true;

@@ -12,7 +12,8 @@
 namespace pc {
 namespace {
 
-[[noreturn]] void exec_child(char* const* args, int stdin_fd, int stdout_fd, int stderr_fd, int report_fd) {
+[[noreturn]] void exec_child(char* const* args, int stdin_fd, int stdout_fd, int stderr_fd,
+                             int report_fd) {
   signal(SIGINT, SIG_DFL);
   signal(SIGQUIT, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);

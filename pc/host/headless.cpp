@@ -10,9 +10,9 @@
 #include <csignal>
 
 #include "pc/dos.h"
+#include "pc/host/cp437.h"
 #include "pc/host/internal/child.h"
 #include "pc/host/internal/screen_record.h"
-#include "pc/host/cp437.h"
 #include "pc/host/shell_output.h"
 #include "pc/internal/host_write.h"
 #include "pc/video.h"
@@ -51,7 +51,8 @@ void HeadlessBackend::read_input(bool block) {
     kd_flush(decoder_, words);
     arrived_now = arrived_now && held_from_poll_;
   }
-  if (!block) pollable_ = arrived_now ? words.size() : 0;  // a poll reads only when nothing is queued
+  if (!block)
+    pollable_ = arrived_now ? words.size() : 0;  // a poll reads only when nothing is queued
   keys_.insert(keys_.end(), words.begin(), words.end());
 }
 
@@ -106,7 +107,8 @@ size_t screen_utf8(char* out) {
     const uint8_t* cells = page + row * screen_cols * 2;
     int len = screen_cols;
     while (len > 0 && (cells[(len - 1) * 2] == ' ' || cells[(len - 1) * 2] == 0)) --len;
-    for (int col = 0; col < len; ++col) n += static_cast<size_t>(utf8_encode(cp437_to_unicode(cells[col * 2]), out + n));
+    for (int col = 0; col < len; ++col)
+      n += static_cast<size_t>(utf8_encode(cp437_to_unicode(cells[col * 2]), out + n));
     out[n++] = '\n';
   }
   return n;

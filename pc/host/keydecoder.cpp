@@ -15,25 +15,58 @@ constexpr uint8_t esc = 0x1B;
 // The keys that sequences name, with the BIOS words of the key alone and with Shift, Ctrl
 // and Alt (enhanced keyboard). Shift leaves the grey keys as they are.
 enum Named : uint8_t {
-  k_none, k_home, k_up, k_pgup, k_left, k_right, k_end, k_down, k_pgdn, k_ins, k_del,
-  k_f1, k_f2, k_f3, k_f4, k_f5, k_f6, k_f7, k_f8, k_f9, k_f10, k_f11, k_f12, k_shift_tab,
+  k_none,
+  k_home,
+  k_up,
+  k_pgup,
+  k_left,
+  k_right,
+  k_end,
+  k_down,
+  k_pgdn,
+  k_ins,
+  k_del,
+  k_f1,
+  k_f2,
+  k_f3,
+  k_f4,
+  k_f5,
+  k_f6,
+  k_f7,
+  k_f8,
+  k_f9,
+  k_f10,
+  k_f11,
+  k_f12,
+  k_shift_tab,
 };
 struct Words {
   uint16_t plain, shift, ctrl, alt;
 };
 constexpr Words words_of[] = {
     {0, 0, 0, 0},
-    {0x4700, 0x4700, 0x7700, 0x9700}, {0x4800, 0x4800, 0x8D00, 0x9800},
-    {0x4900, 0x4900, 0x8400, 0x9900}, {0x4B00, 0x4B00, 0x7300, 0x9B00},
-    {0x4D00, 0x4D00, 0x7400, 0x9D00}, {0x4F00, 0x4F00, 0x7500, 0x9F00},
-    {0x5000, 0x5000, 0x9100, 0xA000}, {0x5100, 0x5100, 0x7600, 0xA100},
-    {0x5200, 0x5200, 0x9200, 0xA200}, {0x5300, 0x5300, 0x9300, 0xA300},
-    {0x3B00, 0x5400, 0x5E00, 0x6800}, {0x3C00, 0x5500, 0x5F00, 0x6900},
-    {0x3D00, 0x5600, 0x6000, 0x6A00}, {0x3E00, 0x5700, 0x6100, 0x6B00},
-    {0x3F00, 0x5800, 0x6200, 0x6C00}, {0x4000, 0x5900, 0x6300, 0x6D00},
-    {0x4100, 0x5A00, 0x6400, 0x6E00}, {0x4200, 0x5B00, 0x6500, 0x6F00},
-    {0x4300, 0x5C00, 0x6600, 0x7000}, {0x4400, 0x5D00, 0x6700, 0x7100},
-    {0x8500, 0x8700, 0x8900, 0x8B00}, {0x8600, 0x8800, 0x8A00, 0x8C00},
+    {0x4700, 0x4700, 0x7700, 0x9700},
+    {0x4800, 0x4800, 0x8D00, 0x9800},
+    {0x4900, 0x4900, 0x8400, 0x9900},
+    {0x4B00, 0x4B00, 0x7300, 0x9B00},
+    {0x4D00, 0x4D00, 0x7400, 0x9D00},
+    {0x4F00, 0x4F00, 0x7500, 0x9F00},
+    {0x5000, 0x5000, 0x9100, 0xA000},
+    {0x5100, 0x5100, 0x7600, 0xA100},
+    {0x5200, 0x5200, 0x9200, 0xA200},
+    {0x5300, 0x5300, 0x9300, 0xA300},
+    {0x3B00, 0x5400, 0x5E00, 0x6800},
+    {0x3C00, 0x5500, 0x5F00, 0x6900},
+    {0x3D00, 0x5600, 0x6000, 0x6A00},
+    {0x3E00, 0x5700, 0x6100, 0x6B00},
+    {0x3F00, 0x5800, 0x6200, 0x6C00},
+    {0x4000, 0x5900, 0x6300, 0x6D00},
+    {0x4100, 0x5A00, 0x6400, 0x6E00},
+    {0x4200, 0x5B00, 0x6500, 0x6F00},
+    {0x4300, 0x5C00, 0x6600, 0x7000},
+    {0x4400, 0x5D00, 0x6700, 0x7100},
+    {0x8500, 0x8700, 0x8900, 0x8B00},
+    {0x8600, 0x8800, 0x8A00, 0x8C00},
     {0x0F00, 0x0F00, 0x0F00, 0x0F00},
 };
 
@@ -69,8 +102,9 @@ Named named_of_final(uint8_t final) {
 // CSI n ~ (and the rxvt forms n ^, n $, n @).
 Named named_of_number(unsigned n) {
   static constexpr Named table[] = {
-      k_none, k_home, k_ins,  k_del,  k_end,  k_pgup, k_pgdn, k_home, k_end,  k_none, k_none, k_f1,  k_f2,
-      k_f3,   k_f4,   k_f5,   k_none, k_f6,   k_f7,   k_f8,   k_f9,   k_f10,  k_none, k_f11,  k_f12,
+      k_none, k_home, k_ins, k_del, k_end,  k_pgup, k_pgdn, k_home, k_end,
+      k_none, k_none, k_f1,  k_f2,  k_f3,   k_f4,   k_f5,   k_none, k_f6,
+      k_f7,   k_f8,   k_f9,  k_f10, k_none, k_f11,  k_f12,
   };
   return n < sizeof table / sizeof table[0] ? table[n] : k_none;
 }
@@ -126,7 +160,8 @@ uint16_t decode_ss3(const uint8_t* params, int len, uint8_t final) {
     case 'X': return kd_key_of_byte('=');
     default: break;
   }
-  if (final >= 'j' && final <= 'y') return kd_key_of_byte(static_cast<uint8_t>("*+,-./0123456789"[final - 'j']));
+  if (final >= 'j' && final <= 'y')
+    return kd_key_of_byte(static_cast<uint8_t>("*+,-./0123456789"[final - 'j']));
   return word_of(named_of_final(final), mods);
 }
 
@@ -204,8 +239,10 @@ void esc_sequence(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
   }
   if (csi && d.pending_len == 3 && d.pending[2] == '[') {
     clear(d);
-    if (b >= 'A' && b <= 'E') out.push_back(word_of(static_cast<Named>(k_f1 + (b - 'A')), 0));
-    else if (b < 0x40 || b > 0x7E) start(d, b, out);
+    if (b >= 'A' && b <= 'E')
+      out.push_back(word_of(static_cast<Named>(k_f1 + (b - 'A')), 0));
+    else if (b < 0x40 || b > 0x7E)
+      start(d, b, out);
     return;
   }
   if (b >= 0x20 && b <= 0x3F) {
@@ -218,7 +255,8 @@ void esc_sequence(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
     return;
   }
   if (b >= 0x40 && b <= 0x7E) {
-    uint16_t w = csi ? decode_csi(d.pending + 2, d.pending_len - 2, b) : decode_ss3(d.pending + 2, d.pending_len - 2, b);
+    uint16_t w = csi ? decode_csi(d.pending + 2, d.pending_len - 2, b)
+                     : decode_ss3(d.pending + 2, d.pending_len - 2, b);
     // No terminal sends an unknown ESC O letter: it was Esc and two keys typed (headless).
     if (!w && !csi && d.pending_len == 2) {
       out.push_back(key::esc);
@@ -256,10 +294,14 @@ void take(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
     }
     d.skipping = false;
   }
-  if (d.pending_len == 0) start(d, b, out);
-  else if (d.pending[0] != esc) utf8_next(d, b, out);
-  else if (d.pending_len == 1) esc_first(d, b, out);
-  else esc_sequence(d, b, out);
+  if (d.pending_len == 0)
+    start(d, b, out);
+  else if (d.pending[0] != esc)
+    utf8_next(d, b, out);
+  else if (d.pending_len == 1)
+    esc_first(d, b, out);
+  else
+    esc_sequence(d, b, out);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "pc/dos.h"
+#include "pc/host/headless.h"
 #include "pc/host/internal/about.h"
 #include "pc/host/internal/screen_record.h"
-#include "pc/host/headless.h"
 #include "pc/host/internal/signals.h"
-#include "pc/host/standard_streams.h"
 #include "pc/host/internal/terminal.h"
+#include "pc/host/standard_streams.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 
@@ -70,17 +70,20 @@ int run_named(const char* name, int argc, char** argv, int (*main)(int, char**))
 
   int status = guarded([&] { return main(argc, argv); }, error);
   std::string closing_error;
-  guarded([&] {
-    dos_close_all();
-    printer_flush();
-    return 0;
-  }, closing_error);
+  guarded(
+      [&] {
+        dos_close_all();
+        printer_flush();
+        return 0;
+      },
+      closing_error);
   screen_record_finish(status);
   int screen_error = backend_in_charge->finish(status);
   term_restore();
   if (screen_error) note_failure(std::string("standard output: ") + strerror(screen_error));
   if (error.empty()) error = closing_error;
-  for (const std::string& failure : noted_failures()) fprintf(stderr, "%s: %s\n", name, failure.c_str());
+  for (const std::string& failure : noted_failures())
+    fprintf(stderr, "%s: %s\n", name, failure.c_str());
   if (!noted_failures().empty() && (status == 0 || status == 3)) status = 1;
   if (!error.empty()) {
     fprintf(stderr, "%s: %s\n", name, error.c_str());

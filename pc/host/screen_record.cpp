@@ -39,9 +39,13 @@ struct Output {
 const char* const picture_beginnings[] = {"<?xml", "<svg", nullptr};
 const char* const log_beginnings[] = {"--- screen ", nullptr};
 
-Output picture() { return {"TESSALY_SVG", machine_settings().svg, picture_beginnings, "is not a picture of a screen"}; }
+Output picture() {
+  return {"TESSALY_SVG", machine_settings().svg, picture_beginnings,
+          "is not a picture of a screen"};
+}
 Output screen_log() {
-  return {"TESSALY_SCREENLOG", machine_settings().screen_log, log_beginnings, "is not a screen log"};
+  return {"TESSALY_SCREENLOG", machine_settings().screen_log, log_beginnings,
+          "is not a screen log"};
 }
 
 std::string failure(const Output& out, const std::string& reason) {

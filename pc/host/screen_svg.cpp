@@ -18,9 +18,9 @@ constexpr int cell_w = 8, cell_h = 16;
 constexpr const char* font_size = "13.288";
 
 // The PC's 16 colours in BIOS order.
-constexpr const char* palette[16] = {"#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa",
-                                     "#aa5500", "#aaaaaa", "#555555", "#5555ff", "#55ff55", "#55ffff",
-                                     "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
+constexpr const char* palette[16] = {
+    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff"};
 
 // How one cell looks: colours as palette indexes, and the monochrome underline.
 struct Look {
@@ -32,9 +32,9 @@ struct Look {
 Look look_of(uint8_t attr, bool mono) {
   if (!mono) return {attr & 0x0F, attr >> 4, false};  // blink shows as a bright background
   int fg = attr & 7, bg = (attr >> 4) & 7;
-  if (bg == 7 && fg == 0) return {0, 7, false};            // reverse
-  if ((attr & 0x77) == 0) return {0, 0, false};            // invisible
-  return {(attr & 0x08) ? 15 : 7, 0, fg == 1};             // normal, bright, underlined
+  if (bg == 7 && fg == 0) return {0, 7, false};  // reverse
+  if ((attr & 0x77) == 0) return {0, 0, false};  // invisible
+  return {(attr & 0x08) ? 15 : 7, 0, fg == 1};   // normal, bright, underlined
 }
 
 void append_escaped(std::string& out, uint8_t ch) {
@@ -48,8 +48,8 @@ void append_escaped(std::string& out, uint8_t ch) {
 
 void append_rect(std::string& out, int x, int y, int width, int height, int colour) {
   char buf[128];
-  snprintf(buf, sizeof buf, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y, width, height,
-           palette[colour]);
+  snprintf(buf, sizeof buf, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x,
+           y, width, height, palette[colour]);
   out += buf;
 }
 
@@ -63,10 +63,10 @@ struct Block {
 
 bool block_of(uint8_t ch, Block& block) {
   switch (ch) {
-    case 0xDB: block = {0, 0, cell_w, cell_h}; return true;          // full block
+    case 0xDB: block = {0, 0, cell_w, cell_h}; return true;               // full block
     case 0xDC: block = {0, cell_h / 2, cell_w, cell_h / 2}; return true;  // lower half
-    case 0xDF: block = {0, 0, cell_w, cell_h / 2}; return true;      // upper half
-    case 0xDD: block = {0, 0, cell_w / 2, cell_h}; return true;      // left half
+    case 0xDF: block = {0, 0, cell_w, cell_h / 2}; return true;           // upper half
+    case 0xDD: block = {0, 0, cell_w / 2, cell_h}; return true;           // left half
     case 0xDE: block = {cell_w / 2, 0, cell_w / 2, cell_h}; return true;  // right half
     default: return false;
   }
@@ -77,11 +77,15 @@ bool is_block(uint8_t ch) {
   return block_of(ch, ignored);
 }
 
-void append_text(std::string& out, const uint8_t* cells, int row, int col, int cols, const Look& look) {
+void append_text(std::string& out, const uint8_t* cells, int row, int col, int cols,
+                 const Look& look) {
   char buf[192];
   // xml:space on each run: Chromium keeps a run's blanks only when the text element says so.
-  snprintf(buf, sizeof buf, "<text xml:space=\"preserve\" x=\"%d\" y=\"%d\" textLength=\"%d\" lengthAdjust=\"spacingAndGlyphs\" fill=\"%s\"%s>", col * cell_w,
-           row * cell_h + 12, cols * cell_w, palette[look.fg], look.underline ? " text-decoration=\"underline\"" : "");
+  snprintf(buf, sizeof buf,
+           "<text xml:space=\"preserve\" x=\"%d\" y=\"%d\" textLength=\"%d\" "
+           "lengthAdjust=\"spacingAndGlyphs\" fill=\"%s\"%s>",
+           col * cell_w, row * cell_h + 12, cols * cell_w, palette[look.fg],
+           look.underline ? " text-decoration=\"underline\"" : "");
   out += buf;
   for (int c = col; c < col + cols; ++c) append_escaped(out, cells[c * 2]);
   out += "</text>\n";
@@ -94,7 +98,8 @@ void append_backgrounds(std::string& out, const uint8_t* cells, int row, bool mo
     Look look = look_of(cells[col * 2 + 1], mono);
     int end = col + 1;
     while (end < screen_cols && look_of(cells[end * 2 + 1], mono).bg == look.bg) ++end;
-    if (look.bg != 0) append_rect(out, col * cell_w, row * cell_h, (end - col) * cell_w, cell_h, look.bg);
+    if (look.bg != 0)
+      append_rect(out, col * cell_w, row * cell_h, (end - col) * cell_w, cell_h, look.bg);
     col = end;
   }
 }
@@ -115,8 +120,8 @@ void append_blocks(std::string& out, const uint8_t* cells, int row, bool mono) {
            look_of(cells[end * 2 + 1], mono).fg == look.fg)
       ++end;
     if (look.fg != look.bg)
-      append_rect(out, col * cell_w + block.x, row * cell_h + block.y, (end - col - 1) * cell_w + block.width,
-                  block.height, look.fg);
+      append_rect(out, col * cell_w + block.x, row * cell_h + block.y,
+                  (end - col - 1) * cell_w + block.width, block.height, look.fg);
     col = end;
   }
 }
@@ -130,7 +135,9 @@ void append_texts(std::string& out, const uint8_t* cells, int row, bool mono) {
     }
     Look look = look_of(cells[col * 2 + 1], mono);
     int end = col + 1;
-    while (end < screen_cols && !is_block(cells[end * 2]) && look_of(cells[end * 2 + 1], mono) == look) ++end;
+    while (end < screen_cols && !is_block(cells[end * 2]) &&
+           look_of(cells[end * 2 + 1], mono) == look)
+      ++end;
     int first = col, last = end;
     while (first < last && blank(cells[first * 2])) ++first;
     while (last > first && blank(cells[(last - 1) * 2])) --last;
@@ -152,13 +159,16 @@ std::string screen_svg() {
   const uint8_t* page = video_page(video_active_page());
   bool mono = video_mode() == 7;
   char head[320];
-  snprintf(head, sizeof head,
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
-           "font-family=\"DejaVu Sans Mono, Consolas, monospace\" font-size=\"%s\">\n",
-           screen_cols * cell_w, screen_rows * cell_h, screen_cols * cell_w, screen_rows * cell_h, font_size);
+  snprintf(
+      head, sizeof head,
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+      "font-family=\"DejaVu Sans Mono, Consolas, monospace\" font-size=\"%s\">\n",
+      screen_cols * cell_w, screen_rows * cell_h, screen_cols * cell_w, screen_rows * cell_h,
+      font_size);
   std::string out = head;
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#000000\"/>\n";
-  for (int row = 0; row < screen_rows; ++row) append_row(out, page + row * screen_cols * 2, row, mono);
+  for (int row = 0; row < screen_rows; ++row)
+    append_row(out, page + row * screen_cols * 2, row, mono);
   out += "</svg>\n";
   return out;
 }

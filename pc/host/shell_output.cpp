@@ -9,8 +9,8 @@
 
 #include <cerrno>
 
-#include "pc/host/internal/child.h"
 #include "pc/host/cp437.h"
+#include "pc/host/internal/child.h"
 #include "pc/video.h"
 
 namespace pc {
@@ -20,12 +20,14 @@ constexpr uint8_t esc = 0x1B;
 
 void to_screen(const std::string& text) {
   if (!text.empty())
-    bios_teletype_text(video_active_page(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    bios_teletype_text(video_active_page(), reinterpret_cast<const uint8_t*>(text.data()),
+                       text.size());
 }
 
 bool child_has_ended(pid_t pid) {
   siginfo_t info = {};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid;
 }
 
 // Reads the pipe until every writer has closed it, or until the shell has ended and nothing
@@ -98,18 +100,20 @@ void ShellText::feed(const uint8_t* bytes, size_t count, std::string& out) {
     uint8_t b = bytes[i];
     switch (state_) {
       case State::escape:
-        state_ = b == '[' ? State::csi : b == ']' || b == 'P' || b == '_' || b == '^' ? State::string : State::text;
+        state_ = b == '['                                       ? State::csi
+                 : b == ']' || b == 'P' || b == '_' || b == '^' ? State::string
+                                                                : State::text;
         continue;
       case State::csi:
         if (b >= 0x40 && b <= 0x7E) state_ = State::text;
         continue;
       case State::string:  // ended by BEL or ESC backslash
-        if (b == 7) state_ = State::text;
-        else if (b == esc) state_ = State::string_escape;
+        if (b == 7)
+          state_ = State::text;
+        else if (b == esc)
+          state_ = State::string_escape;
         continue;
-      case State::string_escape:
-        state_ = b == '\\' ? State::text : State::string;
-        continue;
+      case State::string_escape: state_ = b == '\\' ? State::text : State::string; continue;
       case State::text: break;
     }
     if (need_ > 0) {
@@ -152,7 +156,8 @@ int host_run_shell_to_screen(const std::string& line) {
     pipe_fds[1] = -1;
     copy_to_screen(pipe_fds[0], pid);
   };
-  int result = host_run_child({"/bin/sh", "-c", line}, null_in, pipe_fds[1], pipe_fds[1], read_output);
+  int result =
+      host_run_child({"/bin/sh", "-c", line}, null_in, pipe_fds[1], pipe_fds[1], read_output);
   if (pipe_fds[1] >= 0) close(pipe_fds[1]);
   close(pipe_fds[0]);
   if (null_in >= 0) close(null_in);

@@ -40,7 +40,9 @@ void write_all(int fd, const char* p, size_t n) {
 // the signal on to.
 struct sigaction previous[NSIG];
 
-bool is_termination(int sig) { return sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT; }
+bool is_termination(int sig) {
+  return sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT;
+}
 
 void on_fatal(int sig) {
   int saved_errno = errno;
@@ -56,7 +58,6 @@ void on_fatal(int sig) {
   // Blocked until this returns; then it meets the previous action (a fault happens again).
   raise(sig);
 }
-
 
 void install(int sig, void (*handler)(int), int flags) {
   struct sigaction sa = {};

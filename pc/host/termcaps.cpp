@@ -89,12 +89,14 @@ bool termcaps_load(TermCaps& caps, const char* term_name) {
   // A terminal that can set the cursor style gets a steady underline or block; others get
   // their normal and very visible cursors.
   caps.underline_cursor = normal + (shape.empty() ? "" : with_param(shape, 4));
-  caps.block_cursor = shape.empty() ? (very.empty() ? normal : very) : normal + with_param(shape, 2);
+  caps.block_cursor =
+      shape.empty() ? (very.empty() ? normal : very) : normal + with_param(shape, 2);
   caps.reset = s.off + cap("Se") + normal;
   int rows = tigetnum(const_cast<char*>("lines")), cols = tigetnum(const_cast<char*>("cols"));
   if (rows > 0) caps.rows = rows;
   if (cols > 0) caps.cols = cols;
-  caps.safe_last_cell = tigetflag(const_cast<char*>("am")) <= 0 || tigetflag(const_cast<char*>("xenl")) > 0;
+  caps.safe_last_cell =
+      tigetflag(const_cast<char*>("am")) <= 0 || tigetflag(const_cast<char*>("xenl")) > 0;
   return true;
 }
 

@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "pc/host/internal/child.h"
 #include "pc/host/cp437.h"
+#include "pc/host/internal/child.h"
 #include "pc/host/internal/signals.h"
 #include "pc/video.h"
 
@@ -71,8 +71,10 @@ bool TerminalBackend::set_up() {
 // when the terminal has no line below), as a PC leaves its screen to the next program.
 void TerminalBackend::arm_restore() {
   std::string bytes = caps_.reset;
-  if (rows_ > screen_rows) bytes += termcaps_move(caps_, screen_rows, 0);
-  else bytes += termcaps_move(caps_, rows_ - 1, 0) + "\r\n";
+  if (rows_ > screen_rows)
+    bytes += termcaps_move(caps_, screen_rows, 0);
+  else
+    bytes += termcaps_move(caps_, rows_ - 1, 0) + "\r\n";
   term_arm(0, saved_, bytes);
 }
 
@@ -120,9 +122,10 @@ bool TerminalBackend::too_small() const { return rows_ < screen_rows || cols_ < 
 // the whole screen is drawn again once the terminal is large enough.
 void TerminalBackend::draw_size_notice() {
   if (notice_shown_) return;
-  std::string text = "This program needs a terminal of at least " + std::to_string(screen_cols) + " x " +
-                     std::to_string(screen_rows) + " characters; this terminal is " + std::to_string(cols_) +
-                     " x " + std::to_string(rows_) + ". Make the window larger to go on.";
+  std::string text = "This program needs a terminal of at least " + std::to_string(screen_cols) +
+                     " x " + std::to_string(screen_rows) + " characters; this terminal is " +
+                     std::to_string(cols_) + " x " + std::to_string(rows_) +
+                     ". Make the window larger to go on.";
   std::string out = caps_.style[0][0x07] + caps_.clear + caps_.hide_cursor;
   int row = 0;
   size_t at = 0;
@@ -202,8 +205,8 @@ void TerminalBackend::draw_cursor(std::string& out) {
   int start = cs.start & 0x1F, end = cs.end & 0x1F;
   int cell_lines = shown_mono_ ? 14 : 8;
   Cursor want;
-  want.visible = !(cs.start & 0x20) && start <= end && cs.row < screen_rows && cs.col < screen_cols &&
-                 cs.row < rows_ && cs.col < cols_;
+  want.visible = !(cs.start & 0x20) && start <= end && cs.row < screen_rows &&
+                 cs.col < screen_cols && cs.row < rows_ && cs.col < cols_;
   if (want.visible) {
     want.row = cs.row;
     want.col = cs.col;
@@ -264,7 +267,8 @@ bool TerminalBackend::wait_key(uint16_t& word) {
     int timeout = -1;
     if (kd_pending(decoder_)) {
       int delay = kd_lone_esc(decoder_) ? esc_delay_ms_ : sequence_delay_ms;
-      auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
+      auto waited =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_byte_);
       timeout = std::max(0, delay - static_cast<int>(waited.count()) + 1);
     }
     read_keys(timeout);
@@ -302,7 +306,8 @@ int TerminalBackend::run_child(const std::vector<std::string>& argv) {
 
 int TerminalBackend::run_shell(const std::string& line) {
   draw();
-  if (shown_cursor_.visible) term_arm(0, saved_, caps_.reset + termcaps_move(caps_, shown_cursor_.row, shown_cursor_.col));
+  if (shown_cursor_.visible)
+    term_arm(0, saved_, caps_.reset + termcaps_move(caps_, shown_cursor_.row, shown_cursor_.col));
   term_restore();
   int result = host_run_child({"/bin/sh", "-c", line});
   set_up();

@@ -2,8 +2,8 @@
 // faults on request. A TestMachine resets the PC, installs the backend, and runs code as a
 // program would run (catching the DOS terminate).
 #pragma once
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -36,20 +36,20 @@ struct HostIo {
 
 class TestBackend : public Backend {
  public:
-  std::deque<uint16_t> keys;              // key words still to come
-  std::string teletype_log;               // every byte that passed the teletype
-  std::string printer_log;                // every printed byte
+  std::deque<uint16_t> keys;                       // key words still to come
+  std::string teletype_log;                        // every byte that passed the teletype
+  std::string printer_log;                         // every printed byte
   std::vector<std::vector<std::string>> exec_log;  // each child's argv
-  int child_result = 0;                   // what a child program returns
-  bool shell_key_wait = false;            // a shell command ends with its own key wait (a terminal)
-  int status_of_printer = -1;             // INT 17h answer (AH) to report; -1: selected, not busy
-  bool printer_to_log = true;             // false: printed bytes are logged and also reach the printer target
-  int writes_until_failure = -1;          // host writes that still succeed; 0: every write fails
+  int child_result = 0;                            // what a child program returns
+  bool shell_key_wait = false;  // a shell command ends with its own key wait (a terminal)
+  int status_of_printer = -1;   // INT 17h answer (AH) to report; -1: selected, not busy
+  bool printer_to_log = true;   // false: printed bytes are logged and also reach the printer target
+  int writes_until_failure = -1;  // host writes that still succeed; 0: every write fails
   int bells = 0;
-  int finished_status = -1;               // status given to finish()
-  std::vector<HostFault> host_faults;     // failures at the host calls themselves
+  int finished_status = -1;                       // status given to finish()
+  std::vector<HostFault> host_faults;             // failures at the host calls themselves
   std::function<void(const HostIo&)> on_host_io;  // sees every host read and write first
-  std::function<void()> on_wait;          // runs at every key wait (another program at work)
+  std::function<void()> on_wait;  // runs at every key wait (another program at work)
 
   bool wait_key(uint16_t& word) override;
   bool poll_key(uint16_t& word) override;
@@ -68,7 +68,6 @@ class TestBackend : public Backend {
     return 0;
   }
 };
-
 
 class TestMachine {
  public:

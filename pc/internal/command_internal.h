@@ -20,7 +20,7 @@ void out_line(std::string_view text);  // the text and CR LF
 // one-chore run passes it on as its status).
 void out_failure(std::string_view text);
 bool take_failure();  // whether out_failure was called since the last take; clears it
-std::string with_commas(uint64_t n);   // 1234567 -> "1,234,567"
+std::string with_commas(uint64_t n);  // 1234567 -> "1,234,567"
 
 enum class Answer { yes, no, all, cancel };
 // Asks question (e.g. "Are you sure (Y/N)?") and reads a typed line, as DOS does, until it
@@ -81,7 +81,7 @@ struct Place {
   std::string folder;   // host path of the folder
   std::string display;  // the folder as DOS shows it: "C:\tmp\x"
   char drive = 'C';
-  std::string pattern;  // "*.*" when the argument named the folder itself
+  std::string pattern;        // "*.*" when the argument named the folder itself
   bool named_folder = false;  // the argument was a folder (its files are meant)
 };
 Place resolve(std::string_view arg);

@@ -13,9 +13,9 @@ constexpr int first_file_handle = 5;
 constexpr int max_files = 32;
 constexpr int handle_count = first_file_handle + max_files;
 constexpr uint32_t file_buffer_size = 64 * 1024;
-// After a seek away from the window the next fill reads only this much (two 256-byte records): a program that jumps
-// about (records in key order) wants one record, not 64 KB; reading on from there fills the
-// whole window again.
+// After a seek away from the window the next fill reads only this much (two 256-byte records): a
+// program that jumps about (records in key order) wants one record, not 64 KB; reading on from
+// there fills the whole window again.
 constexpr uint32_t jump_fill_size = 512;
 
 enum class HandleKind : uint8_t { closed, file, con, nul, prn };
@@ -42,7 +42,7 @@ struct Handle {
   uint32_t cur = 0;
   uint32_t dirty_lo = 0, dirty_hi = 0;
   bool jumped = false;  // the window was moved by a seek: the next fill is a short one
-  int error = 0;  // a failed hand-over to the host (DosError), reported by close
+  int error = 0;        // a failed hand-over to the host (DosError), reported by close
 };
 
 extern Handle handles[handle_count];  // 0 to 4 unused: the standard devices live apart

@@ -24,10 +24,10 @@ struct VideoState {
 };
 extern VideoState video;
 
-int video_page_count();                // 8 in colour modes, 1 in mode 7
+int video_page_count();                  // 8 in colour modes, 1 in mode 7
 uint8_t video_page_index(uint8_t page);  // the page a request lands on (out of range: page 0)
-void video_changed();                  // counts the change and tells the backend
+void video_changed();                    // counts the change and tells the backend
 void video_blank(uint8_t page, int top, int left, int bottom, int right, uint8_t attr);
-void teletype_reset();                 // drops a half-received terminal sequence
+void teletype_reset();  // drops a half-received terminal sequence
 
 }  // namespace pc

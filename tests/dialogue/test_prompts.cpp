@@ -2,9 +2,9 @@
 // prompt and the fatal message.
 #include <cstring>
 
+#include "lib/dialogue/prompts.h"
 #include "lib/screen/console.h"
 #include "lib/screen/field.h"
-#include "lib/dialogue/prompts.h"
 #include "tests/support/library_test.h"
 
 namespace {
@@ -22,8 +22,8 @@ TEST_F(Prompts, YesNoAnswers) {
     int result;
     int last;
   } cases[] = {
-      {0x1579, 1, 'Y'},  {0x1559, 1, 'Y'}, {0x316E, 0, 'N'},  {key::esc, -1, 27},
-      {0x2D78, 0, 'X'},  {0x2C1A, 0, 26},  {key::enter, 0, 13},
+      {0x1579, 1, 'Y'}, {0x1559, 1, 'Y'}, {0x316E, 0, 'N'},    {key::esc, -1, 27},
+      {0x2D78, 0, 'X'}, {0x2C1A, 0, 26},  {key::enter, 0, 13},
   };
   for (const Case& c : cases) {
     m.press(c.word);

@@ -20,8 +20,8 @@ inline void tool(const std::vector<std::string>& args, const std::string& cwd) {
 
 // A folder to run twinsift in: MAIL.DAT from csv (left as LIST.CSV), MAIL.KYL on the last
 // name and, with zip_key, MAIL.KYZ on the ZIP code, a profile, and selection chosen.
-inline void make_mail_folder(const testsupport::TempFolder& f, const std::string& csv, const std::string& selection,
-                             bool zip_key = false) {
+inline void make_mail_folder(const testsupport::TempFolder& f, const std::string& csv,
+                             const std::string& selection, bool zip_key = false) {
   f.write("LIST.CSV", csv);
   tool({"import", "LIST.CSV", "MAIL.DAT"}, f.path());
   tool({"key", "MAIL.DAT", "MAIL.KYL", "--on", "last"}, f.path());

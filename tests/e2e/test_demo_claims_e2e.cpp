@@ -50,7 +50,8 @@ void add_searches(const std::string& claim, std::vector<Search>& out) {
 
 // The claims of DEMO.TXT: for each search, the pairs it must find; the pairs said to be
 // found by nothing (their second record deleted).
-std::map<Search, std::vector<Pair>> claims_of(const std::string& text, std::vector<Pair>& not_found) {
+std::map<Search, std::vector<Pair>> claims_of(const std::string& text,
+                                              std::vector<Pair>& not_found) {
   std::map<Search, std::vector<Pair>> claims;
   std::istringstream in(text);
   std::string line;
@@ -68,7 +69,8 @@ std::map<Search, std::vector<Pair>> claims_of(const std::string& text, std::vect
     for (size_t at = 0; at < list.size();) {
       size_t comma = list.find(", ", at);
       std::vector<Search> searches;
-      add_searches(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at), searches);
+      add_searches(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at),
+                   searches);
       for (const Search& s : searches) claims[s].push_back(pair);
       at = comma == std::string::npos ? list.size() : comma + 2;
     }

@@ -17,7 +17,8 @@ const std::string script = TESSALY_SOURCE_DIR "/scripts/demo";
 
 // Runs the script with DEMO_DIR set, on this build, headless with no keys.
 ProcessResult demo_at(const std::string& folder) {
-  return run_process({script}, "", "", {{"DEMO_DIR", folder}, {"DEMO_BUILD", TESSALY_BIN_DIR}}, 60000);
+  return run_process({script}, "", "", {{"DEMO_DIR", folder}, {"DEMO_BUILD", TESSALY_BIN_DIR}},
+                     60000);
 }
 
 bool is_file(const std::string& path) {
@@ -46,17 +47,21 @@ TEST(DemoScript, RefusesWhatItDidNotMake) {
     void (*make)(const TempFolder& f);  // puts something at f/place
     const char* kept;                   // a file that must still be there
   } cases[] = {
-      {"a folder of one's own", [](const TempFolder& f) {
+      {"a folder of one's own",
+       [](const TempFolder& f) {
          mkdir((f.path() + "/place").c_str(), 0777);
          f.write("place/MINE.TXT", "mine");
-       }, "place/MINE.TXT"},
+       },
+       "place/MINE.TXT"},
       {"a file", [](const TempFolder& f) { f.write("place", "mine"); }, "place"},
-      {"a link to a demo folder", [](const TempFolder& f) {
+      {"a link to a demo folder",
+       [](const TempFolder& f) {
          mkdir((f.path() + "/real").c_str(), 0777);
          f.write("real/.tessaly-demo", "");
          f.write("real/MINE.TXT", "mine");
          ASSERT_EQ(symlink("real", (f.path() + "/place").c_str()), 0);
-       }, "real/MINE.TXT"},
+       },
+       "real/MINE.TXT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -47,7 +47,9 @@ std::string emptied(std::string image, const std::vector<int>& records) {
   return image;
 }
 
-std::string select_code(const std::string& image, int n) { return image.substr(static_cast<size_t>(n) * 256 + 237, 4); }
+std::string select_code(const std::string& image, int n) {
+  return image.substr(static_cast<size_t>(n) * 256 + 237, 4);
+}
 
 int count_of(const std::string& text, const std::string& what) {
   int n = 0;
@@ -67,8 +69,10 @@ TEST(EmptyRecord, TwinsiftRefusesTheListAndWritesNothing) {
       if (keys.empty()) {
         EXPECT_NE(r.out.find("Damaged mail file MAIL.DAT"), std::string::npos) << r.out;
       }
-      EXPECT_NE(r.err.find("MAIL.DAT: record 3 of 7 is empty (Ctrl-Z) inside the list; 2 such records in all"),
-                std::string::npos)
+      EXPECT_NE(
+          r.err.find(
+              "MAIL.DAT: record 3 of 7 is empty (Ctrl-Z) inside the list; 2 such records in all"),
+          std::string::npos)
           << r.err;
       EXPECT_EQ(r.status, 1);
       EXPECT_TRUE(f.read("MAIL.DAT") == damaged);
@@ -92,7 +96,8 @@ TEST(EmptyRecord, MailtoolNamesCarriesOnAndRepairsUnderTheSameNumbers) {
   // export and key read past both: every other record is there, and the run fails.
   ProcessResult exported = run_mailtool(f, {"export", "MAIL.DAT", "OUT.CSV"});
   EXPECT_EQ(exported.status, 1);
-  EXPECT_NE(exported.err.find("MAIL.DAT: 2 records (3, 6) are empty (Ctrl-Z) inside the list and passed over"),
+  EXPECT_NE(exported.err.find(
+                "MAIL.DAT: 2 records (3, 6) are empty (Ctrl-Z) inside the list and passed over"),
             std::string::npos)
       << exported.err;
   std::string csv = f.read("OUT.CSV");
@@ -107,15 +112,17 @@ TEST(EmptyRecord, MailtoolNamesCarriesOnAndRepairsUnderTheSameNumbers) {
   // repair: a backup, then blank deleted records at 3 and 6; nothing else of the file changes.
   ProcessResult repair = run_mailtool(f, {"repair", "MAIL.DAT"});
   ASSERT_EQ(repair.status, 0) << repair.err;
-  EXPECT_NE(repair.out.find("2 records (3, 6), empty inside the list, now blank records marked deleted"),
-            std::string::npos)
+  EXPECT_NE(
+      repair.out.find("2 records (3, 6), empty inside the list, now blank records marked deleted"),
+      std::string::npos)
       << repair.out;
   EXPECT_TRUE(f.read("MAIL.BAK") == damaged);
   std::string repaired = f.read("MAIL.DAT");
   ASSERT_EQ(repaired.size(), damaged.size());
   for (int n : {3, 6}) {
     EXPECT_EQ(select_code(repaired, n), "####");
-    EXPECT_EQ(static_cast<uint8_t>(repaired[static_cast<size_t>(n) * 256]), 40);  // an empty Last Name
+    EXPECT_EQ(static_cast<uint8_t>(repaired[static_cast<size_t>(n) * 256]),
+              40);  // an empty Last Name
   }
   for (size_t n = 0; n * 256 < repaired.size(); ++n) {
     if (n == 3 || n == 6) continue;
@@ -132,7 +139,8 @@ TEST(EmptyRecord, MailtoolNamesCarriesOnAndRepairsUnderTheSameNumbers) {
   ProcessResult pass = run_process({twinsift, "x"}, pass_keys, f.path());
   EXPECT_EQ(pass.status, 0) << pass.err;
   std::string after = f.read("MAIL.DAT");
-  EXPECT_EQ(select_code(after, 1) + select_code(after, 4), "########");  // twins before and past record 3
+  EXPECT_EQ(select_code(after, 1) + select_code(after, 4),
+            "########");  // twins before and past record 3
   // And undo puts back exactly what the pass deleted.
   ProcessResult undo = run_mailtool(f, {"undo", "MAIL.DAT"});
   EXPECT_EQ(undo.status, 0) << undo.err;

@@ -34,27 +34,46 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"twinsift without a profile", [](const TempFolder& f) { ready_folder(f); std::remove((f.path() + "/data/PROFILE1.DAT").c_str()); },
+    {"twinsift without a profile",
+     [](const TempFolder& f) {
+       ready_folder(f);
+       std::remove((f.path() + "/data/PROFILE1.DAT").c_str());
+     },
      "twinsift/twinsift", "twinsift: Can't open PROFILE1.DAT"},
-    {"twinsift without a selection", [](const TempFolder& f) { ready_folder(f); std::remove((f.path() + "/data/TSMAIL.DAT").c_str()); },
+    {"twinsift without a selection",
+     [](const TempFolder& f) {
+       ready_folder(f);
+       std::remove((f.path() + "/data/TSMAIL.DAT").c_str());
+     },
      "twinsift/twinsift", "twinsift: No mail file selected"},
-    {"twinsift without its key file", [](const TempFolder& f) { ready_folder(f); std::remove((f.path() + "/data/MAIL.KYL").c_str()); },
+    {"twinsift without its key file",
+     [](const TempFolder& f) {
+       ready_folder(f);
+       std::remove((f.path() + "/data/MAIL.KYL").c_str());
+     },
      "twinsift/twinsift", "twinsift: MAIL.KYL file not found"},
-    {"twinsift without its mail file", [](const TempFolder& f) {
+    {"twinsift without its mail file",
+     [](const TempFolder& f) {
        ready_folder(f);
        std::remove((f.path() + "/data/MAIL.DAT").c_str());
        e2e::tool({"select", "MAIL.DAT", "--dir", "data"}, f.path());
-     }, "twinsift/twinsift", "twinsift: MAIL.DAT file not found"},
-    {"twinsift with a damaged mail file", [](const TempFolder& f) {
+     },
+     "twinsift/twinsift", "twinsift: MAIL.DAT file not found"},
+    {"twinsift with a damaged mail file",
+     [](const TempFolder& f) {
        ready_folder(f);
        f.write("data/MAIL.DAT", f.read("data/MAIL.DAT").substr(0, 600));
-     }, "twinsift/twinsift", "twinsift: Damaged mail file MAIL.DAT"},
-    {"setup without a profile", [](const TempFolder& f) { mkdir((f.path() + "/data").c_str(), 0777); },
-     "setup/setup", "setup: Can't open PROFILE1.DAT"},
-    {"textkit without a profile", [](const TempFolder& f) { mkdir((f.path() + "/data").c_str(), 0777); },
-     "textkit/textkit", "textkit: Can't open PROFILE1.DAT"},
-    {"fileutil without a profile", [](const TempFolder& f) { mkdir((f.path() + "/data").c_str(), 0777); },
-     "fileutil/fileutil", "fileutil: Can't open PROFILE1.DAT"},
+     },
+     "twinsift/twinsift", "twinsift: Damaged mail file MAIL.DAT"},
+    {"setup without a profile",
+     [](const TempFolder& f) { mkdir((f.path() + "/data").c_str(), 0777); }, "setup/setup",
+     "setup: Can't open PROFILE1.DAT"},
+    {"textkit without a profile",
+     [](const TempFolder& f) { mkdir((f.path() + "/data").c_str(), 0777); }, "textkit/textkit",
+     "textkit: Can't open PROFILE1.DAT"},
+    {"fileutil without a profile",
+     [](const TempFolder& f) { mkdir((f.path() + "/data").c_str(), 0777); }, "fileutil/fileutil",
+     "fileutil: Can't open PROFILE1.DAT"},
 };
 
 TEST(FailedStart, HeadlessEndsWithStatusOneAndTheMessageOnStandardError) {
@@ -75,7 +94,8 @@ TEST(FailedStart, InATerminalTheMessageIsOnStandardErrorAfterTheScreen) {
   if (!testsupport::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   TempFolder f;
   cases[0].make(f);
-  testsupport::TmuxSession t({"sh", "-c", "'" + bin + "/twinsift/twinsift' 2>err.txt"}, f.path() + "/data");
+  testsupport::TmuxSession t({"sh", "-c", "'" + bin + "/twinsift/twinsift' 2>err.txt"},
+                             f.path() + "/data");
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.wait_for_text("Can't open PROFILE1.DAT")) << t.screen_text();
   t.send_key("Enter");

@@ -24,10 +24,13 @@ void prepare(const TempFolder& f) {
   std::string notes;
   for (int i = 1; i <= 30; ++i) notes += "note " + std::to_string(i) + "\r\n";
   f.write("NOTES.TXT", notes);
-  f.write("TESTPAGE", "TEST PAGE\r\n\x1a" "after the end");
+  f.write("TESTPAGE",
+          "TEST PAGE\r\n\x1a"
+          "after the end");
 }
 
-ProcessResult run(const TempFolder& f, const std::string& keys, const std::vector<std::string>& args = {}) {
+ProcessResult run(const TempFolder& f, const std::string& keys,
+                  const std::vector<std::string>& args = {}) {
   std::vector<std::string> argv = {fileutil};
   argv.insert(argv.end(), args.begin(), args.end());
   return run_process(argv, keys, f.path());
@@ -39,9 +42,10 @@ TEST(FileutilHeadless, TheMenuAndLeavingIt) {
   for (const std::string& key : {esc, std::string("\r")}) {
     ProcessResult r = run(f, key);
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("\n\n\n\n\nTessaly DOS FILE UTILITIES vsn 3.0\n"
-                         "        Press the capital letter of a chore, or Esc to leave\n\n"
-                         "Select option (Dir/Copy/Erase/Rename/View/List/Testlp/Program/Esc to exit) -\n"),
+    EXPECT_NE(r.out.find(
+                  "\n\n\n\n\nTessaly DOS FILE UTILITIES vsn 3.0\n"
+                  "        Press the capital letter of a chore, or Esc to leave\n\n"
+                  "Select option (Dir/Copy/Erase/Rename/View/List/Testlp/Program/Esc to exit) -\n"),
               std::string::npos)
         << r.out;
   }
@@ -56,8 +60,8 @@ TEST(FileutilHeadless, EveryChoreFromTheMenuLeavesTheMenuScreenAsItWas) {
   prepare(f);
   const std::string menu = run(f, "\r").out;
   const std::vector<std::string> chores = {
-      "d\r\r ",          "dx\rx",          "cNOTES.TXT\rSUB\rx", "eNOPE\r\r ", "rNOPE\rNEW\rx",
-      "vNOTES.TXT\r\r  ", "vNOPE\r\r ",      "lNOTES.TXT\r\r",     "t",          "px\rx",
+      "d\r\r ",           "dx\rx",      "cNOTES.TXT\rSUB\rx", "eNOPE\r\r ", "rNOPE\rNEW\rx",
+      "vNOTES.TXT\r\r  ", "vNOPE\r\r ", "lNOTES.TXT\r\r",     "t",          "px\rx",
       "ea b\r k\rx",
   };
   for (const std::string& keys : chores) {
@@ -76,9 +80,11 @@ TEST(FileutilHeadless, EveryChoreFromTheCommandLine) {
   struct Case {
     std::string arg, keys;
   };
-  const Case cases[] = {{"f", "\r\r "},  {"C", "NOTES.TXT\rSUB\rx"}, {"R", "A\rB\rx"},
-                        {"v", "NOTES.TXT\r\r  "}, {"p", "NOTES.TXT\r\r"}, {"T", ""},  {"x", "x\rx"},
-                        {"z", ""},       {"Erase", ""}};
+  const Case cases[] = {{"f", "\r\r "},         {"C", "NOTES.TXT\rSUB\rx"},
+                        {"R", "A\rB\rx"},       {"v", "NOTES.TXT\r\r  "},
+                        {"p", "NOTES.TXT\r\r"}, {"T", ""},
+                        {"x", "x\rx"},          {"z", ""},
+                        {"Erase", ""}};
   for (const Case& c : cases) {
     ProcessResult r = run(f, c.keys, {c.arg});
     EXPECT_EQ(r.status, 0) << c.arg << "\n" << r.out;
@@ -137,7 +143,8 @@ TEST(FileutilHeadless, PrintAndTestPageGoToThePrinter) {
 // The names in a folder.
 std::set<std::string> names_in(const std::string& folder) {
   std::set<std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) out.insert(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    out.insert(e.path().filename().string());
   return out;
 }
 
@@ -147,8 +154,8 @@ TEST(FileutilHeadless, NamesAreNamesAndNothingOfThemRuns) {
   struct Case {
     std::vector<std::string> args;
     std::string keys;
-    std::string file;                    // made before the run
-    std::set<std::string> added, gone;   // in the folder (SUB/ for the copy's folder)
+    std::string file;                   // made before the run
+    std::set<std::string> added, gone;  // in the folder (SUB/ for the copy's folder)
     std::string shown;
   };
   const Case cases[] = {
@@ -192,7 +199,9 @@ TEST(FileutilHeadless, DirectoryAndRunShowTheirOutputOnTheClearedScreen) {
   EXPECT_EQ(dir.out.find("Select option"), std::string::npos) << dir.out;
   ProcessResult prog = run(f, "echo made >MADE.TXT; echo shown\r\r", {"X"});
   EXPECT_EQ(prog.status, 3);
-  EXPECT_EQ(prog.out.rfind("echo made >MADE.TXT; echo shown\nshown\nHit any key to continue", 0), 0u) << prog.out;
+  EXPECT_EQ(prog.out.rfind("echo made >MADE.TXT; echo shown\nshown\nHit any key to continue", 0),
+            0u)
+      << prog.out;
   EXPECT_EQ(f.read("MADE.TXT"), "made\n");  // the run chore is meant to run what is typed
 }
 
@@ -246,7 +255,8 @@ TEST_F(FileutilTmux, AChoreFromTheCommandLineWithAMessageWindow) {
   ASSERT_TRUE(s.wait_for_text("No spaces allowed in filenames")) << s.screen_text();
   s.send_text("k");
   ASSERT_TRUE(s.wait_for_text("DELETE FILE")) << s.screen_text();
-  for (int i = 0; i < 50 && s.screen_text().find("No spaces") != std::string::npos; ++i) usleep(20000);
+  for (int i = 0; i < 50 && s.screen_text().find("No spaces") != std::string::npos; ++i)
+    usleep(20000);
   EXPECT_EQ(s.screen_text().find("No spaces"), std::string::npos) << s.screen_text();
   s.send_key("Escape");  // left in the first cell: the buttons
   ASSERT_TRUE(s.wait_for_text("CANCEL")) << s.screen_text();

@@ -20,11 +20,14 @@ TEST(HelpOnF1, EachProgramGetsItsOwnKeys) {
     const char* own_line;  // a line of that program's text alone
     const char* foreign;   // a line of another program's text
   } cases[] = {
-      {"twinsift/twinsift", "\x1bOPQ", "HELP  twinsift\n", "Z, A, L, C          Zip code key", "textkit"},
+      {"twinsift/twinsift", "\x1bOPQ", "HELP  twinsift\n", "Z, A, L, C          Zip code key",
+       "textkit"},
       {"textkit/textkit", "\x1bOP\x1b", "HELP  textkit\n", "L V C A S R B       TEST, VIEW",
        "List / Auto Delete"},
-      {"setup/setup", "\x1bOPEN", "HELP  SETUP / SETSYS\n", "Y writes the settings back", "textkit"},
-      {"fileutil/fileutil", "\x1bOP\x1b", "HELP  FILEUTIL / MENU\n", "TESTPAGE", "List / Auto Delete"},
+      {"setup/setup", "\x1bOPEN", "HELP  SETUP / SETSYS\n", "Y writes the settings back",
+       "textkit"},
+      {"fileutil/fileutil", "\x1bOP\x1b", "HELP  FILEUTIL / MENU\n", "TESTPAGE",
+       "List / Auto Delete"},
   };
   TempFolder folder;
   folder.write("in.csv", "Last,First\nBaker,Anna\n");
@@ -45,8 +48,8 @@ TEST(HelpOnF1, EachProgramGetsItsOwnKeys) {
 // On a terminal the text starts on row 4 at column 3 and "Press any key to return." follows
 // one row below it: 20 lines of at most 78 characters fit the 80 x 25 screen.
 TEST(HelpOnF1, EveryTextFitsTheScreen) {
-  const std::vector<std::vector<std::string>> asked = {{"twinsift"}, {"textkit"}, {"setup", "SETSYS"},
-                                                       {"fileutil", "MENU"}, {"nothing"}};
+  const std::vector<std::vector<std::string>> asked = {
+      {"twinsift"}, {"textkit"}, {"setup", "SETSYS"}, {"fileutil", "MENU"}, {"nothing"}};
   for (const auto& words : asked) {
     std::vector<std::string> argv = {TESSALY_BIN_DIR "/tools/help/tessaly-help"};
     argv.insert(argv.end(), words.begin(), words.end());

@@ -20,7 +20,8 @@ std::string dated_today() {
   std::time_t now = std::time(nullptr);
   std::tm t{};
   localtime_r(&now, &t);
-  return "Date " + std::to_string(t.tm_mday) + " " + months[t.tm_mon] + " " + std::to_string(t.tm_year + 1900);
+  return "Date " + std::to_string(t.tm_mday) + " " + months[t.tm_mon] + " " +
+         std::to_string(t.tm_year + 1900);
 }
 
 TEST(ImportEndToEnd, ASpreadsheetExportPairsItsDuplicatesInTwinsift) {
@@ -33,10 +34,11 @@ TEST(ImportEndToEnd, ASpreadsheetExportPairsItsDuplicatesInTwinsift) {
           "Green,Bob,5 Elm St,Dayton,OH,45402,937.555.0100\r\n");
   e2e::tool({"init", "club.csv", "club", "--select", "zip"}, f.path());
   // The zip key pass, List, Disk File; a key for the file message and one for "Done. ".
-  ProcessResult r = run_process({twinsift}, "Z\r" + right + right + "\r  ",
-                                             f.path() + "/club");
+  ProcessResult r = run_process({twinsift}, "Z\r" + right + right + "\r  ", f.path() + "/club");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("KEY FILE: KYZ / MAIL.DAT / " + dated_today() + " / 3 records"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("KEY FILE: KYZ / MAIL.DAT / " + dated_today() + " / 3 records"),
+            std::string::npos)
+      << r.out;
   std::string list = f.read("club/DUPELIST.TXT");
   EXPECT_EQ(list.rfind("1      White, Ann   \r\n2      12 Oak Ave ", 0), 0u) << list;
   EXPECT_NE(list.find("\r\n2      White, Ann   \r\n3      12 Oak Ave "), std::string::npos) << list;

@@ -2,8 +2,8 @@
 // every record it marked listed in DUPELIST.TXT and journaled (mailtool undo gives the list
 // back byte for byte), and a list of 65,534 identical records ends in one group within the
 // time and memory a list needs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -43,7 +43,8 @@ off_t file_size(const std::string& path) {
 
 int count_marked(const std::string& image) {
   int n = 0;
-  for (size_t at = 256 + 237; at + 4 <= image.size(); at += 256) n += image.compare(at, 4, "####") == 0;
+  for (size_t at = 256 + 237; at + 4 <= image.size(); at += 256)
+    n += image.compare(at, 4, "####") == 0;
   return n;
 }
 
@@ -61,8 +62,10 @@ TEST(MatchEndToEnd, KillsDuringMarkLeaveEveryMarkedRecordListedAndJournaled) {
   };
   reset();
   auto start = std::chrono::steady_clock::now();
-  ProcessResult whole = run_process({mailtool, "match", "LIST.DAT", "--mark"}, "", f.path(), {}, 120000);
-  double run_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  ProcessResult whole =
+      run_process({mailtool, "match", "LIST.DAT", "--mark"}, "", f.path(), {}, 120000);
+  double run_us =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(whole.status, 0) << whole.err;
   int full = count_marked(f.read("LIST.DAT"));
   ASSERT_GT(full, o.records / 4);
@@ -77,7 +80,8 @@ TEST(MatchEndToEnd, KillsDuringMarkLeaveEveryMarkedRecordListedAndJournaled) {
     // pass, which is written last before them. The others at any moment of a run.
     int delay = std::uniform_int_distribution<int>(0, static_cast<int>(run_us))(random);
     if (round % 2 == 0) {
-      for (int waited = 0; waited < 60000 && file_size(f.path() + "/LIST.UND") == 0; ++waited) usleep(1000);
+      for (int waited = 0; waited < 60000 && file_size(f.path() + "/LIST.UND") == 0; ++waited)
+        usleep(1000);
       delay = std::uniform_int_distribution<int>(0, 20000)(random);
     }
     usleep(static_cast<useconds_t>(delay));
@@ -94,7 +98,8 @@ TEST(MatchEndToEnd, KillsDuringMarkLeaveEveryMarkedRecordListedAndJournaled) {
       size_t at = r * 256;
       if (after.compare(at, 256, original, at, 256) == 0) continue;
       // Only a Selection Code may change, to ####, and only of a record listed.
-      in_step = after.compare(at, 237, original, at, 237) == 0 && after.compare(at + 241, 15, original, at + 241, 15) == 0 &&
+      in_step = after.compare(at, 237, original, at, 237) == 0 &&
+                after.compare(at + 241, 15, original, at + 241, 15) == 0 &&
                 after.compare(at + 237, 4, "####") == 0 && in_listing.count(static_cast<int>(r));
     }
     int marked = count_marked(after);
@@ -105,16 +110,18 @@ TEST(MatchEndToEnd, KillsDuringMarkLeaveEveryMarkedRecordListedAndJournaled) {
     }
     if (!in_step) ++faults;
   }
-  std::printf("match kill test: %d kills, %d after marks began, %d inconsistent (%d marks in a whole run of %.0f ms)\n",
-              kills, some_marked, faults, full, run_us / 1000);
+  std::printf(
+      "match kill test: %d kills, %d after marks began, %d inconsistent (%d marks in a whole run "
+      "of %.0f ms)\n",
+      kills, some_marked, faults, full, run_us / 1000);
   EXPECT_GE(kills, wanted / 2);
   EXPECT_GE(some_marked, wanted / 4);
   EXPECT_EQ(faults, 0);
 }
 
 // Runs argv in cwd with standard output to out_path; its exit status and peak memory (KB).
-int run_with_usage(const std::vector<std::string>& argv, const std::string& cwd, const std::string& out_path,
-                   long& max_rss_kb) {
+int run_with_usage(const std::vector<std::string>& argv, const std::string& cwd,
+                   const std::string& out_path, long& max_rss_kb) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(cwd.c_str()) != 0) _exit(127);
@@ -145,7 +152,8 @@ TEST(MatchEndToEnd, SixtyFiveThousandIdenticalRecordsMakeOneGroupInTimeAndMemory
   f.write("SAME.DAT", mailbuild::mail_file_image(std::vector<mailbuild::Entry>(65534, e)));
   long rss = 0;
   auto start = std::chrono::steady_clock::now();
-  int status = run_with_usage({mailtool, "match", "SAME.DAT"}, f.path(), f.path() + "/out.txt", rss);
+  int status =
+      run_with_usage({mailtool, "match", "SAME.DAT"}, f.path(), f.path() + "/out.txt", rss);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(status, 0);
   std::string out = f.read("out.txt");
@@ -169,7 +177,8 @@ std::string shown_output(const std::string& text, const std::string& command) {
   if (at == std::string::npos) return "";
   at = text.find('\n', at) + 1;
   std::string out;
-  while (at < text.size() && text.compare(at, 4, "    ") == 0 && text.compare(at, 6, "    $ ") != 0) {
+  while (at < text.size() && text.compare(at, 4, "    ") == 0 &&
+         text.compare(at, 6, "    $ ") != 0) {
     size_t end = text.find('\n', at);
     out += text.substr(at + 4, end - at - 4) + "\n";
     at = end + 1;
@@ -188,7 +197,8 @@ TEST(MatchEndToEnd, TheReadmeShowsWhatMatchGivesOnTheWalkThroughList) {
   e2e::tool({"init", "club.csv", "club"}, f.path());
   std::string club = f.path() + "/club";
   // Standard output as shown (with the pairs there, the summary goes to standard error).
-  const std::vector<std::vector<std::string>> runs = {{"match", "MAIL.DAT"}, {"match", "MAIL.DAT", "--pairs", "-"}};
+  const std::vector<std::vector<std::string>> runs = {{"match", "MAIL.DAT"},
+                                                      {"match", "MAIL.DAT", "--pairs", "-"}};
   for (const std::vector<std::string>& args : runs) {
     std::string line = "../build/tools/mailtool/mailtool";
     for (const std::string& a : args) line += " " + a;

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "support/live_process.h"
 #include "e2e/mailtool_run.h"
+#include "support/live_process.h"
 #include "support/process.h"
 #include "support/tmux.h"
 
@@ -78,9 +78,13 @@ TEST(NothingLost, ListingNeverOverTheList) {
     void (*arrange)(const TempFolder&);
   } cases[] = {
       {"hard link to the mail file", "MAIL.DAT",
-       [](const TempFolder& f) { fs::create_hard_link(f.path() + "/MAIL.DAT", f.path() + "/DUPELIST.TXT"); }},
+       [](const TempFolder& f) {
+         fs::create_hard_link(f.path() + "/MAIL.DAT", f.path() + "/DUPELIST.TXT");
+       }},
       {"symbolic link to the mail file", "MAIL.DAT",
-       [](const TempFolder& f) { fs::create_symlink(f.path() + "/MAIL.DAT", f.path() + "/DUPELIST.TXT"); }},
+       [](const TempFolder& f) {
+         fs::create_symlink(f.path() + "/MAIL.DAT", f.path() + "/DUPELIST.TXT");
+       }},
       {"the selection names DUPELIST.TXT", "DUPELIST.TXT",
        [](const TempFolder& f) { fs::rename(f.path() + "/MAIL.DAT", f.path() + "/DUPELIST.TXT"); }},
       {"a key file of DUPELIST.TXT", "MAIL.KYL",
@@ -89,7 +93,9 @@ TEST(NothingLost, ListingNeverOverTheList) {
          tool({"key", "DUPELIST.TXT", "MAIL.KYL", "--on", "last", "--force"}, f.path());
        }},
       {"hard link to the key file", "MAIL.KYL",
-       [](const TempFolder& f) { fs::create_hard_link(f.path() + "/MAIL.KYL", f.path() + "/DUPELIST.TXT"); }},
+       [](const TempFolder& f) {
+         fs::create_hard_link(f.path() + "/MAIL.KYL", f.path() + "/DUPELIST.TXT");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -142,14 +148,16 @@ TEST(NothingLost, ListChangedDuringAWaitIsLeftAsTheOtherProgramMadeIt) {
   ASSERT_TRUE(p.wait_idle());  // at "1 near duplicates not deleted.", records 2 and 5 marked
   std::string marked = f.read("MAIL.DAT");
   ASSERT_EQ(marked.substr(2 * 256 + 237, 4), "####");
-  std::string appended = with_count(marked.substr(0, 8 * 256) + original.substr(256, 256) + std::string(128, '\x1a'), 9);
+  std::string appended = with_count(
+      marked.substr(0, 8 * 256) + original.substr(256, 256) + std::string(128, '\x1a'), 9);
   f.write("MAIL.DAT", appended);
   p.send("  ");
   p.close_input();
   int status = 0;
   ASSERT_TRUE(p.wait_exit(status));
   EXPECT_EQ(status, 1);
-  EXPECT_NE(f.read(".err").find("MAIL.DAT: changed by another program"), std::string::npos) << f.read(".err");
+  EXPECT_NE(f.read(".err").find("MAIL.DAT: changed by another program"), std::string::npos)
+      << f.read(".err");
   EXPECT_TRUE(f.read("MAIL.DAT") == appended) << "the list was written over";
   ProcessResult undo = run_process({mailtool, "undo", "MAIL.DAT"}, "", f.path());
   EXPECT_EQ(undo.status, 0) << undo.out << undo.err;
@@ -198,13 +206,16 @@ TEST(NothingLost, HeaderCountTable) {
     const char* what;
     std::string image;
   } cases[] = {
-      {"one below", with_count(sound, 7)}, {"0", with_count(sound, 0)},         {"1", with_count(sound, 1)},
-      {"one above", with_count(sound, 9)}, {"65535", with_count(sound, 65535)}, {"cut short", sound.substr(0, 5 * 256 + 40)},
+      {"one below", with_count(sound, 7)}, {"0", with_count(sound, 0)},
+      {"1", with_count(sound, 1)},         {"one above", with_count(sound, 9)},
+      {"65535", with_count(sound, 65535)}, {"cut short", sound.substr(0, 5 * 256 + 40)},
   };
   for (const Case& c : cases) {
     // No key: the warning stays on the last screen. Q or a pass's keys: nothing is written.
     for (const std::string& keys : {std::string(), std::string("Q"), level1_keys + " "}) {
-      SCOPED_TRACE(std::string(c.what) + (keys.empty() ? "" : keys == "Q" ? ", Q at the menu" : ", a pass"));
+      SCOPED_TRACE(std::string(c.what) + (keys.empty()  ? ""
+                                          : keys == "Q" ? ", Q at the menu"
+                                                        : ", a pass"));
       TempFolder f;
       make_list(f);
       f.write("MAIL.DAT", c.image);
@@ -264,7 +275,8 @@ TEST(NothingLost, FifosNeverHang) {
   TempFolder f;
   make_list(f);
   ASSERT_EQ(mkfifo((f.path() + "/PRN.TXT").c_str(), 0600), 0);
-  ProcessResult r = run_process({twinsift, "x"}, "L\r\r\x1b\x1b\x1b\x1b\x1b\x1bQ", f.path(), {}, 5000);
+  ProcessResult r =
+      run_process({twinsift, "x"}, "L\r\r\x1b\x1b\x1b\x1b\x1b\x1bQ", f.path(), {}, 5000);
   EXPECT_FALSE(r.timed_out);
 }
 
@@ -330,7 +342,8 @@ TEST(NothingLost, SigtermInATerminalLeavesWhatCtrlCLeaves) {
     }
     int status = 0;
     EXPECT_TRUE(s.wait_exit(status));
-    EXPECT_NE(f.read("SCREENS.LOG").find("near duplicates not deleted"), std::string::npos) << by_signal;
+    EXPECT_NE(f.read("SCREENS.LOG").find("near duplicates not deleted"), std::string::npos)
+        << by_signal;
     return f.read("MAIL.DAT") + "|" + f.read("DUPELIST.TXT") + "|" + f.read("MAIL.UND");
   };
   std::string ctrl_c = files_after(false);
@@ -365,13 +378,15 @@ TEST(NothingLost, KillsDuringAFullPass) {
   auto read = [&](const std::string& name) { return f.read("big/" + name); };
   const std::string original = read("BIG.DAT");
   auto reset = [&] {
-    std::ofstream(dir + "/BIG.DAT", std::ios::binary | std::ios::trunc).write(original.data(), original.size());
+    std::ofstream(dir + "/BIG.DAT", std::ios::binary | std::ios::trunc)
+        .write(original.data(), original.size());
     fs::remove(dir + "/DUPELIST.TXT");
     fs::remove(dir + "/BIG.UND");
   };
   auto count_deleted = [](const std::string& image) {
     int n = 0;
-    for (size_t at = 256 + 237; at + 4 <= image.size(); at += 256) n += image.compare(at, 4, "####") == 0;
+    for (size_t at = 256 + 237; at + 4 <= image.size(); at += 256)
+      n += image.compare(at, 4, "####") == 0;
     return n;
   };
   // A whole run first: its time sets the window of the kills, its deletions the full count.
@@ -379,7 +394,8 @@ TEST(NothingLost, KillsDuringAFullPass) {
   int already = count_deleted(original);
   auto start = std::chrono::steady_clock::now();
   ProcessResult whole = run_process({twinsift, "x"}, level1_keys + " ", dir, {}, 120000);
-  double run_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  double run_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   ASSERT_EQ(whole.status, 0) << whole.out;
   int full = count_deleted(read("BIG.DAT")) - already;
   ASSERT_GT(full, 1000);
@@ -388,8 +404,9 @@ TEST(NothingLost, KillsDuringAFullPass) {
 
   std::mt19937 random(20270103);
   int kills = 0, mid_pass = 0, faults = 0;
-  for (int round = 0; round < plan.rounds &&
-                     (kills < plan.enough_kills || (mid_pass < plan.enough_mid_pass && kills < plan.rounds));
+  for (int round = 0;
+       round < plan.rounds &&
+       (kills < plan.enough_kills || (mid_pass < plan.enough_mid_pass && kills < plan.rounds));
        ++round) {
     reset();
     LiveProcess p({twinsift, "x"}, dir);
@@ -413,21 +430,26 @@ TEST(NothingLost, KillsDuringAFullPass) {
                        after.compare(at + 241, 15, original, at + 241, 15) == 0;
       bool select_same = after.compare(at + 237, 4, original, at + 237, 4) == 0;
       if (!same_rest) in_step = false;
-      if (!select_same && (after.compare(at + 237, 4, "####") != 0 || !in_listing.count(static_cast<int>(r))))
+      if (!select_same &&
+          (after.compare(at + 237, 4, "####") != 0 || !in_listing.count(static_cast<int>(r))))
         in_step = false;
     }
-    if (run_process({mailtool, "check", "BIG.DAT"}, "", dir, {}, 60000).status != 0) in_step = false;  // opens
+    if (run_process({mailtool, "check", "BIG.DAT"}, "", dir, {}, 60000).status != 0)
+      in_step = false;  // opens
     if (deleted > 0) {
       ProcessResult undo = run_process({mailtool, "undo", "BIG.DAT"}, "", dir, {}, 60000);
       std::string undone = read("BIG.DAT");
-      if (undo.status != 0 || undone.size() != original.size() || undone.compare(0, 9, original, 0, 9) != 0 ||
+      if (undo.status != 0 || undone.size() != original.size() ||
+          undone.compare(0, 9, original, 0, 9) != 0 ||
           undone.compare(11, std::string::npos, original, 11, std::string::npos) != 0)
         in_step = false;
     }
     if (!in_step) ++faults;
   }
-  std::printf("kill test: %d kills, %d mid-pass, %d inconsistent (%d deletions in a whole pass of %.0f ms)\n", kills,
-              mid_pass, faults, full, run_ms);
+  std::printf(
+      "kill test: %d kills, %d mid-pass, %d inconsistent (%d deletions in a whole pass of %.0f "
+      "ms)\n",
+      kills, mid_pass, faults, full, run_ms);
   EXPECT_GE(kills, plan.min_kills);
   EXPECT_GE(mid_pass, plan.min_mid_pass);
   EXPECT_EQ(faults, 0);

@@ -46,11 +46,13 @@ TEST(Pictures, TheLastScreenAsSvgAndEveryScreenInTheLog) {
   make_folder(f);
   std::string picture = f.path() + "/last.svg", log = f.path() + "/screens.txt";
   // L opens the level menu; then the input ends at its wait (status 3).
-  ProcessResult r = run_process({twinsift}, "L", f.path() + "/data", {{"TESSALY_SVG", picture}, {"TESSALY_SCREENLOG", log}});
+  ProcessResult r = run_process({twinsift}, "L", f.path() + "/data",
+                                {{"TESSALY_SVG", picture}, {"TESSALY_SCREENLOG", log}});
   EXPECT_EQ(r.status, 3) << r.err;
   std::string svg = f.read("last.svg");
   EXPECT_NE(svg.find(">Duplicate checking level</text>"), std::string::npos) << svg;
-  EXPECT_NE(svg.find("fill=\"#000000\">Duplicate checking level"), std::string::npos) << "black on the grey window";
+  EXPECT_NE(svg.find("fill=\"#000000\">Duplicate checking level"), std::string::npos)
+      << "black on the grey window";
   EXPECT_NE(svg.find("fill=\"#aaaaaa\"/>"), std::string::npos);
   EXPECT_NE(svg.find("fill=\"#0000aa\"/>"), std::string::npos) << "the blue screen";
 
@@ -72,10 +74,12 @@ TEST(Pictures, APictureThatCannotBeWrittenFailsTheRun) {
   make_folder(f);
   for (const char* setting : {"TESSALY_SVG", "TESSALY_SCREENLOG"}) {
     std::string file = f.path() + "/screen.out";
-    ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\"", setup}, "En",
-                                  f.path() + "/data", {{setting, file}});
+    ProcessResult r =
+        run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\"", setup}, "En",
+                    f.path() + "/data", {{setting, file}});
     EXPECT_EQ(r.status, 1) << setting;
-    EXPECT_NE(r.err.find(std::string("setup: ") + setting + "=" + file + ": File too large"), std::string::npos)
+    EXPECT_NE(r.err.find(std::string("setup: ") + setting + "=" + file + ": File too large"),
+              std::string::npos)
         << r.err;
     EXPECT_EQ(run_process({"ls", "-A", f.path()}).out, "LIST.CSV\ndata\n");
   }
@@ -87,7 +91,8 @@ TEST(Pictures, ARunEndedByASignalKeepsItsLog) {
   TempFolder f;
   make_folder(f);
   std::string log = f.path() + "/screens.txt";
-  testsupport::LiveProcess p({"/usr/bin/env", "TESSALY_SCREENLOG=" + log, twinsift}, f.path() + "/data");
+  testsupport::LiveProcess p({"/usr/bin/env", "TESSALY_SCREENLOG=" + log, twinsift},
+                             f.path() + "/data");
   p.send("L");
   ASSERT_TRUE(p.wait_idle(300));
   EXPECT_EQ(run_process({"ls", "-A", f.path()}).out, "LIST.CSV\ndata\n");
@@ -107,7 +112,8 @@ TEST(Pictures, AnExistingPictureIsReplacedWhole) {
   TempFolder f;
   make_folder(f);
   f.write("last.svg", "<svg " + std::string(100000, 'x'));
-  ProcessResult r = run_process({setup}, "En", f.path() + "/data", {{"TESSALY_SVG", f.path() + "/last.svg"}});
+  ProcessResult r =
+      run_process({setup}, "En", f.path() + "/data", {{"TESSALY_SVG", f.path() + "/last.svg"}});
   EXPECT_EQ(r.status, 0) << r.err;
   std::string svg = f.read("last.svg");
   EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
@@ -136,7 +142,8 @@ TEST(Pictures, AFileThatIsNoPictureOrInUseIsLeftAsItIs) {
       {"TESSALY_SCREENLOG", "/dev/null", twinsift, "", "is a device, not a file"},
       {"TESSALY_SVG", "OLD.SVG", textkit, view_old, "is a file this program reads or writes"},
       {"TESSALY_SVG", "HARD.SVG", textkit, view_old, "is a file this program reads or writes"},
-      {"TESSALY_SCREENLOG", "SOFT.LOG", textkit, "VOLD.LOG\r\x1b[C\r", "is a file this program reads or writes"},
+      {"TESSALY_SCREENLOG", "SOFT.LOG", textkit, "VOLD.LOG\r\x1b[C\r",
+       "is a file this program reads or writes"},
       // The printout of the view itself: no picture over it.
       {"TESSALY_SVG", "PRN.TXT", textkit, view_old, "is a file this program reads or writes"},
   };
@@ -149,14 +156,18 @@ TEST(Pictures, AFileThatIsNoPictureOrInUseIsLeftAsItIs) {
     ASSERT_EQ(link((f.path() + "/OLD.SVG").c_str(), (f.path() + "/HARD.SVG").c_str()), 0);
     ASSERT_EQ(symlink("OLD.LOG", (f.path() + "/SOFT.LOG").c_str()), 0);
     ASSERT_EQ(mkfifo((f.path() + "/FIFO").c_str(), 0600), 0);
-    const std::vector<std::string> kept = {"DEMO.DAT", "DEMO.UND", "LONG.TXT", "OLD.SVG", "OLD.LOG"};
+    const std::vector<std::string> kept = {"DEMO.DAT", "DEMO.UND", "LONG.TXT", "OLD.SVG",
+                                           "OLD.LOG"};
     std::vector<std::string> before;
     for (const std::string& name : kept) before.push_back(f.read(name));
     ProcessResult r = run_process({c.program}, c.keys, f.path(), {{c.setting, c.file}}, 5000);
     EXPECT_FALSE(r.timed_out) << c.file;
     EXPECT_EQ(r.status, 1) << c.setting << "=" << c.file;
-    EXPECT_NE(r.err.find(std::string(c.setting) + "=" + c.file + ": " + c.reason), std::string::npos) << r.err;
-    for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(f.read(kept[i]) == before[i]) << c.file << ": " << kept[i];
+    EXPECT_NE(r.err.find(std::string(c.setting) + "=" + c.file + ": " + c.reason),
+              std::string::npos)
+        << r.err;
+    for (size_t i = 0; i < kept.size(); ++i)
+      EXPECT_TRUE(f.read(kept[i]) == before[i]) << c.file << ": " << kept[i];
     if (c.keys == view_old) {
       EXPECT_EQ(f.read("PRN.TXT"), "<svg an earlier picture/>") << c.file;
     }

@@ -21,7 +21,8 @@ namespace {
 struct Job {
   const char* what;
   std::string program;
-  std::vector<std::string> sends;  // each sent when the program waits; the last ends at a wait after the job
+  std::vector<std::string>
+      sends;  // each sent when the program waits; the last ends at a wait after the job
 };
 
 // Each job, run live: while the program waits after it, PRN.TXT already holds every byte the
@@ -48,7 +49,8 @@ TEST(PrinterTarget, AJobIsInTheTargetWhenItEnds) {
     ASSERT_TRUE(p.wait_exit(status)) << job.what;
     EXPECT_FALSE(while_waiting.empty()) << job.what;
     EXPECT_TRUE(while_waiting == f.read("PRN.TXT"))
-        << job.what << ": " << while_waiting.size() << " of " << f.read("PRN.TXT").size() << " bytes while waiting";
+        << job.what << ": " << while_waiting.size() << " of " << f.read("PRN.TXT").size()
+        << " bytes while waiting";
   }
 }
 
@@ -66,9 +68,12 @@ TEST(PrinterTarget, AFileTheProgramUsesIsNeverTheTarget) {
     fs::create_symlink("DEMO.DAT", f.path() + "/SOFT.LNK");
     const std::string list = f.read("DEMO.DAT");
     // Lastname Field, level 1, Auto Delete, Printer.
-    ProcessResult r = run_process({twinsift}, "L\r" + right + "\r\r", f.path(), {{"TESSALY_PRINTER", target}});
+    ProcessResult r =
+        run_process({twinsift}, "L\r" + right + "\r\r", f.path(), {{"TESSALY_PRINTER", target}});
     EXPECT_EQ(r.status, 1) << target << r.out;
-    std::string said = f.path() + "/" + target + ": printer output could not be written (is a file this program reads or writes)";
+    std::string said =
+        f.path() + "/" + target +
+        ": printer output could not be written (is a file this program reads or writes)";
     EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
     EXPECT_EQ(f.read("DEMO.DAT").size(), list.size()) << target;
     EXPECT_EQ(f.read("DEMO.DAT").find("LISTING"), std::string::npos) << target;
@@ -76,7 +81,9 @@ TEST(PrinterTarget, AFileTheProgramUsesIsNeverTheTarget) {
     if (fs::exists(f.path() + "/DEMO.UND")) {
       ProcessResult undone = run_process({mailtool, "undo", "DEMO.DAT"}, "", f.path());
       EXPECT_EQ(undone.status, 0) << target << undone.out << undone.err;
-      EXPECT_NE(undone.out.find("Selection Codes put back, 0 records left alone"), std::string::npos) << undone.out;
+      EXPECT_NE(undone.out.find("Selection Codes put back, 0 records left alone"),
+                std::string::npos)
+          << undone.out;
     }
     EXPECT_FALSE(fs::exists(f.path() + "/PRN.TXT")) << target;
   }
@@ -90,10 +97,13 @@ TEST(PrinterTarget, TheJournalOfEarlierPassesTakesNoListing) {
   run_process({twinsift}, auto_delete_keys, f.path());
   const std::string journal = f.read("DEMO.UND");
   ASSERT_FALSE(journal.empty());
-  ProcessResult r = run_process({twinsift}, "L\r\r\r", f.path(), {{"TESSALY_PRINTER", "DEMO.UND"}});  // List, Printer
+  ProcessResult r = run_process({twinsift}, "L\r\r\r", f.path(),
+                                {{"TESSALY_PRINTER", "DEMO.UND"}});  // List, Printer
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("DEMO.UND: printer output could not be written (is a file this program reads or writes)"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find(
+          "DEMO.UND: printer output could not be written (is a file this program reads or writes)"),
+      std::string::npos)
       << r.err;
   EXPECT_TRUE(f.read("DEMO.UND") == journal);
 }
@@ -121,7 +131,8 @@ TEST(PrinterTarget, ACommandThatFailsFailsTheRun) {
     ProcessResult r = run_process({fileutil, "T"}, " ", f.path(), {{"TESSALY_PRINTER", c.command}});
     EXPECT_EQ(r.status, c.status) << c.command << ": " << r.err;
     if (c.said) {
-      EXPECT_NE(r.err.find(std::string("fileutil: TESSALY_PRINTER=") + c.command + ": " + c.said), std::string::npos)
+      EXPECT_NE(r.err.find(std::string("fileutil: TESSALY_PRINTER=") + c.command + ": " + c.said),
+                std::string::npos)
           << r.err;
     }
   }

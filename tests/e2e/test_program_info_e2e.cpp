@@ -39,7 +39,8 @@ TEST(ProgramInfo, HelpIsTheUsageTextAlone) {
     EXPECT_EQ(r.out.rfind(std::string("Usage: ") + p.name, 0), 0u) << p.name << ":\n" << r.out;
     EXPECT_NE(r.out.find("--version"), std::string::npos) << p.name;
     std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << p.name << ": " << line;
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LE(line.size(), 79u) << p.name << ": " << line;
   }
 }
 
@@ -58,7 +59,8 @@ TEST(ProgramInfo, FullStandardOutputIsAFailureNamed) {
     for (const char* option : {"--help", "--version"}) {
       ProcessResult r = run_process({"sh", "-c", "exec \"$0\" \"$1\" > /dev/full", p.path, option});
       EXPECT_EQ(r.status, 1) << p.name << " " << option;
-      EXPECT_NE(r.err.find(std::string(p.name) + ": standard output: "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(std::string(p.name) + ": standard output: "), std::string::npos)
+          << r.err;
     }
   }
 }
@@ -81,7 +83,8 @@ TEST(ProgramInfo, AnUnknownSettingStopsTheProgramAtStart) {
     ProcessResult r = run_process({p.path}, "q", dir.path(), {{"TESSALY_ADAPTER", "vga"}});
     EXPECT_EQ(r.status, 1) << p.name;
     EXPECT_EQ(r.out, "") << p.name;
-    EXPECT_EQ(r.err, std::string(p.name) + ": TESSALY_ADAPTER=vga: unknown value (accepted: ega, cga, mono or bw)\n");
+    EXPECT_EQ(r.err, std::string(p.name) +
+                         ": TESSALY_ADAPTER=vga: unknown value (accepted: ega, cga, mono or bw)\n");
   }
 }
 

@@ -63,7 +63,9 @@ ProcessResult shell(const std::string& line, const std::string& folder) {
   return run_process({"bash", "-c", line}, "", folder);
 }
 
-std::vector<int> listed(const std::string& listing) { return testsupport::dupelist_records(listing); }
+std::vector<int> listed(const std::string& listing) {
+  return testsupport::dupelist_records(listing);
+}
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -83,7 +85,8 @@ TEST(ReadmeWalkthrough, FromYourOwnCsvToACleanList) {
   ASSERT_EQ(init, "build/tools/mailtool/mailtool init club.csv club");
   ProcessResult r = shell(init, clone.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* name : {"MAIL.DAT", "MAIL.KYL", "MAIL.KYC", "MAIL.KYA", "MAIL.KYZ", "PROFILE1.DAT", "TSMAIL.DAT"})
+  for (const char* name :
+       {"MAIL.DAT", "MAIL.KYL", "MAIL.KYC", "MAIL.KYA", "MAIL.KYZ", "PROFILE1.DAT", "TSMAIL.DAT"})
     EXPECT_TRUE(exists(club + "/" + name)) << name;
   EXPECT_EQ(clone.read("club/MAIL.DAT").size(), 7u * 256 + 128) << "6 records";
 
@@ -102,13 +105,19 @@ TEST(ReadmeWalkthrough, FromYourOwnCsvToACleanList) {
                 {"MAIL.KYZ", "Z\r\x1b[C\x1b[C\r  ", {1, 4, 3, 6}}};
   for (const Other& o : others) {
     SCOPED_TRACE(o.selection);
-    ASSERT_EQ(shell(std::string("build/tools/mailtool/mailtool select ") + o.selection + " --dir club", clone.path()).status, 0);
+    ASSERT_EQ(
+        shell(std::string("build/tools/mailtool/mailtool select ") + o.selection + " --dir club",
+              clone.path())
+            .status,
+        0);
     r = run_process({twinsift}, o.keys, club);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(listed(clone.read("club/DUPELIST.TXT")), o.records);
   }
-  EXPECT_NE(text.find("`build/tools/mailtool/mailtool select MAIL.KYC --dir club`"), std::string::npos);
-  ASSERT_EQ(shell("build/tools/mailtool/mailtool select MAIL.KYL --dir club", clone.path()).status, 0);
+  EXPECT_NE(text.find("`build/tools/mailtool/mailtool select MAIL.KYC --dir club`"),
+            std::string::npos);
+  ASSERT_EQ(shell("build/tools/mailtool/mailtool select MAIL.KYL --dir club", clone.path()).status,
+            0);
 
   // Step 5: the zip key's pass with Auto Delete marks records 4 and 6 and lists both groups.
   std::string before = clone.read("club/MAIL.DAT");
@@ -139,8 +148,9 @@ TEST(ReadmeWalkthrough, FromYourOwnCsvToACleanList) {
   std::string row;
   std::getline(rows, row);  // the header
   while (std::getline(rows, row)) names.push_back(first_four(row));
-  EXPECT_EQ(names, (std::vector<std::string>{"Baker,Anna,,12 Oak Ave", "Young,Paul,Young Tools,5 Elm St",
-                                             "Clark,Tom,,7 Birch Ln", "Martin,Lucy,Young Tools,88 Pine Rd"}))
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "Baker,Anna,,12 Oak Ave", "Young,Paul,Young Tools,5 Elm St",
+                       "Clark,Tom,,7 Birch Ln", "Martin,Lucy,Young Tools,88 Pine Rd"}))
       << back;
 }
 
@@ -177,7 +187,8 @@ TEST(ReadmeWalkthrough, EveryPathItNamesExists) {
   int checked = 0;
   for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it) {
     std::string p = it->str();
-    std::string full = p.rfind("build/", 0) == 0 ? TESSALY_BIN_DIR + p.substr(5) : TESSALY_SOURCE_DIR "/" + p;
+    std::string full =
+        p.rfind("build/", 0) == 0 ? TESSALY_BIN_DIR + p.substr(5) : TESSALY_SOURCE_DIR "/" + p;
     if (p.rfind("build/textkit", 0) == 0 && !exists(TESSALY_BIN_DIR "/textkit")) continue;
     EXPECT_TRUE(exists(full)) << p;
     ++checked;

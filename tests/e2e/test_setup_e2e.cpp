@@ -55,11 +55,16 @@ void unchanged(Profile&) {}
 
 TEST(SetupHeadless, LastScreenStatusAndProfileBytes) {
   const HeadlessCase cases[] = {
-      {"date entered, input ends at the update question", "S15\rE", 3, unchanged,
+      {"date entered, input ends at the update question",
+       "S15\rE",
+       3,
+       unchanged,
        {{1, "Tessaly MAIL / SYSTEM SETUP / Version 4.0b"},
         {5, "Tessaly System Date:          15 JAN 88"},
         {23, "Update profile (y/n) -"}}},
-      {"every field changed and written", "S1 MAR 88\rDbVmPW132\rM10\rD66\rG0\rLlPpFEEy", 0,
+      {"every field changed and written",
+       "S1 MAR 88\rDbVmPW132\rM10\rD66\rG0\rLlPpFEEy",
+       0,
        [](Profile& p) {
          p.system_date = 32202, p.data_drive = 'B', p.monitor_type = 'M', p.contrast = 0;
          p.printer_width = 132, p.margin = 10, p.page_depth = 66, p.page_gap = 0;
@@ -77,9 +82,15 @@ TEST(SetupHeadless, LastScreenStatusAndProfileBytes) {
         {18, "VIDEO MONITOR:                Monochrome"},
         {19, "VIDEO CONTRAST:"},
         {23, "Update profile (y/n) - y"}}},
-      {"changes dropped at N after Esc", "Dq\x1bn", 0, unchanged,
+      {"changes dropped at N after Esc",
+       "Dq\x1bn",
+       0,
+       unchanged,
        {{7, "Drive for data files:         Q"}, {23, "Update profile (y/n) - n"}}},
-      {"a refused number stays on the line below", "PW300\r80\rEEY", 0, unchanged,
+      {"a refused number stays on the line below",
+       "PW300\r80\rEEY",
+       0,
+       unchanged,
        {{24, "Value should be between 1 and 255"}}},
   };
   for (const HeadlessCase& c : cases) {
@@ -92,7 +103,8 @@ TEST(SetupHeadless, LastScreenStatusAndProfileBytes) {
       EXPECT_EQ(r.status, c.status) << c.name << " kind " << kind << "\n" << r.err;
       std::vector<std::string> screen = lines_of(r.out);
       EXPECT_EQ(screen.size(), 25u) << c.name;
-      for (const auto& [n, text] : c.lines) EXPECT_EQ(row(screen, n), text) << c.name << " kind " << kind << " row " << n;
+      for (const auto& [n, text] : c.lines)
+        EXPECT_EQ(row(screen, n), text) << c.name << " kind " << kind << " row " << n;
       Profile expected = installed;
       c.edit(expected);
       EXPECT_EQ(folder.read("PROFILE1.DAT"), bytes_of(expected)) << c.name << " kind " << kind;
@@ -104,7 +116,8 @@ TEST(SetupHeadless, MissingProfileEndsWithStatusOne) {
   TempFolder folder;
   ProcessResult r = testsupport::run_process({setup}, "x", folder.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("Can't open PROFILE1.DAT Hit any key to continue"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Can't open PROFILE1.DAT Hit any key to continue"), std::string::npos)
+      << r.out;
   EXPECT_EQ(folder.read("PROFILE1.DAT"), "");
 }
 
@@ -128,9 +141,11 @@ TEST(SetupHeadless, F1WithoutHelpExeRunsTheInstalledHelpProgram) {
   EXPECT_NE(beside.err.find("Y writes the settings back"), std::string::npos) << beside.err;
 
   TempFolder other;
-  std::string named = other.write("my-help", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/help.args\"\n");
+  std::string named =
+      other.write("my-help", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/help.args\"\n");
   chmod(named.c_str(), 0755);
-  ProcessResult r = testsupport::run_process({setup}, "\x1bOPEN", folder.path(), {{"TESSALY_HELP", named}});
+  ProcessResult r =
+      testsupport::run_process({setup}, "\x1bOPEN", folder.path(), {{"TESSALY_HELP", named}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(other.read("help.args"), "SETUP SETSYS\n");
   EXPECT_EQ(r.err.find("HELP  SETUP"), std::string::npos) << "the named program instead";
@@ -140,7 +155,8 @@ TEST(SetupHeadless, F1WithoutHelpExeRunsTheInstalledHelpProgram) {
 // the host's /, so the run goes into a private mount namespace whose root is a scratch folder
 // (with /usr for the libraries and /proc for the sanitizers' runtime).
 TEST(SetupHeadless, SavesToTheProfileLoadedFromTheRoot) {
-  ProcessResult probe = testsupport::run_process({"unshare", "-m", "--propagation", "private", "true"});
+  ProcessResult probe =
+      testsupport::run_process({"unshare", "-m", "--propagation", "private", "true"});
   if (!probe.started || probe.status != 0) GTEST_SKIP() << "no private mount namespace here";
   TempFolder root;
   ProcessResult copy = testsupport::run_process({"cp", setup, root.path() + "/setup"});
@@ -149,7 +165,8 @@ TEST(SetupHeadless, SavesToTheProfileLoadedFromTheRoot) {
   root.write("PROFILE1.DAT", bytes_of(installed));
   const std::string script =
       "mkdir -p \"$1/usr\" \"$1/proc\" \"$1/here\" && ln -sfn usr/lib \"$1/lib\" && "
-      "ln -sfn usr/lib64 \"$1/lib64\" && mount --bind /usr \"$1/usr\" && mount --bind /proc \"$1/proc\" && "
+      "ln -sfn usr/lib64 \"$1/lib64\" && mount --bind /usr \"$1/usr\" && mount --bind /proc "
+      "\"$1/proc\" && "
       "exec unshare --root=\"$1\" --wd=/here /setup";
   ProcessResult r = testsupport::run_process(
       {"unshare", "-m", "--propagation", "private", "sh", "-c", script, "sh", root.path()}, "DrEY");
@@ -188,7 +205,8 @@ TEST(SetupTmux, EveryTerminalKindShowsTheScreenTakesCommandsAndWrites) {
     folder.write("PROFILE1.DAT", bytes_of(installed));
     testsupport::TmuxSession t({setup}, folder.path());
     ASSERT_TRUE(t.started());
-    ASSERT_TRUE(t.wait_for_text("Select Option (Sysdate/Video/Datadrive/Printer/Exit) -")) << t.screen_text();
+    ASSERT_TRUE(t.wait_for_text("Select Option (Sysdate/Video/Datadrive/Printer/Exit) -"))
+        << t.screen_text();
     std::vector<std::string> start = t.screen();
     EXPECT_EQ(row(start, 1), "Tessaly MAIL / SYSTEM SETUP / Version 4.0b") << kind;
     EXPECT_EQ(row(start, 5), "Tessaly System Date:          12 JAN 88") << kind;
@@ -236,7 +254,8 @@ TEST(SetupTmux, NoLeavesTheFileAsItWas) {
   int status = -1;
   ASSERT_TRUE(t.wait_exit(status)) << t.screen_text();
   EXPECT_EQ(status, 0);
-  EXPECT_NE(t.screen_text().find("Drive for data files:         X\n"), std::string::npos) << t.screen_text();
+  EXPECT_NE(t.screen_text().find("Drive for data files:         X\n"), std::string::npos)
+      << t.screen_text();
   EXPECT_EQ(folder.read("PROFILE1.DAT"), installed);
 }
 
@@ -244,7 +263,8 @@ TEST(SetupTmux, MissingProfileShowsTheMessageWaitsAndEnds) {
   SKIP_WITHOUT_TMUX();
   TempFolder folder;
   testsupport::TmuxSession t({setup}, folder.path());
-  ASSERT_TRUE(t.wait_for_text("Can't open PROFILE1.DAT Hit any key to continue")) << t.screen_text();
+  ASSERT_TRUE(t.wait_for_text("Can't open PROFILE1.DAT Hit any key to continue"))
+      << t.screen_text();
   int status = -1;
   EXPECT_FALSE(t.wait_exit(status, 300)) << "it waits for a key";
   t.send_text("x");

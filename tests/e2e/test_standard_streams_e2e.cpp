@@ -17,7 +17,8 @@ namespace {
 
 std::map<std::string, std::string> files_of(const TempFolder& f) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(f.path())) files[entry.path().filename()] = f.read(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(f.path()))
+    files[entry.path().filename()] = f.read(entry.path().filename());
   return files;
 }
 
@@ -59,7 +60,8 @@ TEST(StandardStreams, AClosedDescriptorTakesNoFile) {
       std::map<std::string, std::string> expected = files_of(normal), got = files_of(f);
       EXPECT_EQ(got.size(), expected.size()) << run.argv[0] << " " << closing;
       for (const auto& [name, bytes] : expected)
-        EXPECT_TRUE(got[name] == bytes) << run.argv[0] << " " << closing << ": " << name << " differs";
+        EXPECT_TRUE(got[name] == bytes)
+            << run.argv[0] << " " << closing << ": " << name << " differs";
     }
   }
 }
@@ -70,14 +72,17 @@ TEST(StandardStreams, OutputToAClosedStandardOutputFailsTheRun) {
   TempFolder f;
   e2e::tool({"demo", f.path()}, f.path());
   const std::vector<ProgramRun> closed = {
-      {{twinsift}, auto_delete_keys + " "}, {{textkit}, "\x1b"}, {{mailtool, "export", "DEMO.DAT", "-"}, ""},
+      {{twinsift}, auto_delete_keys + " "},
+      {{textkit}, "\x1b"},
+      {{mailtool, "export", "DEMO.DAT", "-"}, ""},
       {{mailtool, "check", "DEMO.DAT"}, ""},
   };
   for (const ProgramRun& run : closed) {
     ProcessResult r = run_redirected(run.argv, ">&-", run.keys, f.path());
     std::string name = fs::path(run.argv[0]).filename();
     EXPECT_EQ(r.status, 1) << name << ": " << r.err;
-    EXPECT_NE(r.err.find(name + ": standard output: Bad file descriptor"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(name + ": standard output: Bad file descriptor"), std::string::npos)
+        << r.err;
   }
   EXPECT_TRUE(fs::exists(f.path() + "/DEMO.UND"));  // the pass was made all the same
 }
@@ -90,15 +95,20 @@ TEST(StandardStreams, OutputToAFullDiskFailsTheRun) {
   run_process({twinsift}, auto_delete_keys, f.path());
   ASSERT_TRUE(fs::exists(f.path() + "/DEMO.UND"));
   const std::vector<ProgramRun> full = {
-      {{twinsift}, ""}, {{textkit}, ""}, {{fileutil}, ""}, {{setup}, "En"},
-      {{mailtool, "check", "DEMO.DAT"}, ""}, {{mailtool, "export", "DEMO.DAT", "-"}, ""},
+      {{twinsift}, ""},
+      {{textkit}, ""},
+      {{fileutil}, ""},
+      {{setup}, "En"},
+      {{mailtool, "check", "DEMO.DAT"}, ""},
+      {{mailtool, "export", "DEMO.DAT", "-"}, ""},
       {{mailtool, "undo", "DEMO.DAT"}, ""},
   };
   for (const ProgramRun& run : full) {
     ProcessResult r = run_redirected(run.argv, ">/dev/full", run.keys, f.path());
     std::string name = fs::path(run.argv[0]).filename();
     std::string said = name + ": standard output: No space left on device";
-    EXPECT_EQ(r.status, 1) << name << " " << (run.argv.size() > 1 ? run.argv[1] : "") << ": " << r.err;
+    EXPECT_EQ(r.status, 1) << name << " " << (run.argv.size() > 1 ? run.argv[1] : "") << ": "
+                           << r.err;
     EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
   }
 }

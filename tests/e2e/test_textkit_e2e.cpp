@@ -19,14 +19,19 @@ namespace {
 
 const std::string down3 = "\x1b[B\x1b[B\x1b[B";  // from TEST to UNCAPS, which has no letter
 
-void make_profile(const TempFolder& f) { e2e::tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path()); }
+void make_profile(const TempFolder& f) {
+  e2e::tool({"profile", "--format", "0", "PROFILE1.DAT"}, f.path());
+}
 
 // Runs textkit in the folder on the keys; Esc at the menu afterwards ends it with status 0.
-ProcessResult run_keys(const TempFolder& f, const std::string& keys, const testsupport::EnvAdditions& env = {}) {
+ProcessResult run_keys(const TempFolder& f, const std::string& keys,
+                       const testsupport::EnvAdditions& env = {}) {
   return run_process({textkit}, keys + esc, f.path(), env);
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 const std::string list =
     "JOHN MCDONALD, 12B NE MAIN ST\r\n"
@@ -35,9 +40,15 @@ const std::string list =
 const std::string unix_text = "Main St.\nline two\x8d\x0a\xc1\x0c\x1a";
 
 TEST(TextkitHeadless, CopiesFromTheMenuByteForByte) {
-  struct { std::string source, keys, output; } cases[] = {
-      {list, "A", "JOHN MCDONALD, 12B NE MAIN ST\r\nPO BOX 12, BANK OF AMERICA\r\nO'BRIEN AND SONS AT IBM USA"},
-      {list, down3 + "\r", "John McDonald, 12B NE Main St\r\nPO Box 12, Bank of America\r\nO'Brien and Sons at IBM USA"},
+  struct {
+    std::string source, keys, output;
+  } cases[] = {
+      {list, "A",
+       "JOHN MCDONALD, 12B NE MAIN ST\r\nPO BOX 12, BANK OF AMERICA\r\nO'BRIEN AND SONS AT IBM "
+       "USA"},
+      {list, down3 + "\r",
+       "John McDonald, 12B NE Main St\r\nPO Box 12, Bank of America\r\nO'Brien and Sons at IBM "
+       "USA"},
       {unix_text, "C", "Main St.\r\nline two\r\nA"},
   };
   for (auto& c : cases) {
@@ -77,11 +88,13 @@ TEST(TextkitHeadless, APrintoutThatDidNotFitFailsTheRun) {
   TempFolder f;
   make_profile(f);
   f.write("IN.TXT", std::string(300000, 'p'));
-  ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\"", textkit}, "VIN.TXT\rN",
-                                f.path(), {{"TESSALY_PRINTER", "OUT.PRN"}});
+  ProcessResult r =
+      run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\"", textkit},
+                  "VIN.TXT\rN", f.path(), {{"TESSALY_PRINTER", "OUT.PRN"}});
   EXPECT_TRUE(has(r.out, "End of File. ")) << r.out;
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "textkit: " + f.path() + "/OUT.PRN: printer output could not be written (File too large)\n");
+  EXPECT_EQ(r.err, "textkit: " + f.path() +
+                       "/OUT.PRN: printer output could not be written (File too large)\n");
   EXPECT_LT(f.read("OUT.PRN").size(), 300000u);
 }
 
@@ -143,7 +156,8 @@ TEST(TextkitHeadless, FullDisk) {
   for (const std::string& op : std::vector<std::string>{"A", "C", down3 + "\r"}) {
     unlink((f.path() + "/OUT.TXT").c_str());  // the last op's short output: no question
     std::string keys = op + "IN.TXT\rOUT.TXT\r " + esc;
-    ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 100; exec \"$0\"", textkit}, keys, f.path());
+    ProcessResult r = run_process(
+        {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 100; exec \"$0\"", textkit}, keys, f.path());
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, "textkit: OUT.TXT: Disk write error\ntextkit: OUT.TXT: File too large\n");
     EXPECT_TRUE(has(r.out, "Disk write error. Hit any key to continue")) << r.out;
@@ -196,7 +210,9 @@ TEST_F(TextkitTmux, UncapsAllcapsAndViewInAnEightyByTwentyFiveTerminal) {
   ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
   EXPECT_TRUE(has(s.screen_text(), "John McDonald, 12B NE Main St")) << s.screen_text();
   EXPECT_TRUE(has(s.screen()[0], "Convert all caps to caps & lower"));
-  EXPECT_EQ(f.read("MIXED.TXT"), "John McDonald, 12B NE Main St\r\nPO Box 12, Bank of America\r\nO'Brien and Sons at IBM USA");
+  EXPECT_EQ(
+      f.read("MIXED.TXT"),
+      "John McDonald, 12B NE Main St\r\nPO Box 12, Bank of America\r\nO'Brien and Sons at IBM USA");
   s.send_text(" ");
   ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
   s.send_text("a");
@@ -206,7 +222,9 @@ TEST_F(TextkitTmux, UncapsAllcapsAndViewInAnEightyByTwentyFiveTerminal) {
   s.send_text("UPPER.TXT");  // typed over the old name of the same length
   s.send_key("Enter");
   ASSERT_TRUE(s.wait_for_text("Done. Hit any key to continue")) << s.screen_text();
-  EXPECT_EQ(f.read("UPPER.TXT"), "JOHN MCDONALD, 12B NE MAIN ST\r\nPO BOX 12, BANK OF AMERICA\r\nO'BRIEN AND SONS AT IBM USA");
+  EXPECT_EQ(
+      f.read("UPPER.TXT"),
+      "JOHN MCDONALD, 12B NE MAIN ST\r\nPO BOX 12, BANK OF AMERICA\r\nO'BRIEN AND SONS AT IBM USA");
   s.send_text(" ");
   ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
   s.send_text("v");
@@ -218,7 +236,8 @@ TEST_F(TextkitTmux, UncapsAllcapsAndViewInAnEightyByTwentyFiveTerminal) {
   std::vector<std::string> screen = s.screen();
   EXPECT_TRUE(has(screen[0], "VIEW    File: LIST.TXT")) << s.screen_text();
   EXPECT_TRUE(has(screen[1], "    5   10   15")) << s.screen_text();
-  EXPECT_TRUE(has(screen[3], "JOHN MCDONALD, 12B NE MAIN ST\u25a0\u25a0PO BOX 12")) << s.screen_text();
+  EXPECT_TRUE(has(screen[3], "JOHN MCDONALD, 12B NE MAIN ST\u25a0\u25a0PO BOX 12"))
+      << s.screen_text();
   s.send_text(" ");
   ASSERT_TRUE(s.wait_for_text("ASCII text file manipulation")) << s.screen_text();
   s.send_key("Escape");

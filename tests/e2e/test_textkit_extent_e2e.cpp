@@ -37,7 +37,9 @@ std::string binary_bytes() {
 // A folder with a profile, so that textkit starts without a warning.
 void with_profile(const TempFolder& f) { e2e::tool({"profile", "PROFILE1.DAT"}, f.path()); }
 
-ProcessResult run_textkit(const TempFolder& f, const std::string& keys) { return run_process({textkit}, keys, f.path()); }
+ProcessResult run_textkit(const TempFolder& f, const std::string& keys) {
+  return run_process({textkit}, keys, f.path());
+}
 
 bool exists(const TempFolder& f, const std::string& name) {
   struct stat st;
@@ -54,9 +56,12 @@ TEST(TextkitExtentHeadless, SplitThenRecombineGivesTheSourceBack) {
   with_profile(f);
   const std::string text = numbered_lines(250);
   f.write("IN.TXT", text);
-  ProcessResult split = run_textkit(f, "S" "IN.TXT\rOUT.TXT\r100\r");
+  ProcessResult split = run_textkit(f,
+                                    "S"
+                                    "IN.TXT\rOUT.TXT\r100\r");
   EXPECT_EQ(split.status, 3);  // the input ended at "Done. "
-  EXPECT_NE(split.out.find("Split ASCII text file into smaller files"), std::string::npos) << split.out;
+  EXPECT_NE(split.out.find("Split ASCII text file into smaller files"), std::string::npos)
+      << split.out;
   EXPECT_NE(split.out.find(" Done. Hit any key to continue"), std::string::npos) << split.out;
   size_t first = text.find("line 101\r\n"), second = text.find("line 201\r\n");
   EXPECT_EQ(f.read("OUT.TXT"), text.substr(0, first));
@@ -76,7 +81,11 @@ TEST(TextkitExtentHeadless, SplitThenRecombineGivesTheSourceBack) {
 // comes back (Esc there and at the menu end the run).
 TEST(TextkitExtentHeadless, AFileWithBytesIsReplacedOnlyAfterYes) {
   const std::string text = numbered_lines(30);
-  struct { std::string answer; bool replaced; int status; } cases[] = {
+  struct {
+    std::string answer;
+    bool replaced;
+    int status;
+  } cases[] = {
       {"n" + esc + esc, false, 0},
       {"y5\r " + esc, true, 0},
   };
@@ -86,9 +95,15 @@ TEST(TextkitExtentHeadless, AFileWithBytesIsReplacedOnlyAfterYes) {
     f.write("IN.TXT", text);
     f.write("OUT.TXT", "kept");
     const std::string screens = f.path() + "/screens.txt";
-    ProcessResult r = run_process({textkit}, "B" "IN.TXT\rOUT.TXT\r" + c.answer, f.path(), {{"TESSALY_SCREENLOG", screens}});
+    ProcessResult r = run_process({textkit},
+                                  "B"
+                                  "IN.TXT\rOUT.TXT\r" +
+                                      c.answer,
+                                  f.path(), {{"TESSALY_SCREENLOG", screens}});
     EXPECT_EQ(r.status, c.status) << r.out;
-    EXPECT_NE(f.read("screens.txt").find(" OUT.TXT exists. Replace it? (y/n) -\n"), std::string::npos) << c.answer;
+    EXPECT_NE(f.read("screens.txt").find(" OUT.TXT exists. Replace it? (y/n) -\n"),
+              std::string::npos)
+        << c.answer;
     EXPECT_EQ(f.read("OUT.TXT"), c.replaced ? text.substr(5) : "kept") << c.answer;
   }
 }
@@ -97,7 +112,8 @@ TEST(TextkitExtentHeadless, AFileWithBytesIsReplacedOnlyAfterYes) {
 // (run as an ordinary user: the owner may read every file).
 TEST(TextkitExtentHeadless, AnOutputThatCannotBeReadIsAskedAbout) {
   std::vector<std::string> as_user = {textkit};
-  if (geteuid() == 0) as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", textkit};
+  if (geteuid() == 0)
+    as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", textkit};
   TempFolder f;
   with_profile(f);
   f.write("IN.TXT", numbered_lines(3));
@@ -106,7 +122,11 @@ TEST(TextkitExtentHeadless, AnOutputThatCannotBeReadIsAskedAbout) {
   chmod((f.path() + "/PROFILE1.DAT").c_str(), 0666);
   chmod((f.path() + "/IN.TXT").c_str(), 0644);
   chmod((f.path() + "/OUT.TXT").c_str(), 0222);
-  ProcessResult r = run_process(as_user, "B" "IN.TXT\rOUT.TXT\rn" + esc + esc, f.path());
+  ProcessResult r = run_process(as_user,
+                                "B"
+                                "IN.TXT\rOUT.TXT\rn" +
+                                    esc + esc,
+                                f.path());
   EXPECT_EQ(r.status, 0) << r.err << r.out;
   EXPECT_EQ(f.read("OUT.TXT"), "kept");
 }
@@ -122,10 +142,19 @@ TEST(TextkitExtentHeadless, EmptyAndBinaryFiles) {
     std::string expected;
   } cases[] = {
       {"", split_keys("IN.DAT", "OUT.TXT", "5"), "OUT.TXT", ""},
-      {"", "B" "IN.DAT\rOUT.TXT\r0\r " + esc, "OUT.TXT", ""},
+      {"",
+       "B"
+       "IN.DAT\rOUT.TXT\r0\r " +
+           esc,
+       "OUT.TXT", ""},
       {"", "RALL.TXT\rnIN.DAT\r" + esc + " " + esc, "ALL.TXT", ""},
-      {binary, "B" "IN.DAT\rOUT.TXT\r100\r " + esc, "OUT.TXT", binary.substr(100)},
-      {binary, "RALL.TXT\rnIN.DAT\r" + esc + " " + esc, "ALL.TXT", binary.substr(0, binary.find('\x1a'))},
+      {binary,
+       "B"
+       "IN.DAT\rOUT.TXT\r100\r " +
+           esc,
+       "OUT.TXT", binary.substr(100)},
+      {binary, "RALL.TXT\rnIN.DAT\r" + esc + " " + esc, "ALL.TXT",
+       binary.substr(0, binary.find('\x1a'))},
   };
   for (auto& c : cases) {
     TempFolder f;
@@ -141,7 +170,8 @@ TEST(TextkitExtentHeadless, EmptyAndBinaryFiles) {
   f.write("IN.DAT", binary);
   EXPECT_EQ(run_textkit(f, split_keys("IN.DAT", "B.DAT", "20")).status, 0);
   std::string joined = f.read("B.DAT");
-  for (int i = 1; exists(f, "B." + std::to_string(i)); ++i) joined += f.read("B." + std::to_string(i));
+  for (int i = 1; exists(f, "B." + std::to_string(i)); ++i)
+    joined += f.read("B." + std::to_string(i));
   EXPECT_TRUE(joined == binary);
   EXPECT_TRUE(exists(f, "B.5"));
 }
@@ -156,9 +186,15 @@ TEST(TextkitExtentHeadless, AFullDiskIsReported) {
     std::string told;
     std::string file;  // the one the write failed on
   } cases[] = {
-      {"S" "IN.TXT\rOUT.TXT\r100000\r", " Disk write error. Hit any key to continue", "OUT.TXT"},
-      {"S" "IN.TXT\rOUT.TXT\r3000\r", " Disk write error. Hit any key to continue", "OUT.1"},  // found at its close
-      {"B" "IN.TXT\rOUT.TXT\r5\r", " Disk write error. Hit any key to continue", "OUT.TXT"},
+      {"S"
+       "IN.TXT\rOUT.TXT\r100000\r",
+       " Disk write error. Hit any key to continue", "OUT.TXT"},
+      {"S"
+       "IN.TXT\rOUT.TXT\r3000\r",
+       " Disk write error. Hit any key to continue", "OUT.1"},  // found at its close
+      {"B"
+       "IN.TXT\rOUT.TXT\r5\r",
+       " Disk write error. Hit any key to continue", "OUT.TXT"},
       {"RALL.TXT\ryIN.TXT\r", " File not deleted. Hit any key to continue", "ALL.TXT"},
       {"RALL.TXT\ryIN.TXT\r ", " Disk write error. Hit any key to continue", "ALL.TXT"},
   };
@@ -166,9 +202,12 @@ TEST(TextkitExtentHeadless, AFullDiskIsReported) {
     TempFolder f;
     with_profile(f);
     f.write("IN.TXT", text);
-    ProcessResult r = run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\"", textkit}, c.keys, f.path());
+    ProcessResult r = run_process(
+        {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\"", textkit}, c.keys, f.path());
     EXPECT_EQ(r.status, 1) << c.keys;
-    EXPECT_EQ(r.err, "textkit: " + c.file + ": Disk write error\ntextkit: " + c.file + ": File too large\n") << c.keys;
+    EXPECT_EQ(r.err, "textkit: " + c.file + ": Disk write error\ntextkit: " + c.file +
+                         ": File too large\n")
+        << c.keys;
     if (c.file == "OUT.1") {
       EXPECT_FALSE(exists(f, "OUT.2"));  // none made after the failed one
     }
@@ -181,7 +220,8 @@ TEST(TextkitExtentHeadless, AFullDiskIsReported) {
 // cannot be deleted and stays. (Run as an ordinary user: the owner of every file may write.)
 TEST(TextkitExtentHeadless, AFolderThatCannotBeWritten) {
   std::vector<std::string> as_user = {textkit};
-  if (geteuid() == 0) as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", textkit};
+  if (geteuid() == 0)
+    as_user = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", textkit};
   struct {
     std::string keys;
     int status;
@@ -193,7 +233,8 @@ TEST(TextkitExtentHeadless, AFolderThatCannotBeWritten) {
        "textkit: RO/OUT.TXT: Can't create output file\ntextkit: RO/OUT.TXT: Permission denied\n"},
       {"RRO/ALL.TXT\r ", 1, "Can't create output file",
        "textkit: RO/ALL.TXT: Can't create output file\ntextkit: RO/ALL.TXT: Permission denied\n"},
-      {"R\r ", 1, "Can't create output file", "textkit: Can't create output file\n"},  // no name typed
+      {"R\r ", 1, "Can't create output file",
+       "textkit: Can't create output file\n"},                    // no name typed
       {"RALL.TXT\ryRO/PART.TXT\r", 3, "File not deleted. ", ""},  // kept, and nothing failed
   };
   for (auto& c : cases) {
@@ -204,7 +245,8 @@ TEST(TextkitExtentHeadless, AFolderThatCannotBeWritten) {
     f.write("RO/PART.TXT", "a part\r\n");
     chmod((f.path() + "/RO").c_str(), 0555);
     chmod(f.path().c_str(), 0777);
-    chmod((f.path() + "/PROFILE1.DAT").c_str(), 0666);  // a profile the user cannot write reads as missing
+    chmod((f.path() + "/PROFILE1.DAT").c_str(),
+          0666);  // a profile the user cannot write reads as missing
     ProcessResult r = run_process(as_user, c.keys, f.path());
     EXPECT_EQ(r.status, c.status) << c.keys << r.err;
     EXPECT_EQ(r.err, c.err) << c.keys;

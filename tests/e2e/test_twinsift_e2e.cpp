@@ -26,7 +26,8 @@ const char five_csv[] =
     "BROWN,Bob,ACME,5 Pine Rd,DALLAS,TX,75201\n";
 
 // MAIL.DAT from the CSV, its last-name and zip key files, a profile, and the selection.
-void make_list(const TempFolder& f, const std::string& selection, const std::string& csv = five_csv) {
+void make_list(const TempFolder& f, const std::string& selection,
+               const std::string& csv = five_csv) {
   make_mail_folder(f, csv, selection, /*zip_key=*/true);
 }
 
@@ -40,7 +41,8 @@ std::vector<size_t> differences(const std::string& a, const std::string& b) {
 
 // Only the four Selection Code bytes of the given records may change (and the header's
 // count_at_open, bytes 9 and 10, which closing sets to the count); they must read "####".
-void expect_only_deleted(const std::string& before, const std::string& after, const std::vector<size_t>& records) {
+void expect_only_deleted(const std::string& before, const std::string& after,
+                         const std::vector<size_t>& records) {
   ASSERT_EQ(before.size(), after.size());
   for (size_t off : differences(before, after)) {
     bool allowed = off == 9 || off == 10;
@@ -84,8 +86,9 @@ TEST(TwinsiftHeadless, CompanyLevel3InKeyOrder) {
   TempFolder f;
   make_list(f, "MAIL.KYL");
   std::string before = f.read("MAIL.DAT");
-  ProcessResult r = run_process({twinsift}, "C" + std::string("\x1b[B\x1b[B\r") + right + "\r" + right + right + "\r ",
-                                f.path());
+  ProcessResult r = run_process(
+      {twinsift}, "C" + std::string("\x1b[B\x1b[B\r") + right + "\r" + right + right + "\r ",
+      f.path());
   EXPECT_NE(r.out.find(" Done. Hit any key to continue"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("KEY FILE: KYL / MAIL.DAT"), std::string::npos) << r.out;
   // The BROWNs agree on everything: the later one goes; JONES has the same company but not
@@ -249,13 +252,16 @@ TEST_F(TwinsiftTmux, ASmallTerminalShowsTheSizeNoticeUntilItIsLargeEnough) {
   make_list(f, "MAIL.KYL");
   TmuxSession s({twinsift}, f.path(), {}, 70, 20);
   ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.wait_for_text("This program needs a terminal of at least 80 x 25")) << s.screen_text();
-  EXPECT_NE(s.screen_text().find("terminal is 70 x 20. Make the window larger to go on."), std::string::npos)
+  ASSERT_TRUE(s.wait_for_text("This program needs a terminal of at least 80 x 25"))
+      << s.screen_text();
+  EXPECT_NE(s.screen_text().find("terminal is 70 x 20. Make the window larger to go on."),
+            std::string::npos)
       << s.screen_text();
   s.send_text("L");
   s.tmux({"resize-window", "-t", "t", "-x", "80", "-y", "25"});
   ASSERT_TRUE(s.wait_for_text("Duplicate checking level")) << s.screen_text();
-  EXPECT_NE(s.screen_text().find("File: MAIL.DAT"), std::string::npos) << "the whole screen: " << s.screen_text();
+  EXPECT_NE(s.screen_text().find("File: MAIL.DAT"), std::string::npos)
+      << "the whole screen: " << s.screen_text();
   EXPECT_EQ(s.screen_text().find("This program needs"), std::string::npos);
   s.send_key("Escape");
   ASSERT_TRUE(s.wait_for_text("Eliminate dupes by")) << s.screen_text();

@@ -90,7 +90,9 @@ class FileutilTest : public ::testing::Test {
   // Row n (0-based), trailing blanks removed.
   std::string row(int n) const { return m.row_text(n); }
   // Text of row n from column col, count characters.
-  std::string text_at(int r, int col, int count) const { return m.screen_text()[r].substr(col, count); }
+  std::string text_at(int r, int col, int count) const {
+    return m.screen_text()[r].substr(col, count);
+  }
   uint8_t attr_at(int r, int col) const { return static_cast<uint8_t>(m.cell(r, col) >> 8); }
 
   bool screen_has(const std::string& text) const {

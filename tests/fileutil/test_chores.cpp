@@ -26,7 +26,7 @@ TEST_F(ChoresTest, CommandLinesFromTheNamesTyped) {
       {"e$(id>P);x|y<z>w\rx", "/cdel $(id>P);x|y<z>w"},
       {"e-rf\rx", "/cdel -rf"},
       {"eq\"w\"`v`&'\rx", "/cdel q\"w\"`v`&'"},  // quotes are exit keys only in the first cell
-      {"rA\rb\rx", "/crename A b"},  // no colon for a one-letter new name
+      {"rA\rb\rx", "/crename A b"},              // no colon for a one-letter new name
   };
   for (const Case& c : cases) {
     fresh();
@@ -83,7 +83,9 @@ TEST_F(ChoresTest, EscInTheFirstCellOfFileToCopyGoesStraightToTheButtons) {
 }
 
 TEST_F(ChoresTest, EscInCopyToDriveGoesBackToFileToCopy) {
-  m.type("cA\r\x1b" "B\rC\rx\x1b");
+  m.type(
+      "cA\r\x1b"
+      "B\rC\rx\x1b");
   EXPECT_EQ(run_fileutil(), 0);
   EXPECT_EQ(std::string(fu.command), "/ccopy B C:");
 }
@@ -113,9 +115,12 @@ TEST_F(ChoresTest, TheChoreWindowAndItsTitles) {
   struct Case {
     std::string letter, title;
   };
-  const Case cases[] = {{"C", " COPY FILE "},           {"D", " DELETE FILE "},
-                        {"R", " RENAME FILE "},         {"V", " VIEW ASCII TEXT FILE "},
-                        {"P", " PRINT ASCII TEXT FILE "}, {"X", " RUN DOS PROGRAM "}};
+  const Case cases[] = {{"C", " COPY FILE "},
+                        {"D", " DELETE FILE "},
+                        {"R", " RENAME FILE "},
+                        {"V", " VIEW ASCII TEXT FILE "},
+                        {"P", " PRINT ASCII TEXT FILE "},
+                        {"X", " RUN DOS PROGRAM "}};
   for (const Case& c : cases) {
     fresh();
     EXPECT_EQ(run_fileutil(c.letter), 3);  // ends waiting in the first entry
@@ -125,7 +130,8 @@ TEST_F(ChoresTest, TheChoreWindowAndItsTitles) {
     EXPECT_EQ(top[0], '\xDA');
     EXPECT_EQ(attr_at(5, 14), 0x17);
     EXPECT_EQ(attr_at(7, 20), 0x70);
-    EXPECT_EQ(text_at(7, 16, 28), c.letter == "X" ? "Program to run:             " : "Sample filename a:myfile.ext");
+    EXPECT_EQ(text_at(7, 16, 28),
+              c.letter == "X" ? "Program to run:             " : "Sample filename a:myfile.ext");
   }
 }
 
@@ -136,10 +142,10 @@ TEST_F(ChoresTest, TheScreenComesBackAsItWas) {
     std::string letter, keys;
   };
   const Case cases[] = {
-      {"F", "\r\r "},       {"F", "a\rx"},       {"C", "A\rb\r\r "}, {"C", "A\rb\rx"},
-      {"D", "NOPE\r\r "},   {"D", "NOPE\rx"},    {"R", "A\rB\r\r "}, {"R", "A\rB\rc"},
-      {"V", "NOPE\r\r "},   {"V", "T.TXT\r\r "}, {"P", "NOPE\r\r "}, {"P", "T.TXT\r\r"},
-      {"X", "echo\rx"},     {"T", ""},           {"D", "a b\r k\rx"},
+      {"F", "\r\r "},     {"F", "a\rx"},       {"C", "A\rb\r\r "},  {"C", "A\rb\rx"},
+      {"D", "NOPE\r\r "}, {"D", "NOPE\rx"},    {"R", "A\rB\r\r "},  {"R", "A\rB\rc"},
+      {"V", "NOPE\r\r "}, {"V", "T.TXT\r\r "}, {"P", "NOPE\r\r "},  {"P", "T.TXT\r\r"},
+      {"X", "echo\rx"},   {"T", ""},           {"D", "a b\r k\rx"},
   };
   for (const Case& c : cases) {
     fresh();
@@ -184,7 +190,8 @@ TEST_F(ChoresTest, CopyToDriveRefusesWhatIsNoDrive) {
     m.backend.on_wait = [&] { told = told || screen_has("Invalid drive specification"); };
     EXPECT_EQ(run_fileutil(), 0) << typed;
     EXPECT_FALSE(told) << typed;
-    EXPECT_EQ(std::string(fu.command), "/ccopy A.TXT " + (typed.size() == 1 ? typed + ":" : typed)) << typed;
+    EXPECT_EQ(std::string(fu.command), "/ccopy A.TXT " + (typed.size() == 1 ? typed + ":" : typed))
+        << typed;
   }
 }
 
@@ -198,13 +205,18 @@ TEST_F(ChoresTest, OneChoreRunEndsWithTheStatusOfItsCommand) {
     const char* left;  // the file that is there afterwards
   };
   const Case cases[] = {
-      {"C", "NOPE.TXT\rSUB\r\r ", 1, "A.TXT"},    {"C", "A.TXT\rSUB\r\r ", 0, "SUB/A.TXT"},
-      {"D", "NOPE.TXT\r\r ", 1, "A.TXT"},          {"D", "A.TXT\r\r ", 0, ""},
-      {"R", "NOPE.TXT\rNEW.TXT\r\r ", 1, "A.TXT"}, {"R", "A.TXT\rNEW.TXT\r\r ", 0, "NEW.TXT"},
+      {"C", "NOPE.TXT\rSUB\r\r ", 1, "A.TXT"},
+      {"C", "A.TXT\rSUB\r\r ", 0, "SUB/A.TXT"},
+      {"D", "NOPE.TXT\r\r ", 1, "A.TXT"},
+      {"D", "A.TXT\r\r ", 0, ""},
+      {"R", "NOPE.TXT\rNEW.TXT\r\r ", 1, "A.TXT"},
+      {"R", "A.TXT\rNEW.TXT\r\r ", 0, "NEW.TXT"},
       {"C", "A.TXT\rSUB\rx", 0, "A.TXT"},  // cancelled: nothing ran, nothing failed
       // The chores without a command fail alike when their file is not there.
-      {"V", "NOPE.TXT\r\r ", 1, "A.TXT"},        {"V", "A.TXT\r\r ", 0, "A.TXT"},
-      {"P", "NOPE.TXT\r\r ", 1, "A.TXT"},        {"P", "A.TXT\r\r ", 0, "A.TXT"},
+      {"V", "NOPE.TXT\r\r ", 1, "A.TXT"},
+      {"V", "A.TXT\r\r ", 0, "A.TXT"},
+      {"P", "NOPE.TXT\r\r ", 1, "A.TXT"},
+      {"P", "A.TXT\r\r ", 0, "A.TXT"},
       {"T", " ", 1, "A.TXT"},  // no TESTPAGE in the folder
   };
   for (const Case& c : cases) {
@@ -221,8 +233,10 @@ TEST_F(ChoresTest, OneChoreRunEndsWithTheStatusOfItsCommand) {
       status = fu_main(2, argv);
     });
     EXPECT_EQ(status, c.status) << c.arg << " " << c.keys;
-    if (c.left[0]) EXPECT_TRUE(m.file_exists(c.left)) << c.arg << " " << c.keys;
-    else EXPECT_FALSE(m.file_exists("A.TXT")) << c.arg << " " << c.keys;
+    if (c.left[0])
+      EXPECT_TRUE(m.file_exists(c.left)) << c.arg << " " << c.keys;
+    else
+      EXPECT_FALSE(m.file_exists("A.TXT")) << c.arg << " " << c.keys;
   }
 }
 
@@ -238,7 +252,8 @@ TEST_F(SmallPoolTest, WithoutMemoryForTheWindowOrTheScreenSaveTheChoreSaysSo) {
   };
   // 200 paragraphs hold the 82 of a chore window but not the 251 of a screen save; with
   // 150 taken not even the window fits.
-  const Case cases[] = {{150, "D", ""}, {0, "D", "A\r\r"}, {0, "V", "A\r\r"}, {150, "F", ""}, {0, "F", "\r\r"}};
+  const Case cases[] = {
+      {150, "D", ""}, {0, "D", "A\r\r"}, {0, "V", "A\r\r"}, {150, "F", ""}, {0, "F", "\r\r"}};
   for (const Case& c : cases) {
     fresh();
     if (c.take) {

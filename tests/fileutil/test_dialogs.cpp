@@ -27,11 +27,25 @@ TEST_F(ButtonsTest, KeysThatChoose) {
   const uint16_t c = 0x2E63, C = 0x2E43, x = 0x2D78, X = 0x2D58, o = 0x186F, y = 0x1579, Y = 0x1559;
   const uint16_t space = 0x3920, q = 0x1071;
   const Case cases[] = {
-      {{enter}, 1},        {{esc}, 0},          {{c}, 0},           {{C}, 0},
-      {{x}, 0},            {{X}, 0},            {{o}, 1},           {{y}, 1},
-      {{Y}, 1},            {{space, enter}, 0}, {{right, enter}, 0}, {{left, enter}, 0},
-      {{up, enter}, 0},    {{down, enter}, 0},  {{right, left, enter}, 1}, {{q, enter}, 1},
-      {{space, o}, 1},     {{right, y}, 1},     {{f2, enter}, 1},
+      {{enter}, 1},
+      {{esc}, 0},
+      {{c}, 0},
+      {{C}, 0},
+      {{x}, 0},
+      {{X}, 0},
+      {{o}, 1},
+      {{y}, 1},
+      {{Y}, 1},
+      {{space, enter}, 0},
+      {{right, enter}, 0},
+      {{left, enter}, 0},
+      {{up, enter}, 0},
+      {{down, enter}, 0},
+      {{right, left, enter}, 1},
+      {{q, enter}, 1},
+      {{space, o}, 1},
+      {{right, y}, 1},
+      {{f2, enter}, 1},
   };
   for (const Case& k : cases) {
     fresh();

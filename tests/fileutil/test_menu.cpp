@@ -14,7 +14,8 @@ TEST_F(MenuTest, TheMenuScreenAndItsWaysOut) {
     EXPECT_EQ(row(5), "Tessaly DOS FILE UTILITIES vsn 3.0");
     EXPECT_EQ(row(6), "        Press the capital letter of a chore, or Esc to leave");
     EXPECT_EQ(row(7), "");
-    EXPECT_EQ(row(8), "Select option (Dir/Copy/Erase/Rename/View/List/Testlp/Program/Esc to exit) -");
+    EXPECT_EQ(row(8),
+              "Select option (Dir/Copy/Erase/Rename/View/List/Testlp/Program/Esc to exit) -");
     for (int r : {0, 4, 9, 24}) EXPECT_EQ(row(r), "");
   }
 }
@@ -22,7 +23,8 @@ TEST_F(MenuTest, TheMenuScreenAndItsWaysOut) {
 TEST_F(MenuTest, AnUnknownKeyShowsItsCodeWaitsRingsAndShowsTheMenuAgain) {
   m.type("q");
   EXPECT_EQ(run_fileutil(), 3);  // waiting for the key after the code
-  EXPECT_EQ(row(8), "Select option (Dir/Copy/Erase/Rename/View/List/Testlp/Program/Esc to exit) -  51");
+  EXPECT_EQ(row(8),
+            "Select option (Dir/Copy/Erase/Rename/View/List/Testlp/Program/Esc to exit) -  51");
   EXPECT_EQ(m.backend.bells, 0);
 
   fresh();
@@ -36,9 +38,10 @@ TEST_F(MenuTest, MenuKeysLowerOrUpperCaseOpenTheirChore) {
   struct Case {
     std::string key, marker;
   };
-  const Case cases[] = {{"d", "Enter drive: "},       {"C", " COPY FILE "},   {"e", " DELETE FILE "},
-                        {"R", " RENAME FILE "},       {"v", " VIEW ASCII TEXT FILE "},
-                        {"l", " PRINT ASCII TEXT FILE "}, {"p", " RUN DOS PROGRAM "}};
+  const Case cases[] = {{"d", "Enter drive: "},          {"C", " COPY FILE "},
+                        {"e", " DELETE FILE "},          {"R", " RENAME FILE "},
+                        {"v", " VIEW ASCII TEXT FILE "}, {"l", " PRINT ASCII TEXT FILE "},
+                        {"p", " RUN DOS PROGRAM "}};
   for (const Case& c : cases) {
     fresh();
     m.type(c.key);
@@ -53,9 +56,12 @@ TEST_F(MenuTest, TheArgumentRunsOneChoreAndEnds) {
   struct Case {
     std::string arg, marker;
   };
-  const Case cases[] = {{"f", "Enter drive: "},        {"copy", " COPY FILE "},
-                        {"D", " DELETE FILE "},        {"r", " RENAME FILE "},
-                        {"view", " VIEW ASCII TEXT FILE "}, {"P", " PRINT ASCII TEXT FILE "},
+  const Case cases[] = {{"f", "Enter drive: "},
+                        {"copy", " COPY FILE "},
+                        {"D", " DELETE FILE "},
+                        {"r", " RENAME FILE "},
+                        {"view", " VIEW ASCII TEXT FILE "},
+                        {"P", " PRINT ASCII TEXT FILE "},
                         {"x", " RUN DOS PROGRAM "}};
   for (const Case& c : cases) {
     fresh();

@@ -42,7 +42,9 @@ TEST_F(TestPageTest, ThePageUpToACtrlZAndAFormFeed) {
   };
   const Case cases[] = {
       {"", "\f"},
-      {"AB\x1a" "CD", "AB\f"},
+      {"AB\x1a"
+       "CD",
+       "AB\f"},
       {"A\nB", "A\r\nB\f"},  // a line feed through the page layer
       {std::string(70000, 'z'), std::string(70000, 'z') + "\f"},
   };

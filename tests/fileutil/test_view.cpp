@@ -16,7 +16,9 @@ class ViewTest : public FileutilTest {
   int prompts() const {
     const std::string& log = m.backend.teletype_log;
     int n = 0;
-    for (size_t at = log.find("Hit any key"); at != std::string::npos; at = log.find("Hit any key", at + 1)) ++n;
+    for (size_t at = log.find("Hit any key"); at != std::string::npos;
+         at = log.find("Hit any key", at + 1))
+      ++n;
     return n;
   }
 };
@@ -56,7 +58,8 @@ TEST_F(ViewTest, WrappedLinesCountTheRowsTheyTake) {
   for (const Case& c : cases) {
     fresh();
     std::string text;
-    for (int i = 0; i < 30; ++i) text += std::string(static_cast<size_t>(c.length), static_cast<char>('a' + i % 26)) + "\r\n";
+    for (int i = 0; i < 30; ++i)
+      text += std::string(static_cast<size_t>(c.length), static_cast<char>('a' + i % 26)) + "\r\n";
     m.write_file("W.TXT", text);
     m.type("W.TXT\r\r");
     EXPECT_EQ(run_fileutil("V"), 3);

@@ -46,12 +46,14 @@ class WindowsTest : public FileutilTest {
 
   // The screen the stack should show: the background with each open window painted, bottom
   // window first.
-  std::vector<uint16_t> model(const std::vector<uint16_t>& background, const std::vector<const Shown*>& stack) const {
+  std::vector<uint16_t> model(const std::vector<uint16_t>& background,
+                              const std::vector<const Shown*>& stack) const {
     std::vector<uint16_t> s = background;
     for (const Shown* w : stack) {
       size_t i = 0;
       for (int y = w->r.row; y < w->r.row + w->r.height + 2; ++y)
-        for (int x = w->r.col; x < w->r.col + w->r.width + 2; ++x) s[static_cast<size_t>(y * 80 + x)] = w->frame[i++];
+        for (int x = w->r.col; x < w->r.col + w->r.width + 2; ++x)
+          s[static_cast<size_t>(y * 80 + x)] = w->frame[i++];
     }
     return s;
   }
@@ -71,7 +73,9 @@ TEST_F(WindowsTest, FrameInteriorAndTitle) {
     EXPECT_EQ(wn_title(w, "ABC"), 1);
   });
   // Border characters ┌ ┐ ─ │ └ ┘ in CP437; the title centred at col + 8/2 - 3/2.
-  EXPECT_EQ(text_at(2, 3, 8), "\xDA\xC4\xC4" "ABC\xC4\xBF");
+  EXPECT_EQ(text_at(2, 3, 8),
+            "\xDA\xC4\xC4"
+            "ABC\xC4\xBF");
   EXPECT_EQ(text_at(3, 3, 8), "\xB3      \xB3");
   EXPECT_EQ(text_at(5, 3, 8), "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
   EXPECT_EQ(attr_at(2, 3), 0x17);
@@ -101,12 +105,14 @@ TEST_F(WindowsTest, OverlappingWindowsClosedInAnyOrderLeaveTheScreenAsTheModelSa
       fill_pattern();
       const std::vector<uint16_t> background = cells();
       std::vector<Shown> shown;
-      for (size_t i = 0; i < rects.size(); ++i) shown.push_back(show(rects[i], static_cast<char>('A' + i), 0x70));
+      for (size_t i = 0; i < rects.size(); ++i)
+        shown.push_back(show(rects[i], static_cast<char>('A' + i), 0x70));
       std::vector<const Shown*> open = {&shown[0], &shown[1], &shown[2]};
       for (int k : order) {
         ASSERT_EQ(wn_close(shown[static_cast<size_t>(k)].w), 1);
         open.erase(std::find(open.begin(), open.end(), &shown[static_cast<size_t>(k)]));
-        ASSERT_EQ(cells(), model(background, open)) << "order " << order[0] << order[1] << order[2] << " after " << k;
+        ASSERT_EQ(cells(), model(background, open))
+            << "order " << order[0] << order[1] << order[2] << " after " << k;
       }
       EXPECT_EQ(wn.wn_top, nullptr);
     });
@@ -156,9 +162,11 @@ TEST_F(WindowsTest, WritingToACoveredWindowRaisesItInOneScreenUpdate) {
     // Raised: the low window whole on top of the high one, then its text.
     const std::vector<uint16_t> raised = model(background, {&high, &low});
     std::vector<uint16_t> after = raised;
-    for (int i = 0; i < 3; ++i) after[static_cast<size_t>(4 * 80 + 6 + i)] = static_cast<uint16_t>(0x7000 | "xyz"[i]);
+    for (int i = 0; i < 3; ++i)
+      after[static_cast<size_t>(4 * 80 + 6 + i)] = static_cast<uint16_t>(0x7000 | "xyz"[i]);
     EXPECT_EQ(cells(), after);
-    for (const auto& f : frames) EXPECT_TRUE(f == before || f == raised || f == after) << "an intermediate screen was shown";
+    for (const auto& f : frames)
+      EXPECT_TRUE(f == before || f == raised || f == after) << "an intermediate screen was shown";
     EXPECT_EQ(stack_order(), (std::vector<wn_window*>{high.w, low.w}));
   });
 }
@@ -192,7 +200,8 @@ TEST_F(WindowsTest, PositionsOutsideTheInteriorAreRefusedAndWriteNothing) {
   struct Case {
     int row, col, result;
   };
-  const Case cases[] = {{3, 0, 0}, {4, 0, 0}, {0, 11, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 10, 1}, {2, 9, 1}};
+  const Case cases[] = {{3, 0, 0},  {4, 0, 0},  {0, 11, 0}, {-1, 0, 0},
+                        {0, -1, 0}, {0, 10, 1}, {2, 9, 1}};
   for (const Case& c : cases) {
     fresh();
     m.run([&] {
@@ -267,8 +276,8 @@ TEST_F(WindowsTest, FramesThatDoNotFitAreRefusedWithNothingChanged) {
   struct Case {
     int page, row, col, width, height;
   };
-  const Case cases[] = {{1, 0, 0, 5, 5},   {0, 0, 0, 0, 5},  {0, 0, 0, 5, 0},  {0, -1, 0, 5, 5},
-                        {0, 0, -1, 5, 5},  {0, 0, 0, 79, 1}, {0, 0, 0, 1, 24}, {0, 20, 70, 10, 2}};
+  const Case cases[] = {{1, 0, 0, 5, 5},  {0, 0, 0, 0, 5},  {0, 0, 0, 5, 0},  {0, -1, 0, 5, 5},
+                        {0, 0, -1, 5, 5}, {0, 0, 0, 79, 1}, {0, 0, 0, 1, 24}, {0, 20, 70, 10, 2}};
   m.run([&] {
     fill_pattern();
     const std::vector<uint16_t> before = cells();
@@ -395,7 +404,8 @@ TEST_F(WindowsTest, RetraceChoiceByAdapter) {
     int flag;
     uint8_t kind, mode;
   };
-  const Case cases[] = {{0, 0, 1, 1}, {0, 1, 0, 8}, {1, 0, 0, 1}, {1, 1, 0, 8}, {2, 0, 7, 8}, {3, 1, 2, 8}};
+  const Case cases[] = {{0, 0, 1, 1}, {0, 1, 0, 8}, {1, 0, 0, 1},
+                        {1, 1, 0, 8}, {2, 0, 7, 8}, {3, 1, 2, 8}};
   for (const Case& c : cases) {
     m.power_on(settings_with(c.adapter));
     wn_retrace(c.flag);

@@ -31,7 +31,8 @@ TEST(Crc32, ContinuesAcrossPiecesAsOverTheWhole) {
   for (int i = 0; i < 300; ++i) text += static_cast<char>(i * 37 + 11);
   const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
   for (size_t cut : {size_t{0}, size_t{1}, size_t{237}, size_t{299}, text.size()})
-    EXPECT_EQ(crc32_update(crc32_update(0, p, cut), p + cut, text.size() - cut), crc_of(text)) << cut;
+    EXPECT_EQ(crc32_update(crc32_update(0, p, cut), p + cut, text.size() - cut), crc_of(text))
+        << cut;
 }
 
 // The bit-by-bit definition, for every length up to a record and a journal line beyond it,
@@ -47,10 +48,12 @@ uint32_t crc_bitwise(const uint8_t* p, size_t n) {
 
 TEST(Crc32, AgreesWithTheBitwiseDefinitionAtEveryLengthAndStart) {
   uint8_t bytes[320];
-  for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 3) * 7 + 1);
+  for (size_t i = 0; i < sizeof bytes; ++i)
+    bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 3) * 7 + 1);
   for (size_t start = 0; start < 8; ++start)
     for (size_t n = 0; n + start <= 300; ++n)
-      ASSERT_EQ(crc32_update(0, bytes + start, n), crc_bitwise(bytes + start, n)) << start << " " << n;
+      ASSERT_EQ(crc32_update(0, bytes + start, n), crc_bitwise(bytes + start, n))
+          << start << " " << n;
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ mail_text_span model_span(const uint8_t* area, int pos) {
 }
 
 std::string model_field(const uint8_t* area, const mail_text_span& s) {
-  std::string text(reinterpret_cast<const char*>(area + s.start), std::min(s.length, mail_field_size - 1));
+  std::string text(reinterpret_cast<const char*>(area + s.start),
+                   std::min(s.length, mail_field_size - 1));
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }

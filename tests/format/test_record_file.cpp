@@ -9,7 +9,8 @@ namespace {
 
 // Update count 5, record size 256, count 3, reserved 0x0102, dated 32156, count at open 2,
 // auxiliary word 1.
-const uint8_t header_bytes[rf_header_size] = {5, 0x00, 0x01, 3, 0, 0x02, 0x01, 0x9C, 0x7D, 2, 0, 1, 0};
+const uint8_t header_bytes[rf_header_size] = {5,    0x00, 0x01, 3, 0, 0x02, 0x01,
+                                              0x9C, 0x7D, 2,    0, 1, 0};
 
 TEST(RecordFileHeader, ReadsAndWritesItsThirteenBytesFieldForField) {
   rf_header h = rf_header_read(header_bytes);

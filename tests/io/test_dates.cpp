@@ -19,9 +19,18 @@ TEST_F(Dates, FormatsDayNumbers) {
     uint16_t day;
     const char* text;
   } cases[] = {
-      {366, "1 JAN 1"},      {32142, "1 JAN 88"},   {32201, "29 FEB 88"}, {32203, "2 MAR 88"},
-      {32507, "31 DEC 88"},  {32508, "1 JAN 89"},   {32767, "17 SEP 89"}, {32768, "18 SEP 89"},
-      {36524, "31 DEC 99"},  {36525, "1 JAN 2000"}, {36585, "1 MAR 2000"}, {65535, "5 JUN 2079"},
+      {366, "1 JAN 1"},
+      {32142, "1 JAN 88"},
+      {32201, "29 FEB 88"},
+      {32203, "2 MAR 88"},
+      {32507, "31 DEC 88"},
+      {32508, "1 JAN 89"},
+      {32767, "17 SEP 89"},
+      {32768, "18 SEP 89"},
+      {36524, "31 DEC 99"},
+      {36525, "1 JAN 2000"},
+      {36585, "1 MAR 2000"},
+      {65535, "5 JUN 2079"},
       {dt_day_number(5, 5, 1), "1 MAY 5"},
   };
   for (const Case& c : cases) EXPECT_EQ(format(c.day), c.text) << c.day;
@@ -52,18 +61,18 @@ TEST_F(Dates, ParsesTypedDates) {
       {"01/15/88", 32156},
       {"1-15-88", 32156},
       {"  15 Jan 88", 32156},
-      {"15 JAN 00", 32156},      // year 00 counts as 1988
-      {"15 JAN xx", 32156},      // so does a year that is no number
-      {"31 FEB 88", 32203},      // runs on into March
+      {"15 JAN 00", 32156},  // year 00 counts as 1988
+      {"15 JAN xx", 32156},  // so does a year that is no number
+      {"31 FEB 88", 32203},  // runs on into March
       {"2/30/88", 32202},
-      {"0/15/88", 32156},        // month 0 acts as January
-      {"13/1/88", 32508},        // month 13 as January of the next year
+      {"0/15/88", 32156},  // month 0 acts as January
+      {"13/1/88", 32508},  // month 13 as January of the next year
       {"1 MAY 5", dt_day_number(5, 5, 1)},
       {"15 JAN 1988", 32156},
       {"01/15/1988", 32156},
       {"1 JAN 2000", 36525},
       {"5-jun-2079", 65535},
-      {"011988", dt_day_number(88, 1, 19)},  // six digits: still month, day, two-digit year
+      {"011988", dt_day_number(88, 1, 19)},     // six digits: still month, day, two-digit year
       {"1/15/1850", dt_day_number(50, 1, 18)},  // outside 1901 to 2079: read as two-digit forms
       {"0 JAN 88", dt_bad_date},
       {"32 JAN 88", dt_bad_date},
@@ -97,7 +106,8 @@ TEST_F(Dates, ShortEntriesTakeMonthAndYearFromTheDateText) {
 
 TEST_F(Dates, OddEntriesStayInsideTheirBuffers) {
   std::string long_text(200, '7');
-  const char* odd[] = {"J", "A", "/", "JA88", "-", "  ", "12/", "/15/88", long_text.c_str(), "\xff\xfe\xfd"};
+  const char* odd[] = {
+      "J", "A", "/", "JA88", "-", "  ", "12/", "/15/88", long_text.c_str(), "\xff\xfe\xfd"};
   std::strcpy(prof.sys_date_text, "12 JAN 88");
   for (const char* text : odd) dt_parse(text);  // the sanitizers judge these
   EXPECT_EQ(dt_parse("JA88"), dt_bad_date);

@@ -30,14 +30,30 @@ TEST_F(Keyboard, KeyValues) {
     uint16_t word;
     int value;
   } cases[] = {
-      {"Up", key::up, 5},           {"Down", key::down, 24},     {"Left", key::left, 19},
-      {"Right", key::right, 4},     {"Home", key::home, 23},     {"End", key::end, 28},
-      {"PgUp", key::pgup, 18},      {"PgDn", key::pgdn, 29},     {"Ins", key::ins, 15},
-      {"Del", key::del, 7},         {"Enter", key::enter, 10},   {"Esc", key::esc, 27},
-      {"A", 0x1E41, 'A'},           {"Ctrl-S", 0x1F13, 19},      {"Ctrl-E", 0x1205, 5},
-      {"F2", key::f2, 60},          {"F10", key::f10, 68},       {"Ctrl-Home", key::ctrl_home, 119},
-      {"Shift-Tab", key::shift_tab, 15}, {"Alt-R", 0x1300, 19},  {"Tab", key::tab, 9},
-      {"Backspace", key::backspace, 8},  {"Ctrl-Break key word", 0x0000, 0}, {"e acute", 0x0082, 0x82},
+      {"Up", key::up, 5},
+      {"Down", key::down, 24},
+      {"Left", key::left, 19},
+      {"Right", key::right, 4},
+      {"Home", key::home, 23},
+      {"End", key::end, 28},
+      {"PgUp", key::pgup, 18},
+      {"PgDn", key::pgdn, 29},
+      {"Ins", key::ins, 15},
+      {"Del", key::del, 7},
+      {"Enter", key::enter, 10},
+      {"Esc", key::esc, 27},
+      {"A", 0x1E41, 'A'},
+      {"Ctrl-S", 0x1F13, 19},
+      {"Ctrl-E", 0x1205, 5},
+      {"F2", key::f2, 60},
+      {"F10", key::f10, 68},
+      {"Ctrl-Home", key::ctrl_home, 119},
+      {"Shift-Tab", key::shift_tab, 15},
+      {"Alt-R", 0x1300, 19},
+      {"Tab", key::tab, 9},
+      {"Backspace", key::backspace, 8},
+      {"Ctrl-Break key word", 0x0000, 0},
+      {"e acute", 0x0082, 0x82},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(getkey_of(c.word), c.value) << c.name;
@@ -46,7 +62,8 @@ TEST_F(Keyboard, KeyValues) {
 }
 
 TEST_F(Keyboard, CtrlCEndsTheProgramWithStatusThree) {
-  for (uint16_t word : {key::ctrl_c, uint16_t{0x0300}}) {  // Ctrl-C, and an extended key of scan code 3
+  for (uint16_t word :
+       {key::ctrl_c, uint16_t{0x0300}}) {  // Ctrl-C, and an extended key of scan code 3
     m.press(word);
     m.type("x");
     bool returned = false;
@@ -105,7 +122,8 @@ TEST_F(Keyboard, HelpCommandLineIsNameBlankTopic) {
   std::strcpy(kbd.help_topic, "SETSYS");
   m.run([] { help_run(); });
   ASSERT_EQ(m.backend.exec_log.size(), 2u);
-  EXPECT_EQ(m.backend.exec_log[1], (std::vector<std::string>{m.backend.exec_log[1][0], "SETUP", "SETSYS"}));
+  EXPECT_EQ(m.backend.exec_log[1],
+            (std::vector<std::string>{m.backend.exec_log[1][0], "SETUP", "SETSYS"}));
 
   // A context that lost its NUL is held to its 63 characters.
   std::memset(kbd.help_name, 'N', sizeof kbd.help_name);

@@ -40,13 +40,16 @@ TEST(Print, LineEnds) {
     const char* text;
     std::string expected;
   } cases[] = {
-      {"format off: CR LF and margin, not counted", {0, 3, 1, 0, 'B', 'F'}, "x\ny\n",
+      {"format off: CR LF and margin, not counted",
+       {0, 3, 1, 0, 'B', 'F'},
+       "x\ny\n",
        "x\r\n   y\r\n   "},
       {"line end C: a lone CR", {1, 3, 1, 0, 'C', 'F'}, "x\ny\n", "x\ry\r"},
-      {"line end B: CR after CR, margin after each", {1, 5, 60, 0, 'B', 'F'}, "abc\r\n",
+      {"line end B: CR after CR, margin after each",
+       {1, 5, 60, 0, 'B', 'F'},
+       "abc\r\n",
        "abc\r     \r\n     "},
-      {"line end L sends the same as B", {1, 5, 60, 0, 'L', 'F'}, "abc\r\n",
-       "abc\r     \r\n     "},
+      {"line end L sends the same as B", {1, 5, 60, 0, 'L', 'F'}, "abc\r\n", "abc\r     \r\n     "},
       {"another line end sends CR LF", {1, 0, 60, 0, 'Q', 'F'}, "a\n", "a\r\n"},
   };
   for (const Case& c : cases) {
@@ -83,13 +86,15 @@ TEST(Print, PageEnds) {
     const char* text;
     std::string expected;
   } cases[] = {
-      {"skip: depth 3, gap 2, four lines", {1, 0, 3, 2, 'B', 'S'}, "1\n2\n3\n4\n",
+      {"skip: depth 3, gap 2, four lines",
+       {1, 0, 3, 2, 'B', 'S'},
+       "1\n2\n3\n4\n",
        "1\r\n2\r\n3\r\n\n\n\r4\r\n"},
-      {"form feed", {1, 2, 2, 0, 'B', 'F'}, "1\n2\n3",
-       "1\r\n  2\r\n  \x0c\r  3"},
-      {"unset page end moves no paper", {1, 1, 2, 4, 'B', '\0'}, "1\n2\n3",
-       "1\r\n 2\r\n  3"},
-      {"depth 0 ends a page after every line", {1, 0, 0, 1, 'B', 'S'}, "1\n2\n",
+      {"form feed", {1, 2, 2, 0, 'B', 'F'}, "1\n2\n3", "1\r\n  2\r\n  \x0c\r  3"},
+      {"unset page end moves no paper", {1, 1, 2, 4, 'B', '\0'}, "1\n2\n3", "1\r\n 2\r\n  3"},
+      {"depth 0 ends a page after every line",
+       {1, 0, 0, 1, 'B', 'S'},
+       "1\n2\n",
        "1\r\n\n\r2\r\n\n\r"},
   };
   for (const Case& c : cases) {
@@ -157,7 +162,8 @@ TEST(Print, RuleAndPrintf) {
     prn_printf("%-4s|%u", "ab", 42u);
   });
   EXPECT_EQ(out, "\r\n=====\r\nab  |42");
-  out = printed(m, {0, 0, 60, 0, 'B', 'F'}, [&] { prn_printf("%s", std::string(300, 'x').c_str()); });
+  out =
+      printed(m, {0, 0, 60, 0, 'B', 'F'}, [&] { prn_printf("%s", std::string(300, 'x').c_str()); });
   EXPECT_EQ(out, std::string(135, 'x'));  // the buffer holds 135 characters
 }
 
@@ -169,7 +175,8 @@ TEST(PrintStatus, ProblemsInTheOrderOfEachForm) {
     const char* single;
   } cases[] = {
       {prn_selected | prn_not_busy, nullptr, nullptr},
-      {prn_selected | prn_out_of_paper | prn_io_error, "Printer out of paper. ", "Printer out of paper. "},
+      {prn_selected | prn_out_of_paper | prn_io_error, "Printer out of paper. ",
+       "Printer out of paper. "},
       {prn_io_error, "Printer off line. ", "Printer error. "},
       {prn_selected | prn_io_error, "Printer error. ", "Printer error. "},
       {0, "Printer off line. ", "Printer off line. "},
@@ -192,7 +199,11 @@ TEST(PrintStatus, RetriesFiveTimesOrUntilEsc) {
     size_t keys_left;  // one key is taken by each warning
   } cases[] = {
       {"ready", -1, {'x'}, 0, 1},
-      {"paper out five times", pc::prn_selected | pc::prn_out_of_paper, {'a', 'a', 'a', 'a', 'a', 'z'}, -1, 1},
+      {"paper out five times",
+       pc::prn_selected | pc::prn_out_of_paper,
+       {'a', 'a', 'a', 'a', 'a', 'z'},
+       -1,
+       1},
       {"Esc at the first warning", pc::prn_out_of_paper, {pc::key::esc, 'a'}, -1, 1},
   };
   for (const Case& c : cases) {
@@ -201,9 +212,7 @@ TEST(PrintStatus, RetriesFiveTimesOrUntilEsc) {
     m.backend.status_of_printer = c.status;
     for (uint16_t k : c.keys) m.press(k < 256 ? pc::key_word_of_char(static_cast<uint8_t>(k)) : k);
     int result = 1;
-    m.run_fresh([&] {
-      result = prn_status();
-    });
+    m.run_fresh([&] { result = prn_status(); });
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(m.backend.keys.size(), c.keys_left);
   }
@@ -223,9 +232,7 @@ TEST(PrintStatus, EachProblemIsShownInTheBoxWithItsCancelLine) {
     LibraryMachine m;
     m.backend.status_of_printer = c.status;
     // No key to answer with: the run ends while the box is up.
-    EXPECT_NE(m.run_fresh([&] {
-      prn_status();
-    }), 0);
+    EXPECT_NE(m.run_fresh([&] { prn_status(); }), 0);
     std::string screen;
     for (const std::string& row : m.screen_text()) screen += row + "\n";
     EXPECT_NE(screen.find(c.message), std::string::npos) << screen;

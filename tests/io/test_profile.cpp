@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "lib/dialogue/profile_start.h"
+#include "lib/io/print.h"
 #include "lib/screen/console.h"
 #include "pc/host/test_backend.h"
 #include "pc/machine.h"
-#include "lib/io/print.h"
 #include "tests/support/library_test.h"
 
 namespace {
@@ -31,7 +31,9 @@ class Profiles : public LibraryTest {
     bytes[9 < n ? 9 : 0] = 'I';
     return bytes;
   }
-  std::string loaded() const { return std::string(reinterpret_cast<const char*>(&prof.profile), sizeof prof.profile); }
+  std::string loaded() const {
+    return std::string(reinterpret_cast<const char*>(&prof.profile), sizeof prof.profile);
+  }
 };
 
 TEST_F(Profiles, LoadsTheRecordAndTheStartUpState) {
@@ -101,10 +103,11 @@ TEST_F(Profiles, ReadErrorInTheWindowFormEndsAsAMissingProfile) {
   EXPECT_EQ(m.run([&] {
     prof_load();
     returned = true;
-  }), 1);
+  }),
+            1);
   EXPECT_FALSE(returned);
-  EXPECT_EQ(pc::noted_failures(),
-            (std::vector<std::string>{"PROFILE1.DAT: Input/output error", "Can't open PROFILE1.DAT"}));
+  EXPECT_EQ(pc::noted_failures(), (std::vector<std::string>{"PROFILE1.DAT: Input/output error",
+                                                            "Can't open PROFILE1.DAT"}));
 }
 
 // A read-only file counts as missing; standard error says why the file that is there would
@@ -114,8 +117,8 @@ TEST_F(Profiles, ReadOnlyFileCountsAsMissing) {
   std::filesystem::permissions(m.folder() + "/PROFILE1.DAT", std::filesystem::perms::owner_read);
   m.type("x");
   EXPECT_EQ(m.run([] { prof_load(); }), 1);
-  EXPECT_EQ(pc::noted_failures(),
-            (std::vector<std::string>{"PROFILE1.DAT: Permission denied", "Can't open PROFILE1.DAT"}));
+  EXPECT_EQ(pc::noted_failures(), (std::vector<std::string>{"PROFILE1.DAT: Permission denied",
+                                                            "Can't open PROFILE1.DAT"}));
 }
 
 // The files alone neither show nor end anything: a profile that will not do comes back as -1
@@ -131,13 +134,19 @@ TEST_F(Profiles, ReadAndWriteReturnTheirFailureWithoutAWord) {
   } cases[] = {
       {"missing", false, false, {}, ""},
       {"read-only", true, true, {}, "PROFILE1.DAT: Permission denied"},
-      {"read error", true, false, {"PROFILE1.DAT", pc::HostCall::read, EIO}, "PROFILE1.DAT: Input/output error"},
+      {"read error",
+       true,
+       false,
+       {"PROFILE1.DAT", pc::HostCall::read, EIO},
+       "PROFILE1.DAT: Input/output error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LibraryMachine t;
     if (c.present) t.write_file("PROFILE1.DAT", image(128));
-    if (c.read_only) std::filesystem::permissions(t.folder() + "/PROFILE1.DAT", std::filesystem::perms::owner_read);
+    if (c.read_only)
+      std::filesystem::permissions(t.folder() + "/PROFILE1.DAT",
+                                   std::filesystem::perms::owner_read);
     if (c.fault.error) t.backend.host_faults.push_back(c.fault);
     std::vector<std::string> blank = t.screen_text();
     std::string why;
@@ -156,7 +165,8 @@ TEST_F(Profiles, ReadAndWriteReturnTheirFailureWithoutAWord) {
     ASSERT_EQ(prof_read(why), 0);
     std::filesystem::remove("PROFILE1.DAT");  // gone before the write: it is not created again
     written = prof_write();
-  }), 0);
+  }),
+            0);
   EXPECT_EQ(written, -1);
   EXPECT_FALSE(m.file_exists("PROFILE1.DAT"));
   EXPECT_EQ(m.screen_text(), blank);

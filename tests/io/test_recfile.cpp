@@ -54,17 +54,17 @@ TEST_F(RecfileTest, CreateWriteEightRecordsAndClose) {
     EXPECT_GE(rf.fd, 0);
     std::string fresh = m.read_file("SEL.DAT");
     ASSERT_EQ(fresh.size(), 384u);
-    EXPECT_EQ(word_at(fresh, 1), 64);                    // record size
-    EXPECT_EQ(word_at(fresh, 3), 1);                     // record count
-    EXPECT_EQ(word_at(fresh, 7), today);                 // date of creation
-    EXPECT_EQ(word_at(fresh, 9), 0);                     // count at open
-    EXPECT_EQ(word_at(fresh, 11), 1);                    // aux word
+    EXPECT_EQ(word_at(fresh, 1), 64);     // record size
+    EXPECT_EQ(word_at(fresh, 3), 1);      // record count
+    EXPECT_EQ(word_at(fresh, 7), today);  // date of creation
+    EXPECT_EQ(word_at(fresh, 9), 0);      // count at open
+    EXPECT_EQ(word_at(fresh, 11), 1);     // aux word
     EXPECT_EQ(fresh.substr(13, 51), std::string(51, '\0'));
     EXPECT_EQ(fresh.substr(64), std::string(320, '\x1a'));
 
     uint8_t dest[64];
     std::memset(dest, 'q', sizeof dest);
-    EXPECT_EQ(rf_read(dest, rf, 1), -1);                 // Ctrl-Z: empty
+    EXPECT_EQ(rf_read(dest, rf, 1), -1);  // Ctrl-Z: empty
     EXPECT_EQ(dest[0], 'q');
     for (uint16_t n = 1; n <= 8; ++n) ASSERT_EQ(rf_write(record_of('0' + n, 64).data(), rf, n), 0);
     EXPECT_EQ(rf.record_count, 9);
@@ -73,10 +73,10 @@ TEST_F(RecfileTest, CreateWriteEightRecordsAndClose) {
   });
   std::string s = m.read_file("SEL.DAT");
   ASSERT_EQ(s.size(), 704u);
-  EXPECT_EQ(static_cast<uint8_t>(s[0]), 1);              // one more update
+  EXPECT_EQ(static_cast<uint8_t>(s[0]), 1);  // one more update
   EXPECT_EQ(word_at(s, 3), 9);
   EXPECT_EQ(word_at(s, 7), today);
-  EXPECT_EQ(word_at(s, 9), 1);                           // the count when it was opened
+  EXPECT_EQ(word_at(s, 9), 1);  // the count when it was opened
   EXPECT_EQ(s.substr(64 * 8, 64), record_of('8', 64));
   EXPECT_EQ(s.substr(576), std::string(128, '\x1a'));
 }
@@ -93,7 +93,7 @@ TEST_F(RecfileTest, ReopenedFileReadsItsRecords) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(dest), 16), record_of('b', 16));
     ASSERT_EQ(rf_read(dest, rf, 0), 0);  // the header record reads like any other
     EXPECT_EQ(dest[1], 16);
-    EXPECT_EQ(rf_read(dest, rf, 3), -1);  // the end block
+    EXPECT_EQ(rf_read(dest, rf, 3), -1);    // the end block
     EXPECT_EQ(rf_read(dest, rf, 200), -1);  // past the end of the file
   });
 }
@@ -106,7 +106,8 @@ TEST_F(RecfileTest, CloseWithoutCountChangeKeepsCounterAndDateButRewritesHeaderA
   run([&] {
     recfile rf;
     ASSERT_GE(rf_open("F.DAT", rf), 0);
-    ASSERT_EQ(rf_write(record_of('c', 16).data(), rf, 1), 0);  // rewriting does not change the count
+    ASSERT_EQ(rf_write(record_of('c', 16).data(), rf, 1),
+              0);  // rewriting does not change the count
     rf_close(rf);
   });
   std::string s = m.read_file("F.DAT");
@@ -191,7 +192,8 @@ TEST_F(RecfileTest, DamagedHeadersAreRefusedAndTheHandleLeftAlone) {
     std::string file;
     bool opens;
   } cases[] = {
-      {"record size 0", image(16, 2, record_of('a', 16)).replace(1, 2, std::string(2, '\0')), false},
+      {"record size 0", image(16, 2, record_of('a', 16)).replace(1, 2, std::string(2, '\0')),
+       false},
       {"record size 385", image(16, 2, record_of('a', 16)).replace(1, 2, "\x81\x01"), false},
       {"record size 65535", image(16, 2, record_of('a', 16)).replace(1, 2, "\xff\xff"), false},
       {"twelve bytes", image(16, 1, "").substr(0, 12), false},
@@ -254,11 +256,13 @@ TEST_F(RecfileTest, HeaderCountAgainstTheLength) {
       {"no end block", image(256, 4, three).substr(0, 256 * 4), true},
       {"half an end block", image(256, 4, three).substr(0, 256 * 4 + 64), true},
       {"two end blocks", image(256, 4, three) + std::string(128, '\x1a'), false},
-      {"data in the end block", std::string(image(256, 4, three)).replace(256 * 4 + 3, 1, "X"), false},
-      {"a created file", std::string(image(64, 1, "")).append(192, '\x1a'), true},
-      {"small records, one below", image(16, 3, record_of('a', 16) + record_of('b', 16) + record_of('c', 16)), false},
-      {"record size 13 on 64-byte records", std::string(image(64, 9, std::string(8 * 64, 's'))).replace(1, 1, "\x0d"),
+      {"data in the end block", std::string(image(256, 4, three)).replace(256 * 4 + 3, 1, "X"),
        false},
+      {"a created file", std::string(image(64, 1, "")).append(192, '\x1a'), true},
+      {"small records, one below",
+       image(16, 3, record_of('a', 16) + record_of('b', 16) + record_of('c', 16)), false},
+      {"record size 13 on 64-byte records",
+       std::string(image(64, 9, std::string(8 * 64, 's'))).replace(1, 1, "\x0d"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -291,13 +295,18 @@ TEST_F(RecfileTest, EmptyRecordsInsideTheListAreFoundAndCounted) {
     int records;
     std::vector<int> empty;
   } cases[] = {
-      {256, 300, {}}, {256, 300, {1}}, {256, 300, {128, 129}}, {256, 300, {257, 300}}, {13, 3000, {2520, 2521, 2999}},
+      {256, 300, {}},
+      {256, 300, {1}},
+      {256, 300, {128, 129}},
+      {256, 300, {257, 300}},
+      {13, 3000, {2520, 2521, 2999}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.empty.size()) + " empty");
     std::string records;
     for (int n = 1; n <= c.records; ++n) records += record_of('a', c.size);
-    for (int n : c.empty) records.replace(static_cast<size_t>(n - 1) * c.size, 5, std::string(5, '\x1a'));
+    for (int n : c.empty)
+      records.replace(static_cast<size_t>(n - 1) * c.size, 5, std::string(5, '\x1a'));
     m.write_file("F.DAT", image(c.size, static_cast<uint16_t>(c.records + 1), records));
     run([&] {
       recfile rf;
@@ -342,15 +351,20 @@ TEST_F(RecfileTest, ShortWritesAreReportedAndThePassGoesOn) {
     ASSERT_GE(rf_open("F.DAT", rf), 0);
     m.backend.writes_until_failure = 0;  // the disk is full from here on
     EXPECT_EQ(rf_write(record_of('b', 16).data(), rf, 2), -1);
-    EXPECT_EQ(rf.record_count, 3);       // the handle keeps its state
-    rf_mark_end(rf, 3);                  // unreported
-    rf_close(rf);                        // the header write is reported
+    EXPECT_EQ(rf.record_count, 3);  // the handle keeps its state
+    rf_mark_end(rf, 3);             // unreported
+    rf_close(rf);                   // the header write is reported
   });
   const std::string& tty = m.backend.teletype_log;
-  size_t first = tty.find("\x07" "Disk write error. Hit any key to continue ");
+  size_t first = tty.find(
+      "\x07"
+      "Disk write error. Hit any key to continue ");
   ASSERT_NE(first, std::string::npos) << tty;
-  EXPECT_NE(tty.find("\x07" "Disk write error. Hit any key to continue ", first + 1), std::string::npos);
-  EXPECT_TRUE(m.backend.keys.empty());   // each report waited for a key
+  EXPECT_NE(tty.find("\x07"
+                     "Disk write error. Hit any key to continue ",
+                     first + 1),
+            std::string::npos);
+  EXPECT_TRUE(m.backend.keys.empty());  // each report waited for a key
   EXPECT_EQ(m.read_file("F.DAT"), image(16, 2, record_of('a', 16)));  // nothing reached the disk
 }
 
@@ -365,7 +379,10 @@ TEST(RecfileOperator, FailedTransfersGoToTheRoutinesHandedDown) {
     told.clear();
     t.run([&] {
       io_operator_reset();
-      if (handed) io_set_operator({[](const char* text, const std::string& file) { told.push_back(file + "|" + text); }, nullptr});
+      if (handed)
+        io_set_operator(
+            {[](const char* text, const std::string& file) { told.push_back(file + "|" + text); },
+             nullptr});
       recfile rf;
       ASSERT_GE(rf_open("F.DAT", rf), 0);
       t.backend.writes_until_failure = 0;

@@ -21,7 +21,11 @@ int format_into(char* buf, size_t size, const char* format, ...) {
 }  // namespace
 
 TEST(TextFormat, CutsToFitAndAnswersTheLengthKept) {
-  struct Case { size_t size; int kept; const char* text; } cases[] = {
+  struct Case {
+    size_t size;
+    int kept;
+    const char* text;
+  } cases[] = {
       {16, 9, "ab|42|xyz"}, {10, 9, "ab|42|xyz"}, {9, 8, "ab|42|xy"}, {2, 1, "a"}, {1, 0, ""}};
   for (const Case& c : cases) {
     char buf[16];

@@ -44,15 +44,14 @@ mailbuild::CsvSource trickle(const std::string& text, size_t step) {
 
 TEST(CsvReader, RowsAndLinesAreTheSameAtEveryBlockBoundary) {
   const std::string text =
-      "\xEF\xBB\xBF" "a,\"b,c\",\"d\"\"e\"\r\n"
+      "\xEF\xBB\xBF"
+      "a,\"b,c\",\"d\"\"e\"\r\n"
       "\r\n"
       "\"multi\r\nline\",,x\n"
       "\"\",last\r"
       "tail";
-  const std::vector<Row> expected = {{{"a", "b,c", "d\"e"}, 1},
-                                     {{"multi\r\nline", "", "x"}, 3},
-                                     {{"", "last"}, 5},
-                                     {{"tail"}, 6}};
+  const std::vector<Row> expected = {
+      {{"a", "b,c", "d\"e"}, 1}, {{"multi\r\nline", "", "x"}, 3}, {{"", "last"}, 5}, {{"tail"}, 6}};
   for (size_t step : {size_t(1), size_t(2), size_t(3), size_t(7), text.size()}) {
     SCOPED_TRACE(step);
     CsvReader reader(trickle(text, step));
@@ -64,12 +63,9 @@ TEST(CsvReader, SeparatorIsTakenFromTheHeaderLine) {
   struct Case {
     const char* text;
     char sep;
-  } cases[] = {{"Last,First\nA;B,C\n", ','},
-               {"Last;First;\"Zip,Code\"\nA;B;C\n", ';'},
-               {"Last\tFirst\nA\tB\n", '\t'},
-               {"Last\n", ','},
-               {"\"a;b;c\",d\n", ','},
-               {";x,y,z\n", ','}};
+  } cases[] = {{"Last,First\nA;B,C\n", ','},  {"Last;First;\"Zip,Code\"\nA;B;C\n", ';'},
+               {"Last\tFirst\nA\tB\n", '\t'}, {"Last\n", ','},
+               {"\"a;b;c\",d\n", ','},        {";x,y,z\n", ','}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CsvReader reader(mailbuild::csv_text_source(c.text));

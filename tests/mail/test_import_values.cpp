@@ -13,9 +13,14 @@ TEST(ImportValues, TrimmedAsASpreadsheetTrims) {
     const char* text;
     const char* trimmed;
   } cases[] = {
-      {"  White", "White"},         {"White  ", "White"},   {"12   Oak  Ave", "12 Oak Ave"},
-      {"   ", ""},                  {"", ""},               {"Ann,\nJr.", "Ann, Jr."},
-      {"\tTab\t\tbed\r\n", "Tab bed"}, {"a b", "a b"},
+      {"  White", "White"},
+      {"White  ", "White"},
+      {"12   Oak  Ave", "12 Oak Ave"},
+      {"   ", ""},
+      {"", ""},
+      {"Ann,\nJr.", "Ann, Jr."},
+      {"\tTab\t\tbed\r\n", "Tab bed"},
+      {"a b", "a b"},
   };
   for (const Case& c : cases) EXPECT_EQ(mailbuild::trimmed(c.text), c.trimmed) << c.text;
 }

@@ -69,8 +69,8 @@ TEST(MailBuild, PackedRecordsReadBackThroughTheSuitesUnpacker) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), 7), "O'Brien");
   EXPECT_EQ(rec[8], 40 + 8);  // the First Name follows at once
   mail_record r = unpacked(rec);
-  const std::string texts[] = {e.last, e.first, e.company, e.address1, e.address2, e.city,
-                               e.memo[0], e.memo[1], e.memo[2], e.memo[3]};
+  const std::string texts[] = {e.last, e.first,   e.company, e.address1, e.address2,
+                               e.city, e.memo[0], e.memo[1], e.memo[2],  e.memo[3]};
   for (int i = 0; i < mf_count; ++i) EXPECT_EQ(mail_field_text(r, i), texts[i]) << i;
   EXPECT_STREQ(r.zip_text, "10027-1234");
   EXPECT_STREQ(r.phone_text, "(212)555-1234");
@@ -96,12 +96,40 @@ TEST(MailBuild, FieldsThatDoNotFitAreCutAndNamed) {
     std::vector<std::string> cut;
     int spared = -1;  // the text field the 200-byte fit takes from last
   } cases[] = {
-      {"35-character last name", [] { Entry e; e.last = std::string(35, 'L'); return e; }(), {"Last"}},
-      {"34 characters fit", [] { Entry e; e.last = std::string(34, 'L'); return e; }(), {}},
-      {"19-character city", [] { Entry e; e.city = std::string(19, 'C'); return e; }(), {"City"}},
+      {"35-character last name",
+       [] {
+         Entry e;
+         e.last = std::string(35, 'L');
+         return e;
+       }(),
+       {"Last"}},
+      {"34 characters fit",
+       [] {
+         Entry e;
+         e.last = std::string(34, 'L');
+         return e;
+       }(),
+       {}},
+      {"19-character city",
+       [] {
+         Entry e;
+         e.city = std::string(19, 'C');
+         return e;
+       }(),
+       {"City"}},
       {"text area over 200: the memos go first", crowded(), {"Memo4", "Memo3", "Memo2", "Memo1"}},
-      {"text area over 200: a spared memo goes last", crowded(), {"Memo4", "Memo2", "Memo1", "City"}, 8},
-      {"long fixed fields", [] { Entry e; e.state = "NYC"; e.select = "ABCDE"; return e; }(), {"State", "Select"}},
+      {"text area over 200: a spared memo goes last",
+       crowded(),
+       {"Memo4", "Memo2", "Memo1", "City"},
+       8},
+      {"long fixed fields",
+       [] {
+         Entry e;
+         e.state = "NYC";
+         e.select = "ABCDE";
+         return e;
+       }(),
+       {"State", "Select"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +187,8 @@ TEST(MailBuild, ImportMapsColumnsByName) {
   std::vector<Entry> out;
   std::string err;
   ASSERT_TRUE(mailbuild::entries_from_csv(
-      "Zip Code,LAST NAME,extra,Date\n10027,Smith,zz,15 JAN 88\n", out, err)) << err;
+      "Zip Code,LAST NAME,extra,Date\n10027,Smith,zz,15 JAN 88\n", out, err))
+      << err;
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].last, "Smith");
   EXPECT_EQ(out[0].zip, "10027");
@@ -184,8 +213,12 @@ TEST(MailBuild, AddressKeys) {
   struct Case {
     const char* address;
     const char* key;
-  } cases[] = {{"1234 Main St", "123M"}, {"12 Oak Ave", "12 O"}, {"PO Box 9", "   B"},
-               {"", "    "},            {"7", "7   "},           {"9 elm", "9  E"}};
+  } cases[] = {{"1234 Main St", "123M"},
+               {"12 Oak Ave", "12 O"},
+               {"PO Box 9", "   B"},
+               {"", "    "},
+               {"7", "7   "},
+               {"9 elm", "9  E"}};
   for (const Case& c : cases) EXPECT_EQ(mailbuild::address_key(c.address), c.key) << c.address;
 }
 
@@ -200,7 +233,8 @@ TEST(MailBuild, ZipKeyBringsOneHouseholdTogether) {
   EXPECT_EQ(key(smith1).substr(0, 12), key(smith2).substr(0, 12));
   EXPECT_NE(key(smith1).substr(0, 12), key(other).substr(0, 12));
   // In the KYZ file the two Smiths of 10027 are neighbours, sorted before 10028.
-  std::string mail = mailbuild::mail_file_from_records({other, smith1, packed("Adams", "", "1 A St", "10027"), smith2});
+  std::string mail = mailbuild::mail_file_from_records(
+      {other, smith1, packed("Adams", "", "1 A St", "10027"), smith2});
   auto keys = mailbuild::sorted_keys(mail, KeyOn::zip);
   ASSERT_EQ(keys.size(), 4u);
   EXPECT_EQ(keys[0].record, 3);
@@ -209,7 +243,7 @@ TEST(MailBuild, ZipKeyBringsOneHouseholdTogether) {
   EXPECT_EQ(keys[3].record, 1);
   std::string ky = mailbuild::ky_image(mail, "MAIL.DAT", KeyOn::zip);
   ASSERT_EQ(ky.size(), 16u * 6 + 128);
-  EXPECT_EQ(ky[3], 6);                           // header, four keys, trailer
+  EXPECT_EQ(ky[3], 6);  // header, four keys, trailer
   EXPECT_EQ(ky.substr(16 * 5, 9), std::string("MAIL.DAT\0", 9));
   EXPECT_EQ(ky.substr(16 + 2, 14), keys[0].key);
 }
@@ -219,12 +253,16 @@ TEST(MailBuild, SoundexHearsNamesThatSoundAlike) {
     const char* name;
     const char* code;
   } cases[] = {
-      {"Robert", "R163"},   {"Rupert", "R163"}, {"Rubin", "R150"},    {"Ashcraft", "A261"},  // H parts nothing
-      {"Tymczak", "T522"},  {"Pfister", "P236"}, {"Honeyman", "H555"},  // a vowel parts two of one digit
-      {"SMITH", "S530"},    {"smyth", "S530"},  {"Smithe", "S530"},   {"Lee", "L000"},
-      {"O'Brien", "O165"},  {"Smith-Jones", "S532"}, {" van Dyke", "V532"},
-      {"M\x81ller", "M460"}, {"Muller", "M460"}, {"\x99zt\x81rk", "O236"},  // PC accents folded
-      {"", "    "},         {"123 '-", "    "},
+      {"Robert", "R163"},    {"Rupert", "R163"},
+      {"Rubin", "R150"},     {"Ashcraft", "A261"},  // H parts nothing
+      {"Tymczak", "T522"},   {"Pfister", "P236"},
+      {"Honeyman", "H555"},  // a vowel parts two of one digit
+      {"SMITH", "S530"},     {"smyth", "S530"},
+      {"Smithe", "S530"},    {"Lee", "L000"},
+      {"O'Brien", "O165"},   {"Smith-Jones", "S532"},
+      {" van Dyke", "V532"}, {"M\x81ller", "M460"},
+      {"Muller", "M460"},    {"\x99zt\x81rk", "O236"},  // PC accents folded
+      {"", "    "},          {"123 '-", "    "},
   };
   for (const Case& c : cases) EXPECT_EQ(mailbuild::soundex(c.name), c.code) << c.name;
 }
@@ -233,8 +271,9 @@ TEST(MailBuild, SoundexHearsNamesThatSoundAlike) {
 // first names and ZIPs still part people.
 TEST(MailBuild, ZipsoundKeyJoinsNamesThatSoundAlikeAtOneZip) {
   auto key = [](const char* last, const char* first, const char* address, const char* zip) {
-    return mailbuild::key_text(reinterpret_cast<const uint8_t*>(packed(last, first, address, zip).data()),
-                               KeyOn::zipsound);
+    return mailbuild::key_text(
+        reinterpret_cast<const uint8_t*>(packed(last, first, address, zip).data()),
+        KeyOn::zipsound);
   };
   std::string john = key("Smith", "John", "12 Oak Ave", "10027-1234");
   EXPECT_EQ(john, "10027S530J    ");
@@ -261,14 +300,23 @@ TEST(MailBuild, CheckReportsWhatIsWrong) {
       {"sound", mail, nullptr},
       {"record size", std::string(mail).replace(1, 2, "\x80\x00", 2), "record size 128"},
       {"truncated", mail.substr(0, 256 * 2 + 10), "records past the end of the file"},
-      {"count one below", std::string(mail).replace(3, 2, "\x02\x00", 2), "more than an end block follows"},
+      {"count one below", std::string(mail).replace(3, 2, "\x02\x00", 2),
+       "more than an end block follows"},
       {"count 0", std::string(mail).replace(3, 2, "\x00\x00", 2), "counts no records"},
-      {"count 65535", std::string(mail).replace(3, 2, "\xff\xff", 2), "records past the end of the file"},
+      {"count 65535", std::string(mail).replace(3, 2, "\xff\xff", 2),
+       "records past the end of the file"},
       {"no end block", mail.substr(0, 256 * 3), "end block"},
-      {"damaged end block", std::string(mail).replace(256 * 3 + 5, 1, "x"), "data follow the last counted record"},
-      {"field past byte 200", std::string(mail).replace(256, 200, past_200()), "City runs past byte 200"},
-      {"overlong city", std::string(mail).replace(256, 200, std::string(5, '(') + "\x3c" + std::string(20, 'c') + std::string(4, '(') + std::string(170, '\0')), "City holds 20"},
-      {"empty record", std::string(mail).replace(256, 5, std::string(5, '\x1a')), "record 1 is empty"},
+      {"damaged end block", std::string(mail).replace(256 * 3 + 5, 1, "x"),
+       "data follow the last counted record"},
+      {"field past byte 200", std::string(mail).replace(256, 200, past_200()),
+       "City runs past byte 200"},
+      {"overlong city",
+       std::string(mail).replace(256, 200,
+                                 std::string(5, '(') + "\x3c" + std::string(20, 'c') +
+                                     std::string(4, '(') + std::string(170, '\0')),
+       "City holds 20"},
+      {"empty record", std::string(mail).replace(256, 5, std::string(5, '\x1a')),
+       "record 1 is empty"},
       {"too short", "abc", "shorter"},
   };
   for (const Case& c : cases) {
@@ -290,14 +338,18 @@ TEST(MailBuild, CheckWarnsOfALengthByteBelow40WithoutCallingItDamage) {
   std::string mail = mailbuild::mail_file_image({full_entry(), full_entry()});
   std::vector<std::string> warnings;
   // Record 2 with a text area of zero bytes: ten empty fields, as the suite reads them.
-  auto problems = mailbuild::check_mail(std::string(mail).replace(512, 200, std::string(200, '\0')), &warnings);
+  auto problems =
+      mailbuild::check_mail(std::string(mail).replace(512, 200, std::string(200, '\0')), &warnings);
   EXPECT_TRUE(problems.empty()) << problems[0];
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "record 2: Last Name has length byte 0 (below 40): the suite reads it as up to 80 characters");
+  EXPECT_EQ(warnings[0],
+            "record 2: Last Name has length byte 0 (below 40): the suite reads it as up to 80 "
+            "characters");
   // Record 1's Company read as 80 characters takes in the fields after it: they are checked
   // from where a reader finds them, and the warning stands beside what that finds.
   warnings.clear();
-  problems = mailbuild::check_mail(std::string(mail).replace(256 + 1 + 7 + 1 + 8, 1, "\x10"), &warnings);
+  problems =
+      mailbuild::check_mail(std::string(mail).replace(256 + 1 + 7 + 1 + 8, 1, "\x10"), &warnings);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].find("record 1: Company has length byte 16"), 0u) << warnings[0];
   EXPECT_TRUE(mailbuild::check_mail(mail, &warnings).empty());
@@ -309,9 +361,10 @@ TEST(MailBuild, DatesAndProfile) {
     const char* text;
     bool ok;
     uint16_t day;
-  } cases[] = {{"32142", true, 32142}, {"1988-01-15", true, 32156}, {"15 JAN 88", true, 32156},
-               {"15jan1988", true, 32156}, {"2000-01-01", true, 36525}, {"31 FOO 88", false, 0},
-               {"1988-13-01", false, 0}, {"", false, 0}};
+  } cases[] = {{"32142", true, 32142},      {"1988-01-15", true, 32156},
+               {"15 JAN 88", true, 32156},  {"15jan1988", true, 32156},
+               {"2000-01-01", true, 36525}, {"31 FOO 88", false, 0},
+               {"1988-13-01", false, 0},    {"", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(mailbuild::parse_date(c.text, d), c.ok);
@@ -338,7 +391,8 @@ TEST(MailBuild, DemoListIsDeterministicSoundAndHoldsItsPlantedPairs) {
   auto b = mailbuild::demo_entries(3000);
   std::vector<std::string> description;
   std::string text = mailbuild::demo_text(3000, planted);
-  for (size_t at = text.find("  records "); at != std::string::npos; at = text.find("  records ", at + 1))
+  for (size_t at = text.find("  records "); at != std::string::npos;
+       at = text.find("  records ", at + 1))
     description.push_back(text.substr(at + 2, text.find('\r', at) - at - 2));
   ASSERT_EQ(a.size(), 3000u);
   std::string mail = mailbuild::mail_file_image(a);
@@ -355,12 +409,14 @@ TEST(MailBuild, DemoListIsDeterministicSoundAndHoldsItsPlantedPairs) {
     const uint8_t* p2 = reinterpret_cast<const uint8_t*>(mail.data()) + r2 * 256;
     if (line.find("same person") != std::string::npos) {
       EXPECT_EQ(mailbuild::key_text(p1, KeyOn::zip).substr(0, 12),
-                mailbuild::key_text(p2, KeyOn::zip).substr(0, 12)) << line;
+                mailbuild::key_text(p2, KeyOn::zip).substr(0, 12))
+          << line;
       ++checked;
     }
     if (line.find("same last name") != std::string::npos) {
       EXPECT_EQ(mailbuild::unpack_record(p1).last.substr(0, 6),
-                mailbuild::unpack_record(p2).last.substr(0, 6)) << line;
+                mailbuild::unpack_record(p2).last.substr(0, 6))
+          << line;
       ++checked;
     }
   }
@@ -379,8 +435,10 @@ TEST(MailBuild, CsvInUtf8Windows1252OrPcCharacters) {
     std::string stored;
     size_t notes;  // not UTF-8; a character the PC set lacks
   } cases[] = {
-      {"UTF-8 letters", "M\xc3\xbcller \xce\xa9", mailbuild::Encoding::automatic, "M\x81ller \xea", 0},
-      {"not UTF-8: Windows-1252, the euro lacking", "M\xfcller \x80", mailbuild::Encoding::automatic, "M\x81ller ?", 2},
+      {"UTF-8 letters", "M\xc3\xbcller \xce\xa9", mailbuild::Encoding::automatic, "M\x81ller \xea",
+       0},
+      {"not UTF-8: Windows-1252, the euro lacking", "M\xfcller \x80",
+       mailbuild::Encoding::automatic, "M\x81ller ?", 2},
       {"forced Windows-1252", "Caf\xe9", mailbuild::Encoding::windows1252, "Caf\x82", 0},
       {"forced PC bytes", "M\xc3\xbcller", mailbuild::Encoding::cp437, "M\xc3\xbcller", 0},
       {"a character the PC lacks", "5\xe2\x82\xac", mailbuild::Encoding::automatic, "5?", 1},
@@ -390,7 +448,8 @@ TEST(MailBuild, CsvInUtf8Windows1252OrPcCharacters) {
     std::vector<Entry> out;
     std::vector<std::string> notes;
     std::string err;
-    ASSERT_TRUE(mailbuild::entries_from_csv("Last\n" + c.csv_name + "\n", out, err, &notes, c.encoding));
+    ASSERT_TRUE(
+        mailbuild::entries_from_csv("Last\n" + c.csv_name + "\n", out, err, &notes, c.encoding));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].last, c.stored);
     EXPECT_EQ(notes.size(), c.notes);
@@ -421,14 +480,16 @@ TEST(MailBuild, DemoTextsForTheTextUtility) {
       if (f.name == name) return f.bytes;
     return std::string();
   };
-  std::string address = bytes_of("ADDRESS.TXT"), unix_text = bytes_of("UNIX.TXT"), long_text = bytes_of("LONG.TXT");
+  std::string address = bytes_of("ADDRESS.TXT"), unix_text = bytes_of("UNIX.TXT"),
+              long_text = bytes_of("LONG.TXT");
   ASSERT_GT(address.size(), 5000u);
   EXPECT_EQ(address.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos);
   std::string first_label = list[0].first + " " + list[0].last + "\r\n";
   for (char& c : first_label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_EQ(address.substr(0, first_label.size()), first_label);
   EXPECT_EQ(unix_text.find('\r'), std::string::npos);
-  EXPECT_TRUE(std::any_of(unix_text.begin(), unix_text.end(), [](char c) { return static_cast<uint8_t>(c) > 127; }));
+  EXPECT_TRUE(std::any_of(unix_text.begin(), unix_text.end(),
+                          [](char c) { return static_cast<uint8_t>(c) > 127; }));
   EXPECT_EQ(std::count(long_text.begin(), long_text.end(), '\n'), 3000);
   EXPECT_EQ(long_text.find("\n\n"), std::string::npos);
   EXPECT_EQ(std::count(long_text.begin(), long_text.end(), '\r'), 3000);

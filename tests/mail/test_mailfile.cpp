@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lib/dialogue/mail_opening.h"
-#include "lib/io/profile.h"
 #include "lib/io/maillist.h"
+#include "lib/io/profile.h"
 #include "pc/host/test_backend.h"
 #include "tests/support/suite_machine.h"
 #include "tools/mailtool/mailbuild.h"
@@ -68,7 +68,7 @@ TEST_F(MailTest, MissingSelectionFileIsCreatedEmpty) {
   EXPECT_EQ(result, -1);
   std::string s = m.read_file("TSMAIL.DAT");
   ASSERT_EQ(s.size(), 64u * 9 + 128);
-  EXPECT_EQ(s[3], 9);                                  // eight zero records after the header
+  EXPECT_EQ(s[3], 9);  // eight zero records after the header
   EXPECT_EQ(s.substr(64, 64 * 8), std::string(64 * 8, '\0'));
   // The warning waits for a key; with none left it stays on the screen.
   EXPECT_NE(run([&] { mail_open(); }), 0);
@@ -77,7 +77,7 @@ TEST_F(MailTest, MissingSelectionFileIsCreatedEmpty) {
 
 TEST_F(MailTest, SelectionRecordsAreTakenAt64BytesAtMost) {
   std::vector<std::string> recs(9, std::string(100, '\0'));
-  recs[0] = std::string(100, 'A');                     // no NUL at all
+  recs[0] = std::string(100, 'A');  // no NUL at all
   recs[1] = "SECOND";
   recs[8] = "NINTH";
   m.write_file("TSMAIL.DAT", mailbuild::record_file_image(100, recs));
@@ -92,13 +92,17 @@ TEST_F(MailTest, DamagedSelectionFileIsNeitherUsedNorReplaced) {
   std::string damaged = mailbuild::selection_image("MAIL.DAT").replace(1, 2, "\0\0", 2);
   m.write_file("TSMAIL.DAT", damaged);
   m.write_file("MAIL.DAT", mailbuild::mail_file_image(three()));
-  EXPECT_NE(run([&] { EXPECT_EQ(sel_load(), -1); mail_open(); }), 0);
+  EXPECT_NE(run([&] {
+              EXPECT_EQ(sel_load(), -1);
+              mail_open();
+            }),
+            0);
   EXPECT_TRUE(screen_shows("No mail file selected"));
   EXPECT_EQ(m.read_file("TSMAIL.DAT"), damaged);
 }
 
 TEST_F(MailTest, UnreadableSelectionRecordsLeaveTheirBuffers) {
-  std::vector<std::string> recs = {"MAIL.DAT", "TWO"};    // records 3 to 9 are missing
+  std::vector<std::string> recs = {"MAIL.DAT", "TWO"};  // records 3 to 9 are missing
   m.write_file("TSMAIL.DAT", mailbuild::record_file_image(64, recs));
   run([&] {
     std::snprintf(mail_ctx.sel[4], sel_size, "OLD");
@@ -133,7 +137,8 @@ TEST_F(MailTest, KyzKeyFileGivesKeyOrderAndItsInformation) {
   files("MAIL.KYZ", mail);
   mailbuild::Header kh;
   kh.last_update = 32200;
-  m.write_file("MAIL.KYZ", mailbuild::ky_image_from({{3, "B"}, {1, "S"}, {2, "J"}, {3, "B"}}, "MAIL.DAT", kh));
+  m.write_file("MAIL.KYZ",
+               mailbuild::ky_image_from({{3, "B"}, {1, "S"}, {2, "J"}, {3, "B"}}, "MAIL.DAT", kh));
   std::string info;
   run([&] {
     result = mail_open();
@@ -165,9 +170,11 @@ TEST_F(MailTest, KxKeyFileGivesKeyOrder) {
 }
 
 TEST_F(MailTest, SkippingDeletedRecordsUsesUpTheirKeyEntries) {
-  std::vector<Entry> list = {person("A"), person("B", "", true), person("C"), person("D", "", true)};
+  std::vector<Entry> list = {person("A"), person("B", "", true), person("C"),
+                             person("D", "", true)};
   files("MAIL.KYL", mailbuild::mail_file_image(list));
-  m.write_file("MAIL.KYL", mailbuild::ky_image_from({{4, ""}, {2, ""}, {3, ""}, {1, ""}}, "MAIL.DAT"));
+  m.write_file("MAIL.KYL",
+               mailbuild::ky_image_from({{4, ""}, {2, ""}, {3, ""}, {1, ""}}, "MAIL.DAT"));
   run([&] {
     ASSERT_EQ(mail_open(), 0);
     EXPECT_EQ(walk(true), (Names{"C", "A"}));
@@ -191,9 +198,13 @@ TEST_F(MailTest, ListsEndCleanlyAtDamage) {
       {"key entry past the end stops the list", mail, {{2, ""}, {9, ""}, {1, ""}}, {"JONES"}},
       {"key entry 0 reads record 1", mail, {{0, ""}, {3, ""}}, {"SMITH", "BROWN"}},
       {"truncated mail file", mail.substr(0, 256 * 2 + 100), {}, {"SMITH"}},
-      {"missing end block, count too high", mail.substr(0, 256 * 4).replace(3, 1, "\x09"), {},
+      {"missing end block, count too high",
+       mail.substr(0, 256 * 4).replace(3, 1, "\x09"),
+       {},
        {"SMITH", "JONES", "BROWN"}},
-      {"an empty record in the middle", std::string(mail).replace(512, 5, std::string(5, '\x1a')), {},
+      {"an empty record in the middle",
+       std::string(mail).replace(512, 5, std::string(5, '\x1a')),
+       {},
        {"SMITH"}},
   };
   for (const Case& c : cases) {
@@ -210,7 +221,8 @@ TEST_F(MailTest, ListsEndCleanlyAtDamage) {
 TEST_F(MailTest, LongKxKeyFileEndsInsteadOfStartingOver) {
   // 70000 entries that all point to a deleted record: the entry counter must not wrap.
   files("MAIL.KXL", mailbuild::mail_file_image({person("GONE", "", true)}));
-  m.write_file("MAIL.KXL", mailbuild::kx_image(std::vector<KeyEntry>(70000, {1, ""}), "MAIL.DAT", 1, 2));
+  m.write_file("MAIL.KXL",
+               mailbuild::kx_image(std::vector<KeyEntry>(70000, {1, ""}), "MAIL.DAT", 1, 2));
   run([&] {
     ASSERT_EQ(mail_open(), 0);
     EXPECT_EQ(mail_next(true), 0);
@@ -243,8 +255,8 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
   struct Case {
     const char* name;
     std::string selection;
-    std::string mail;        // MAIL.DAT, when not empty
-    std::string key;         // the key file named by the selection, when not empty
+    std::string mail;  // MAIL.DAT, when not empty
+    std::string key;   // the key file named by the selection, when not empty
     const char* warning;
     const char* read_only = nullptr;  // a file given the DOS read-only attribute
     const char* reason = nullptr;     // the host's reason noted beside the warning
@@ -258,8 +270,8 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
        "Invalid record size for mail file"},
       {"record size 0", "MAIL.KYL", std::string(mail).replace(1, 2, "\0\0", 2), ky,
        "Invalid record size for mail file"},
-      {"KY records of 31 bytes", "MAIL.KYL", mail, mailbuild::ky_image_from({{1, ""}}, "MAIL.DAT", {}, 31),
-       "Invalid key file MAIL.KYL"},
+      {"KY records of 31 bytes", "MAIL.KYL", mail,
+       mailbuild::ky_image_from({{1, ""}}, "MAIL.DAT", {}, 31), "Invalid key file MAIL.KYL"},
       {"KY header record size 500", "MAIL.KYZ", mail, std::string(ky).replace(1, 2, "\xf4\x01", 2),
        "Invalid key file MAIL.KYZ"},
       {"KY without trailer", "MAIL.KYL", mail, std::string(ky).replace(3, 2, "\x01\x00", 2),
@@ -268,14 +280,35 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
        "Invalid key file MAIL.KXA"},
       {"KX header cut short", "MAIL.KXA", mail, kx.substr(0, 60), "Invalid key file MAIL.KXA"},
       // Opening for reading and writing fails as for a missing file; the header is sound.
-      {"mail file read-only", "MAIL.DAT", mail, "", "MAIL.DAT file not found", "MAIL.DAT", "MAIL.DAT: Permission denied"},
-      {"key file read-only", "MAIL.KYL", mail, ky, "MAIL.KYL file not found", "MAIL.KYL", "MAIL.KYL: Permission denied"},
-      {"key file read error", "MAIL.KYL", mail, ky, "Invalid key file MAIL.KYL", nullptr,
-       "MAIL.KYL: Input/output error", {"MAIL.KYL", pc::HostCall::read, EIO}},
-      {"mail file read error", "MAIL.DAT", mail, "", "Invalid record size for mail file", nullptr,
-       "MAIL.DAT: Input/output error", {"MAIL.DAT", pc::HostCall::read, EIO}},
-      {"mail file a FIFO", "MAIL.DAT", "", "", "MAIL.DAT file not found", nullptr, "MAIL.DAT: is a FIFO, not a file",
-       {}, "MAIL.DAT"},
+      {"mail file read-only", "MAIL.DAT", mail, "", "MAIL.DAT file not found", "MAIL.DAT",
+       "MAIL.DAT: Permission denied"},
+      {"key file read-only", "MAIL.KYL", mail, ky, "MAIL.KYL file not found", "MAIL.KYL",
+       "MAIL.KYL: Permission denied"},
+      {"key file read error",
+       "MAIL.KYL",
+       mail,
+       ky,
+       "Invalid key file MAIL.KYL",
+       nullptr,
+       "MAIL.KYL: Input/output error",
+       {"MAIL.KYL", pc::HostCall::read, EIO}},
+      {"mail file read error",
+       "MAIL.DAT",
+       mail,
+       "",
+       "Invalid record size for mail file",
+       nullptr,
+       "MAIL.DAT: Input/output error",
+       {"MAIL.DAT", pc::HostCall::read, EIO}},
+      {"mail file a FIFO",
+       "MAIL.DAT",
+       "",
+       "",
+       "MAIL.DAT file not found",
+       nullptr,
+       "MAIL.DAT: is a FIFO, not a file",
+       {},
+       "MAIL.DAT"},
   };
   auto prepare = [](LibraryMachine& t, const Case& c) {
     t.write_file("TSMAIL.DAT", mailbuild::selection_image(c.selection));
@@ -314,7 +347,8 @@ TEST_F(MailTest, RefusedListsWarnAndCloseWhatTheyOpened) {
     }
     EXPECT_NE(t.run_fresh([&] { mail_open(); }), 0);  // no key: the box stays up
     bool shown = false;
-    for (const std::string& row : t.screen_text()) shown = shown || row.find(c.warning) != std::string::npos;
+    for (const std::string& row : t.screen_text())
+      shown = shown || row.find(c.warning) != std::string::npos;
     EXPECT_TRUE(shown) << c.warning;
 
     // The files alone refuse the list without a word: nothing drawn, no key awaited, nothing

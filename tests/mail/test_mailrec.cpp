@@ -44,7 +44,10 @@ TEST(MailTextField, LengthBytes) {
       {"120 counts as 80, kept to 35", "x" + std::string(90, 'A'), std::string(35, 'A'), 81},
       {"200 counts as 80", "\xc8" + std::string(90, 'B'), std::string(35, 'B'), 81},
       {"below 40 counts as 80 too", std::string("\x05") + "CD" + std::string(1, '\0'), "CD", 3},
-      {"a control character stops early", "/AB\x01" "CDE", "AB", 3},
+      {"a control character stops early",
+       "/AB\x01"
+       "CDE",
+       "AB", 3},
       {"all blanks", "+   ", "", 4},
   };
   for (const Case& c : cases) {
@@ -68,8 +71,11 @@ TEST(MailTextField, ListingsAndExportReadTheSameFields) {
     const char* name;
     std::string area;
   } cases[] = {
-      {"below 40 reads as 80 and takes the next length bytes", "\x10SMITH,JOHN(" + std::string(90, 'Z') + "-ACME"},
-      {"a control character becomes the next length byte", "/AB\x01" "CDE-SMITH"},
+      {"below 40 reads as 80 and takes the next length bytes",
+       "\x10SMITH,JOHN(" + std::string(90, 'Z') + "-ACME"},
+      {"a control character becomes the next length byte",
+       "/AB\x01"
+       "CDE-SMITH"},
       {"80 characters, then the next field", "x" + std::string(80, 'A') + "-SMITH"},
       {"a City stated past byte 200 is cut there", full_fields + "J" + std::string(24, 'c')},
       {"all zero: ten empty fields", std::string(200, '\0')},
@@ -79,8 +85,8 @@ TEST(MailTextField, ListingsAndExportReadTheSameFields) {
     mail_record r = raw_record(c.area);
     mail_unpack(r);
     mailbuild::Entry e = mailbuild::unpack_record(r.rec);
-    const std::string exported[mf_count] = {e.last, e.first, e.company, e.address1, e.address2,
-                                            e.city, e.memo[0], e.memo[1], e.memo[2], e.memo[3]};
+    const std::string exported[mf_count] = {e.last, e.first,   e.company, e.address1, e.address2,
+                                            e.city, e.memo[0], e.memo[1], e.memo[2],  e.memo[3]};
     for (int i = 0; i < mf_count; ++i) {
       std::string listed = exported[i].substr(0, mail_field_size - 1);
       while (!listed.empty() && listed.back() == ' ') listed.pop_back();
@@ -95,7 +101,14 @@ TEST(MailTextField, ListingsAndExportReadTheSameFields) {
 
 TEST(MailUnpack, FieldsFollowOneAnother) {
   // SMITH, then the First Name's length byte right after the H.
-  mail_record r = raw_record("-SMITH" ",JOHN" "(" ".12 Oak" "(" "0NEW YORK" "((((");
+  mail_record r = raw_record(
+      "-SMITH"
+      ",JOHN"
+      "("
+      ".12 Oak"
+      "("
+      "0NEW YORK"
+      "((((");
   mail_unpack(r);
   EXPECT_STREQ(r.last_name, "SMITH");
   EXPECT_STREQ(r.first_name, "JOHN");
@@ -149,7 +162,9 @@ TEST(MailFormat, PhoneNumbers) {
       {"   ", "555", "1234", "   /555-1234"},
       {"   ", "   ", "1234", "      1234"},
       {"212", "   ", "1234", "212   1234"},
-      {"2\0" "2", "555", "1234", "(  2)555-1234"},  // a NUL ends a field early
+      {"2\0"
+       "2",
+       "555", "1234", "(  2)555-1234"},  // a NUL ends a field early
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -172,16 +187,18 @@ TEST(MailFormat, ZipStateAndCityLine) {
     const char* state_and_zip;  // bytes 200-210
     const char* zip_text;
     const char* city_line;
-    const char* copy_ext;       // bytes 207-210 of the copy afterwards
+    const char* copy_ext;  // bytes 207-210 of the copy afterwards
   } cases[] = {
-      {"ZIP with extension", 0, "NEW YORK", "NY100271234", "10027-1234", "NEW YORK, NY 10027-1234", "1234"},
+      {"ZIP with extension", 0, "NEW YORK", "NY100271234", "10027-1234", "NEW YORK, NY 10027-1234",
+       "1234"},
       {"extension of blanks", 0, "NEW YORK", "NY10027    ", "10027", "NEW YORK, NY 10027", "    "},
       {"extension not a digit is blanked in the copy", 0, "NEW YORK", "NY10027ABCD", "10027",
        "NEW YORK, NY 10027", "    "},
       {"state of blanks: a space separates", 0, "NEW YORK", "  10027    ", "10027",
        "NEW YORK     10027", "    "},
       {"empty city: a space separates", 0, "", "NY10027    ", "10027", "  NY 10027", "    "},
-      {"foreign postal code", 2, "LONDON", "  SW1A 1AA ", "SW1A 1AA ", "LONDON     SW1A 1AA ", "1AA "},
+      {"foreign postal code", 2, "LONDON", "  SW1A 1AA ", "SW1A 1AA ", "LONDON     SW1A 1AA ",
+       "1AA "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +214,8 @@ TEST(MailFormat, ZipStateAndCityLine) {
     EXPECT_STREQ(r.zip_text, c.zip_text);
     EXPECT_STREQ(r.city_line, c.city_line);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(r.copy + 207), 4), c.copy_ext);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(r.rec + 200), 11), c.state_and_zip);  // the record itself stays
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(r.rec + 200), 11),
+              c.state_and_zip);  // the record itself stays
   }
   mail_reset();
 }
@@ -248,17 +266,20 @@ TEST(MailUnpack, WithoutComposingBuildsAllButTheComposedTexts) {
   mail_record full = packed(e);
   mail_record lean;
   mailbuild::pack_record(e, lean.rec);
-  for (char* t : {lean.name_display, lean.state_zip, lean.city_line, lean.phone_line}) std::strcpy(t, "old");
+  for (char* t : {lean.name_display, lean.state_zip, lean.city_line, lean.phone_line})
+    std::strcpy(t, "old");
   mail_unpack(lean, unpack_fields);
   EXPECT_EQ(std::memcmp(lean.copy, full.copy, sizeof full.copy), 0);
-  for (int i = 0; i < mf_count; ++i) EXPECT_STREQ(mail_field_text(lean, i), mail_field_text(full, i)) << i;
+  for (int i = 0; i < mf_count; ++i)
+    EXPECT_STREQ(mail_field_text(lean, i), mail_field_text(full, i)) << i;
   EXPECT_STREQ(lean.state_text, full.state_text);
   EXPECT_STREQ(lean.zip_text, "02134-5678");
   EXPECT_STREQ(lean.zip_text, full.zip_text);
   EXPECT_STREQ(lean.phone_text, full.phone_text);
   EXPECT_STREQ(lean.fax_text, full.fax_text);
   EXPECT_STREQ(lean.select_text, full.select_text);
-  for (const char* t : {lean.name_display, lean.state_zip, lean.city_line, lean.phone_line}) EXPECT_STREQ(t, "old");
+  for (const char* t : {lean.name_display, lean.state_zip, lean.city_line, lean.phone_line})
+    EXPECT_STREQ(t, "old");
 }
 
 // A pass that compares names, company and address unpacks only those and the ZIP text; the
@@ -268,12 +289,15 @@ TEST(MailUnpack, LeadingTextsAloneLeaveTheRestAsTheyWere) {
   mail_record full = packed(e);
   mail_record lean;
   mailbuild::pack_record(e, lean.rec);
-  for (char* t : {lean.address2, lean.city, lean.state_text, lean.phone_text, lean.select_text}) std::strcpy(t, "x");
+  for (char* t : {lean.address2, lean.city, lean.state_text, lean.phone_text, lean.select_text})
+    std::strcpy(t, "x");
   mail_unpack(lean, unpack_leading);
   EXPECT_EQ(std::memcmp(lean.copy, full.copy, sizeof full.copy), 0);
-  for (int i = mf_last; i <= mf_address1; ++i) EXPECT_STREQ(mail_field_text(lean, i), mail_field_text(full, i)) << i;
+  for (int i = mf_last; i <= mf_address1; ++i)
+    EXPECT_STREQ(mail_field_text(lean, i), mail_field_text(full, i)) << i;
   EXPECT_STREQ(lean.zip_text, "02134-5678");
-  for (const char* t : {lean.address2, lean.city, lean.state_text, lean.phone_text, lean.select_text})
+  for (const char* t :
+       {lean.address2, lean.city, lean.state_text, lean.phone_text, lean.select_text})
     EXPECT_STREQ(t, "x");
 }
 

@@ -35,7 +35,8 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-ProcessResult mailtool(const TempFolder& f, const std::string& args, const std::string& input = "") {
+ProcessResult mailtool(const TempFolder& f, const std::string& args,
+                       const std::string& input = "") {
   std::vector<std::string> argv = words(args);
   argv.insert(argv.begin(), tool);
   return testsupport::run_process(argv, input, f.path());
@@ -64,13 +65,15 @@ const char two_rows[] =
 TEST(Mailtool, ImportReportsCutsByLineAndExportGivesTheListBack) {
   TempFolder f;
   // The second record's row starts on line 3 and spans two lines (a quoted line end).
-  f.write("in.csv", std::string(two_rows) + std::string(40, 'x') + ",\"Ann,\nJr.\",BOSTON,02134,,D\r\n");
+  f.write("in.csv",
+          std::string(two_rows) + std::string(40, 'x') + ",\"Ann,\nJr.\",BOSTON,02134,,D\r\n");
   ProcessResult r = mailtool(f, "import in.csv MAIL.DAT");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err,
             "mailtool: in.csv: First: 1 value with line ends or tabs made blanks, first at line 3\n"
             "mailtool: in.csv: Last: 1 value cut to 34 characters, first at line 3\n");
-  EXPECT_EQ(r.err.find("record"), std::string::npos) << "record numbers in a line report: " << r.err;
+  EXPECT_EQ(r.err.find("record"), std::string::npos)
+      << "record numbers in a line report: " << r.err;
   EXPECT_NE(r.out.find("MAIL.DAT: 2 records"), std::string::npos) << r.out;
   r = mailtool(f, "check MAIL.DAT");
   ASSERT_EQ(r.status, 0) << r.out;
@@ -97,7 +100,8 @@ TEST(Mailtool, CheckWarnsOfALengthByteBelow40AndStillCallsTheFileSound) {
   ProcessResult r = mailtool(f, "check M.DAT");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out,
-            "M.DAT: warning: record 2: Last Name has length byte 0 (below 40): the suite reads it as up to 80 "
+            "M.DAT: warning: record 2: Last Name has length byte 0 (below 40): the suite reads it "
+            "as up to 80 "
             "characters\n"
             "M.DAT: sound, 2 records\n");
 }
@@ -109,7 +113,8 @@ TEST(Mailtool, StandardInputAndOutputStandForFiles) {
   ProcessResult r = mailtool(f, "import - -", two_rows);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, f.read("FILE.DAT"));
-  EXPECT_NE(r.err.find("-: 1 record\n"), std::string::npos) << "the report goes to standard error: " << r.err;
+  EXPECT_NE(r.err.find("-: 1 record\n"), std::string::npos)
+      << "the report goes to standard error: " << r.err;
   r = mailtool(f, "export - -", f.read("FILE.DAT"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Smith,John,,,,NEW YORK"), std::string::npos) << r.out;
@@ -130,7 +135,8 @@ TEST(Mailtool, KeyFilesSelectionAndProfile) {
   EXPECT_EQ(f.read("TSMAIL.DAT").substr(64, 9), std::string("MAIL.KYL\0", 9));
   ASSERT_EQ(mailtool(f, "select MAIL.KXL").status, 0) << "select replaces the selection";
   EXPECT_EQ(f.read("TSMAIL.DAT").substr(64, 9), std::string("MAIL.KXL\0", 9));
-  ASSERT_EQ(mailtool(f, "profile --terminal A --margin=3 --date 1988-01-01 PROFILE1.DAT").status, 0);
+  ASSERT_EQ(mailtool(f, "profile --terminal A --margin=3 --date 1988-01-01 PROFILE1.DAT").status,
+            0);
   std::string p = f.read("PROFILE1.DAT");
   ASSERT_EQ(p.size(), 128u);
   EXPECT_EQ(p[9], 'A');
@@ -180,7 +186,8 @@ TEST(Mailtool, HelpPerCommandVersionAndWrongCommandLines) {
   TempFolder f;
   ProcessResult r = mailtool(f, "--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* name : {"init", "import", "export", "key", "kx", "select", "profile", "check", "demo"})
+  for (const char* name :
+       {"init", "import", "export", "key", "kx", "select", "profile", "check", "demo"})
     EXPECT_NE(r.out.find(std::string("  ") + name + " "), std::string::npos) << name;
   // Every help text fits a terminal of 80 columns.
   std::vector<std::string> names = {""};
@@ -197,7 +204,8 @@ TEST(Mailtool, HelpPerCommandVersionAndWrongCommandLines) {
     }
     EXPECT_LE(longest, 79u) << name;
   }
-  for (const char* help : {"import --help", "import -h", "help import", "import a b --force --help"}) {
+  for (const char* help :
+       {"import --help", "import -h", "help import", "import a b --force --help"}) {
     r = mailtool(f, help);
     EXPECT_EQ(r.status, 0) << help;
     EXPECT_EQ(r.out.rfind("usage: mailtool import CSV MAILFILE", 0), 0u) << help << ": " << r.out;
@@ -216,11 +224,15 @@ TEST(Mailtool, HelpPerCommandVersionAndWrongCommandLines) {
       {"import a b c", "too many words"},
       {"import a.csv M.DAT --colour blue", "mailtool import: unknown option --colour"},
       {"import a.csv M.DAT --zip-style", "option --zip-style needs a value"},
-      {"import a.csv M.DAT --zip-style=mars", "--zip-style=mars: unknown value (accepted: us or foreign)"},
-      {"export M.DAT o.csv --encoding latin9", "--encoding=latin9: unknown value (accepted: utf8 or cp437)"},
-      {"key M.DAT M.KYL --on shoe", "--on=shoe: unknown value (accepted: last, company, address, zip or zipsound)"},
+      {"import a.csv M.DAT --zip-style=mars",
+       "--zip-style=mars: unknown value (accepted: us or foreign)"},
+      {"export M.DAT o.csv --encoding latin9",
+       "--encoding=latin9: unknown value (accepted: utf8 or cp437)"},
+      {"key M.DAT M.KYL --on shoe",
+       "--on=shoe: unknown value (accepted: last, company, address, zip or zipsound)"},
       {"key M.DAT M.KYL", "--on last|company|address|zip|zipsound is needed"},
-      {"init a.csv d --zip-key soundex", "--zip-key=soundex: unknown value (accepted: address or sound)"},
+      {"init a.csv d --zip-key soundex",
+       "--zip-key=soundex: unknown value (accepted: address or sound)"},
       {"profile P.DAT --margin 300", "--margin=300: unknown value (accepted: 0 to 255"},
       {"profile P.DAT --terminal Q", "--terminal=Q: unknown value (accepted: I, H, A or W)"},
       {"init a.csv d --select phone", "--select=phone: unknown value"},
@@ -275,7 +287,9 @@ TEST(Mailtool, NothingExistingIsReplacedWithoutForce) {
   f.write("busy/MAIL.UND.old", "older passes");
   ProcessResult again = mailtool(f, "init in.csv busy --force");
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.err, "mailtool: busy/MAIL.UND: the undo journal of the list replaced is now busy/MAIL.UND.old2\n");
+  EXPECT_EQ(
+      again.err,
+      "mailtool: busy/MAIL.UND: the undo journal of the list replaced is now busy/MAIL.UND.old2\n");
   EXPECT_EQ(f.read("busy/MAIL.UND.old2"), "old passes");
   EXPECT_EQ(f.read("busy/MAIL.UND.old"), "older passes");
   f.write("MAIL.UND", "passes");
@@ -311,19 +325,22 @@ TEST(Mailtool, NoOutputReplacesTheCommandsInput) {
     SCOPED_TRACE(args);
     ProcessResult r = mailtool(f, args);
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find(std::string(target) + ": is an input of this command; not written over"), std::string::npos)
+    EXPECT_NE(r.err.find(std::string(target) + ": is an input of this command; not written over"),
+              std::string::npos)
         << r.err;
     EXPECT_TRUE(f.read("MAIL.DAT") == list);
     EXPECT_EQ(f.read("in.csv"), two_rows);
   }
-  EXPECT_EQ(listing(f.path()), (std::set<std::string>{"in.csv", "MAIL.DAT", "SYM.CSV", "HARD.DAT"}));
+  EXPECT_EQ(listing(f.path()),
+            (std::set<std::string>{"in.csv", "MAIL.DAT", "SYM.CSV", "HARD.DAT"}));
   EXPECT_EQ(mailtool(f, "export MAIL.DAT in.csv --force").status, 0);  // another file: replaced
 }
 
 // Each bad input: one message naming the file and the reason, status 1, nothing written.
 TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
   // A sound record file of 16-byte records holding no key: a key file, not a mail file.
-  const std::string key_file = std::string("\0\x10\0\x01\0", 5) + std::string(11, ' ') + std::string(128, '\x1a');
+  const std::string key_file =
+      std::string("\0\x10\0\x01\0", 5) + std::string(11, ' ') + std::string(128, '\x1a');
   struct Case {
     const char* name;
     const char* file;  // written with the text below (nullptr: none)
@@ -331,32 +348,46 @@ TEST(Mailtool, BadInputIsRefusedWithOneMessageAndNothingLeftBehind) {
     const char* args;
     const char* message;  // on standard error, after "mailtool: "
   } cases[] = {
-      {"empty file", "empty.csv", "", "import empty.csv M.DAT", "empty.csv: the file is empty; a header line"},
-      {"only blank lines", "in.csv", "\r\n\n\r\n", "import in.csv M.DAT", "in.csv: the file is empty"},
-      {"no known column", "in.csv", "Age,Height\n1,2\n", "import in.csv M.DAT", "in.csv: line 1: the header line names no known column"},
+      {"empty file", "empty.csv", "", "import empty.csv M.DAT",
+       "empty.csv: the file is empty; a header line"},
+      {"only blank lines", "in.csv", "\r\n\n\r\n", "import in.csv M.DAT",
+       "in.csv: the file is empty"},
+      {"no known column", "in.csv", "Age,Height\n1,2\n", "import in.csv M.DAT",
+       "in.csv: line 1: the header line names no known column"},
       {"too many fields", "in.csv", "Last,First\nA,B\nC,D,E\nF,G\nH,I,J,K\n", "import in.csv M.DAT",
        "in.csv: lines 3, 5: not 2 fields as in the header; nothing imported"},
-      {"too few fields", "in.csv", "Last,First\nA\n", "import in.csv M.DAT", "in.csv: line 2: not 2 fields"},
+      {"too few fields", "in.csv", "Last,First\nA\n", "import in.csv M.DAT",
+       "in.csv: line 2: not 2 fields"},
       {"unterminated quote", "in.csv", "Last,City\nA,\"Boston\nB,Rome\n", "import in.csv M.DAT",
        "in.csv: line 2: a quoted field is not closed before the end of the file"},
-      {"unreadable date", "in.csv", "Last,Date\nA,someday\n", "import in.csv M.DAT", "in.csv: line 2: unreadable date \"someday\""},
-      {"missing file", nullptr, "", "import nothere.csv M.DAT", "nothere.csv: No such file or directory"},
+      {"unreadable date", "in.csv", "Last,Date\nA,someday\n", "import in.csv M.DAT",
+       "in.csv: line 2: unreadable date \"someday\""},
+      {"missing file", nullptr, "", "import nothere.csv M.DAT",
+       "nothere.csv: No such file or directory"},
       {"a folder for a file", nullptr, "", "import sub M.DAT", "sub: Is a directory"},
       {"a folder as the output", "in.csv", "Last\nA\n", "import in.csv sub", "sub: Is a directory"},
-      {"a file for a folder", "in.csv", "Last\nA\n", "init in.csv in.csv", "in.csv: Not a directory"},
-      {"a missing folder of the output", "in.csv", "Last\nA\n", "import in.csv nowhere/M.DAT", "nowhere/M.DAT: No such file or directory"},
-      {"a full device", "in.csv", "Last\nA\n", "import in.csv /dev/full --force", "/dev/full: No space left on device"},
+      {"a file for a folder", "in.csv", "Last\nA\n", "init in.csv in.csv",
+       "in.csv: Not a directory"},
+      {"a missing folder of the output", "in.csv", "Last\nA\n", "import in.csv nowhere/M.DAT",
+       "nowhere/M.DAT: No such file or directory"},
+      {"a full device", "in.csv", "Last\nA\n", "import in.csv /dev/full --force",
+       "/dev/full: No space left on device"},
       // A folder no one may create files in, root included (the reason depends on the mount).
       {"an unwritable folder", "in.csv", "Last\nA\n", "import in.csv /sys/M.DAT", "/sys/M.DAT: "},
-      {"an unwritable folder for init", "in.csv", "Last\nA\n", "init in.csv /sys/newdir", "/sys/newdir: "},
+      {"an unwritable folder for init", "in.csv", "Last\nA\n", "init in.csv /sys/newdir",
+       "/sys/newdir: "},
       {"not a mail file", nullptr, "", "export sub/x.txt o.csv", "sub/x.txt: not a mail file"},
       {"a mail file from a folder", nullptr, "", "check sub", "sub: Is a directory"},
-      {"a file for the selection's folder", "in.csv", "Last\nA\n", "select M.KYL --dir in.csv", "in.csv: Not a directory"},
-      {"a missing folder for the selection", nullptr, "", "select M.KYL --dir nowhere", "nowhere: No such file or directory"},
-      // Not a record file at all, and a key file beside the list's journal: neither has Selection Codes.
+      {"a file for the selection's folder", "in.csv", "Last\nA\n", "select M.KYL --dir in.csv",
+       "in.csv: Not a directory"},
+      {"a missing folder for the selection", nullptr, "", "select M.KYL --dir nowhere",
+       "nowhere: No such file or directory"},
+      // Not a record file at all, and a key file beside the list's journal: neither has Selection
+      // Codes.
       {"undo of a text file", nullptr, "", "undo sub/x.txt", "sub/x.txt: not a mail file"},
       {"undo of a key file", "M.KYL", key_file, "undo M.KYL", "M.KYL: not a mail file"},
-      {"init of a bad CSV", "in.csv", "Last,First\nA\n", "init in.csv newdir", "in.csv: line 2: not 2 fields"},
+      {"init of a bad CSV", "in.csv", "Last,First\nA\n", "init in.csv newdir",
+       "in.csv: line 2: not 2 fields"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -416,22 +447,36 @@ TEST(Mailtool, ImportWarnsOfWhatItLeftOutOrReadDifferently) {
     std::vector<std::string> warnings;  // each once, in this order
     std::string first_last;             // the first record's Last Name as stored
   } cases[] = {
-      {"unknown columns named once", "Last,Age,Height,Age\nA,x,y,z\nB,x,y,z\n",
-       {"line 1: columns left out (not known; --map COLUMN=FIELD keeps one): Age, Height, Age"}, "A"},
-      {"a column named twice", "Last,First,last name\nA,B,C\n",
-       {"line 1: column last name is left out: Last fills Last already (--map COLUMN=FIELD puts it elsewhere)"}, "A"},
-      {"semicolons", "Last;First;City\n\"Smith; Jr\";John;Rome\n",
-       {"line 1: the fields are separated by semicolons"}, "Smith; Jr"},
+      {"unknown columns named once",
+       "Last,Age,Height,Age\nA,x,y,z\nB,x,y,z\n",
+       {"line 1: columns left out (not known; --map COLUMN=FIELD keeps one): Age, Height, Age"},
+       "A"},
+      {"a column named twice",
+       "Last,First,last name\nA,B,C\n",
+       {"line 1: column last name is left out: Last fills Last already (--map COLUMN=FIELD puts it "
+        "elsewhere)"},
+       "A"},
+      {"semicolons",
+       "Last;First;City\n\"Smith; Jr\";John;Rome\n",
+       {"line 1: the fields are separated by semicolons"},
+       "Smith; Jr"},
       {"tabs", "Last\tFirst\nSmith\tJohn\n", {"line 1: the fields are separated by tabs"}, "Smith"},
-      {"Windows-1252 from line 3", "Last\nAbel\nM\xfcller\nN\xe9ron\n",
-       {"line 3: the text is not UTF-8; lines like it are read as Windows-1252"}, "Abel"},
-      {"characters the PC lacks", "Last\n\xe2\x82\xac\n\xc5\x81od\xc5\xba\n",
-       {"Last: 2 values with characters the PC character set lacks made ?, first at line 2"}, "?"},
+      {"Windows-1252 from line 3",
+       "Last\nAbel\nM\xfcller\nN\xe9ron\n",
+       {"line 3: the text is not UTF-8; lines like it are read as Windows-1252"},
+       "Abel"},
+      {"characters the PC lacks",
+       "Last\n\xe2\x82\xac\n\xc5\x81od\xc5\xba\n",
+       {"Last: 2 values with characters the PC character set lacks made ?, first at line 2"},
+       "?"},
       {"a byte-order mark", "\xEF\xBB\xBFLast\nA\n", {}, "A"},
       // A column without a name is no fault while it is empty (spreadsheets add them), but
       // what it holds is left out, and said.
-      {"values under no name", "Last,,First,\nA,chess,B,\nC,,D,\nE, go ,F,\n",
-       {"column 2 (no name): 2 values left out (the header line names no column there), first at line 2"}, "A"},
+      {"values under no name",
+       "Last,,First,\nA,chess,B,\nC,,D,\nE, go ,F,\n",
+       {"column 2 (no name): 2 values left out (the header line names no column there), first at "
+        "line 2"},
+       "A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -444,7 +489,8 @@ TEST(Mailtool, ImportWarnsOfWhatItLeftOutOrReadDifferently) {
     EXPECT_EQ(r.err, expected);
     std::string mail = f.read("M.DAT");
     ASSERT_GE(mail.size(), 512u);
-    EXPECT_EQ(mailbuild::unpack_record(reinterpret_cast<const uint8_t*>(mail.data()) + 256).last, c.first_last);
+    EXPECT_EQ(mailbuild::unpack_record(reinterpret_cast<const uint8_t*>(mail.data()) + 256).last,
+              c.first_last);
   }
 }
 
@@ -460,8 +506,8 @@ TEST(Mailtool, SkipBadRowsImportsTheRestAndNamesEachRowLeftOut) {
 TEST(Mailtool, DemoFolderHoldsAWholeSuiteSettingAndItsMarker) {
   TempFolder f;
   ASSERT_EQ(mailtool(f, "demo demo --records 500").status, 0);
-  for (const char* name : {"PROFILE1.DAT", "TSMAIL.DAT", "DEMO.DAT", "DEMO.KYL", "DEMO.KYC", "DEMO.KYA",
-                           "DEMO.KYZ", "DEMO.KXL", "DEMO.TXT", ".tessaly-demo"})
+  for (const char* name : {"PROFILE1.DAT", "TSMAIL.DAT", "DEMO.DAT", "DEMO.KYL", "DEMO.KYC",
+                           "DEMO.KYA", "DEMO.KYZ", "DEMO.KXL", "DEMO.TXT", ".tessaly-demo"})
     EXPECT_FALSE(f.read(std::string("demo/") + name).empty()) << name;
   EXPECT_EQ(f.read("demo/DEMO.DAT").size(), 501u * 256 + 128);
 }

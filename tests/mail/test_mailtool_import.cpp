@@ -26,9 +26,13 @@ const uint8_t* record(const std::string& mail, size_t n) {
   return reinterpret_cast<const uint8_t*>(mail.data()) + 256 * n;
 }
 
-size_t records_in(const std::string& mail) { return mail.size() < 384 ? 0 : (mail.size() - 128) / 256 - 1; }
+size_t records_in(const std::string& mail) {
+  return mail.size() < 384 ? 0 : (mail.size() - 128) / 256 - 1;
+}
 
-uint16_t header_date(const std::string& mail) { return record(mail, 0)[7] | record(mail, 0)[8] << 8; }
+uint16_t header_date(const std::string& mail) {
+  return record(mail, 0)[7] | record(mail, 0)[8] << 8;
+}
 
 std::string warnings_of(const std::vector<std::string>& lines) {
   std::string out;
@@ -37,7 +41,9 @@ std::string warnings_of(const std::vector<std::string>& lines) {
 }
 
 TEST(MailtoolImport, EachPhoneLayoutIsStoredInItsFieldsAndExportedWhole) {
-  const std::string kept = "Phone: 1 value kept whole in Memo1 (an extension, or not a number of 7 or 10 digits), first at line 2";
+  const std::string kept =
+      "Phone: 1 value kept whole in Memo1 (an extension, or not a number of 7 or 10 digits), first "
+      "at line 2";
   struct Case {
     const char* written;
     const char* stored;  // the ten bytes of area code, exchange and number
@@ -52,9 +58,17 @@ TEST(MailtoolImport, EachPhoneLayoutIsStoredInItsFieldsAndExportedWhole) {
       {"+15035550199", "5035550199", "", "503-555-0199", {}},
       {"555-0199", "   5550199", "", "555-0199", {}},
       {"503-555-0199 x123", "5035550199", "503-555-0199 x123", "503-555-0199 x123", {kept}},
-      {"(503) 555-0199 ext. 12", "5035550199", "(503) 555-0199 ext. 12", "(503) 555-0199 ext. 12", {kept}},
+      {"(503) 555-0199 ext. 12",
+       "5035550199",
+       "(503) 555-0199 ext. 12",
+       "(503) 555-0199 ext. 12",
+       {kept}},
       {"+44 20 7946 0958", "          ", "+44 20 7946 0958", "+44 20 7946 0958", {kept}},
-      {"  503  555 0199 ", "5035550199", "", "503-555-0199", {"Phone: 1 value trimmed of blanks, first at line 2"}},
+      {"  503  555 0199 ",
+       "5035550199",
+       "",
+       "503-555-0199",
+       {"Phone: 1 value trimmed of blanks, first at line 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
@@ -74,25 +88,31 @@ TEST(MailtoolImport, EachPhoneLayoutIsStoredInItsFieldsAndExportedWhole) {
   {
     TempFolder f;
     std::string x34(34, 'x');
-    f.write("in.csv", "Last,First,Company,Address1,Address2,Notes,Phone\r\n" + x34 + "," + x34 + "," + x34 + "," +
-                          x34 + "," + x34 + ",a note of twenty-two,503-555-0199 ext. 12345\r\n");
+    f.write("in.csv", "Last,First,Company,Address1,Address2,Notes,Phone\r\n" + x34 + "," + x34 +
+                          "," + x34 + "," + x34 + "," + x34 +
+                          ",a note of twenty-two,503-555-0199 ext. 12345\r\n");
     ProcessResult r = mailtool(f, {"import", "in.csv", "M.DAT"});
     ASSERT_EQ(r.status, 0) << r.err;
     mailbuild::Entry e = mailbuild::unpack_record(record(f.read("M.DAT"), 1));
     EXPECT_EQ(e.memo[1], "503-555-0199 ext. 12345");
     EXPECT_EQ(e.memo[0], "") << "the 23 bytes over come from Notes (20) and Address2 (3)";
     EXPECT_EQ(e.address2, std::string(31, 'x'));
-    EXPECT_EQ(r.err, warnings_of({"Phone: 1 value kept whole in Memo2 (an extension, or not a number of 7 or 10 digits), "
-                                  "first at line 2",
-                                  "Notes: 1 value cut to fit the 200 bytes the text fields share, first at line 2",
-                                  "Address2: 1 value cut to fit the 200 bytes the text fields share, first at line 2"}));
+    EXPECT_EQ(
+        r.err,
+        warnings_of(
+            {"Phone: 1 value kept whole in Memo2 (an extension, or not a number of 7 or 10 "
+             "digits), "
+             "first at line 2",
+             "Notes: 1 value cut to fit the 200 bytes the text fields share, first at line 2",
+             "Address2: 1 value cut to fit the 200 bytes the text fields share, first at line 2"}));
   }
   // With every Memo filled by a column, an extension cannot be kept and says so.
   TempFolder f;
   f.write("in.csv", "Last,Phone,Memo1,Memo2,Memo3,Memo4\r\nA,503-555-0199 x9,a,b,c,d\r\n");
   ProcessResult r = mailtool(f, {"import", "in.csv", "M.DAT"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, warnings_of({"Phone: 1 value stored without the extension (no Memo field is free), first at line 2"}));
+  EXPECT_EQ(r.err, warnings_of({"Phone: 1 value stored without the extension (no Memo field is "
+                                "free), first at line 2"}));
 }
 
 TEST(MailtoolImport, TextsAreTrimmedEmptyRowsSkippedAndColumnsKeptUnderTheirNames) {
@@ -105,26 +125,62 @@ TEST(MailtoolImport, TextsAreTrimmedEmptyRowsSkippedAndColumnsKeptUnderTheirName
     std::string exported;  // the export of that list
     std::vector<std::string> warnings;
   } cases[] = {
-      {"leading blanks", "Last,First\r\n  White,  Ann\r\n", {}, {"White", "Ann"}, 1, "Last,First\r\nWhite,Ann\r\n",
-       {"Last: 1 value trimmed of blanks, first at line 2", "First: 1 value trimmed of blanks, first at line 2"}},
-      {"blank runs inside", "Last,Address1\r\nWhite,\"12   Oak  Ave \"\r\n", {},
-       {"White", "", "", "12 Oak Ave"}, 1, "Last,Address1\r\nWhite,12 Oak Ave\r\n",
+      {"leading blanks",
+       "Last,First\r\n  White,  Ann\r\n",
+       {},
+       {"White", "Ann"},
+       1,
+       "Last,First\r\nWhite,Ann\r\n",
+       {"Last: 1 value trimmed of blanks, first at line 2",
+        "First: 1 value trimmed of blanks, first at line 2"}},
+      {"blank runs inside",
+       "Last,Address1\r\nWhite,\"12   Oak  Ave \"\r\n",
+       {},
+       {"White", "", "", "12 Oak Ave"},
+       1,
+       "Last,Address1\r\nWhite,12 Oak Ave\r\n",
        {"Address1: 1 value trimmed of blanks, first at line 2"}},
-      {"empty rows", "Last,First,City\r\nA,B,C\r\n,,\r\n , ,\r\nD,E,F\r\n,,,\r\n", {}, {"A", "B", "", "", "", "C"}, 2,
-       "Last,First,City\r\nA,B,C\r\nD,E,F\r\n", {"rows with nothing in any column, skipped: lines 3, 4, 6"}},
-      {"Street Address and other names", "Surname,Given Name,Street Address,Town,Postcode\r\nWhite,Ann,12 Oak Ave,Salem,97301\r\n",
-       {}, {"White", "Ann", "", "12 Oak Ave", "", "Salem"}, 1,
-       "Surname,Given Name,Street Address,Town,Postcode\r\nWhite,Ann,12 Oak Ave,Salem,97301\r\n", {}},
-      {"Email and Notes in free Memos", "Last,Email,Notes\r\nWhite,ann@x.org,likes cats\r\n", {},
-       {"White", "", "", "", "", "", {"ann@x.org", "likes cats"}}, 1,
-       "Last,Email,Notes\r\nWhite,ann@x.org,likes cats\r\n", {}},
-      {"Email and Notes with --map", "Last,Email,Notes\r\nWhite,ann@x.org,likes cats\r\n",
+      {"empty rows",
+       "Last,First,City\r\nA,B,C\r\n,,\r\n , ,\r\nD,E,F\r\n,,,\r\n",
+       {},
+       {"A", "B", "", "", "", "C"},
+       2,
+       "Last,First,City\r\nA,B,C\r\nD,E,F\r\n",
+       {"rows with nothing in any column, skipped: lines 3, 4, 6"}},
+      {"Street Address and other names",
+       "Surname,Given Name,Street Address,Town,Postcode\r\nWhite,Ann,12 Oak Ave,Salem,97301\r\n",
+       {},
+       {"White", "Ann", "", "12 Oak Ave", "", "Salem"},
+       1,
+       "Surname,Given Name,Street Address,Town,Postcode\r\nWhite,Ann,12 Oak Ave,Salem,97301\r\n",
+       {}},
+      {"Email and Notes in free Memos",
+       "Last,Email,Notes\r\nWhite,ann@x.org,likes cats\r\n",
+       {},
+       {"White", "", "", "", "", "", {"ann@x.org", "likes cats"}},
+       1,
+       "Last,Email,Notes\r\nWhite,ann@x.org,likes cats\r\n",
+       {}},
+      {"Email and Notes with --map",
+       "Last,Email,Notes\r\nWhite,ann@x.org,likes cats\r\n",
        {"--map", "Email=Memo2", "--map=Notes=Memo4"},
-       {"White", "", "", "", "", "", {"", "ann@x.org", "", "likes cats"}}, 1,
-       "Last,Email,Notes\r\nWhite,ann@x.org,likes cats\r\n", {}},
-      {"an unknown column kept with --map", "Last,Fav\r\nWhite,blue\r\n", {"--map", "Fav=Company"},
-       {"White", "", "blue"}, 1, "Last,Fav\r\nWhite,blue\r\n", {}},
-      {"an unknown column left out", "Last,Fav\r\nWhite,blue\r\n", {}, {"White"}, 1, "Last\r\nWhite\r\n",
+       {"White", "", "", "", "", "", {"", "ann@x.org", "", "likes cats"}},
+       1,
+       "Last,Email,Notes\r\nWhite,ann@x.org,likes cats\r\n",
+       {}},
+      {"an unknown column kept with --map",
+       "Last,Fav\r\nWhite,blue\r\n",
+       {"--map", "Fav=Company"},
+       {"White", "", "blue"},
+       1,
+       "Last,Fav\r\nWhite,blue\r\n",
+       {}},
+      {"an unknown column left out",
+       "Last,Fav\r\nWhite,blue\r\n",
+       {},
+       {"White"},
+       1,
+       "Last\r\nWhite\r\n",
        {"line 1: columns left out (not known; --map COLUMN=FIELD keeps one): Fav"}},
   };
   for (const Case& c : cases) {
@@ -139,11 +195,12 @@ TEST(MailtoolImport, TextsAreTrimmedEmptyRowsSkippedAndColumnsKeptUnderTheirName
     std::string mail = f.read("M.DAT");
     ASSERT_EQ(records_in(mail), c.records);
     mailbuild::Entry e = mailbuild::unpack_record(record(mail, 1));
-    EXPECT_EQ(std::vector<std::string>({e.last, e.first, e.company, e.address1, e.address2, e.city, e.memo[0],
-                                        e.memo[1], e.memo[2], e.memo[3]}),
-              std::vector<std::string>({c.first.last, c.first.first, c.first.company, c.first.address1,
-                                        c.first.address2, c.first.city, c.first.memo[0], c.first.memo[1],
-                                        c.first.memo[2], c.first.memo[3]}));
+    EXPECT_EQ(
+        std::vector<std::string>({e.last, e.first, e.company, e.address1, e.address2, e.city,
+                                  e.memo[0], e.memo[1], e.memo[2], e.memo[3]}),
+        std::vector<std::string>({c.first.last, c.first.first, c.first.company, c.first.address1,
+                                  c.first.address2, c.first.city, c.first.memo[0], c.first.memo[1],
+                                  c.first.memo[2], c.first.memo[3]}));
     ASSERT_EQ(mailtool(f, {"export", "M.DAT", "out.csv"}).status, 0);
     EXPECT_EQ(f.read("out.csv"), c.exported);
   }
@@ -153,7 +210,8 @@ TEST(MailtoolImport, AWholeListComesBackFromInitAndExportAsItWent) {
   // A byte-order mark, CRLF, quoted commas, accented names, Email, Phone and Notes columns.
   const std::string csv =
       "Last Name,First Name,Organisation,Street Address,Town,State,Postcode,Tel,E-mail,Notes\r\n"
-      "M\xc3\xbcller,Zo\xc3\xab,\"Acme, Inc.\",12 Oak Ave,Salem,OR,97301,503-555-0199,zoe@acme.example,\"met at the fair, 1987\"\r\n"
+      "M\xc3\xbcller,Zo\xc3\xab,\"Acme, Inc.\",12 Oak "
+      "Ave,Salem,OR,97301,503-555-0199,zoe@acme.example,\"met at the fair, 1987\"\r\n"
       "Brown,Bob,,5 Elm St,Dayton,OH,45402-1234,937-555-0100 x12,,\r\n"
       "Dupont,Claire,,1 Rue de Rivoli,Paris,,75001,+33 1 42 68 53 00,claire@example.fr,\r\n";
   TempFolder f;
@@ -175,7 +233,9 @@ TEST(MailtoolImport, AWholeListComesBackFromInitAndExportAsItWent) {
   f.write("club/MAIL.COL", "Last\r\nLast\r\n7\r\n");
   r = mailtool(f, {"export", "club/MAIL.DAT", "-"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "mailtool: club/MAIL.COL: not the columns file of this list (the standard columns are written)\n");
+  EXPECT_EQ(r.err,
+            "mailtool: club/MAIL.COL: not the columns file of this list (the standard columns are "
+            "written)\n");
   EXPECT_EQ(r.out.rfind("Last,First,Company,", 0), 0u) << r.out;
 }
 
@@ -195,7 +255,8 @@ TEST(MailtoolImport, AColumnOfHouseNumbersGoesInFrontOfTheStreetAndComesBackApar
   std::string mail = f.read("club/MAIL.DAT");
   ASSERT_EQ(records_in(mail), 4u);
   const char* address1[] = {"12 oak avenue", "birch lane", "88", "5 elm st"};
-  for (size_t n = 1; n <= 4; ++n) EXPECT_EQ(mailbuild::unpack_record(record(mail, n), false).address1, address1[n - 1]) << n;
+  for (size_t n = 1; n <= 4; ++n)
+    EXPECT_EQ(mailbuild::unpack_record(record(mail, n), false).address1, address1[n - 1]) << n;
   r = mailtool(f, {"export", "club/MAIL.DAT", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   // rec_id was left out at import; the house numbers come back in their own column (a street
@@ -211,47 +272,60 @@ TEST(MailtoolImport, AColumnOfHouseNumbersGoesInFrontOfTheStreetAndComesBackApar
 TEST(MailtoolImport, LongAddressesGiveOneSummaryLineAndTheReportEveryCut) {
   std::string csv = "Last,Street Address\r\n";
   for (int i = 0; i < 2000; ++i)
-    csv += "N" + std::to_string(i) + "," + std::to_string(1000 + i) + " Long Meadow Brook Lane Extension North\r\n";
+    csv += "N" + std::to_string(i) + "," + std::to_string(1000 + i) +
+           " Long Meadow Brook Lane Extension North\r\n";
   TempFolder f;
   f.write("in.csv", csv);
   ProcessResult r = mailtool(f, {"import", "in.csv", "M.DAT", "--report", "cuts.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, warnings_of({"Street Address: 2000 values cut to 34 characters, first at line 2"}));
+  EXPECT_EQ(r.err,
+            warnings_of({"Street Address: 2000 values cut to 34 characters, first at line 2"}));
   std::string report = f.read("cuts.txt");
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2000);
   EXPECT_EQ(report.substr(0, report.find('\n') + 1),
-            "line 2: Street Address: cut to 34 characters: \"1000 Long Meadow Brook Lane Extension North\" -> "
+            "line 2: Street Address: cut to 34 characters: \"1000 Long Meadow Brook Lane Extension "
+            "North\" -> "
             "\"1000 Long Meadow Brook Lane Extens\"\n");
   EXPECT_NE(report.find("line 2001: Street Address: cut"), std::string::npos);
   std::string mail = f.read("M.DAT");
   ASSERT_EQ(records_in(mail), 2000u);
-  EXPECT_EQ(mailbuild::unpack_record(record(mail, 2000)).address1, "2999 Long Meadow Brook Lane Extens");
+  EXPECT_EQ(mailbuild::unpack_record(record(mail, 2000)).address1,
+            "2999 Long Meadow Brook Lane Extens");
   ASSERT_EQ(mailtool(f, {"export", "M.DAT", "out.csv"}).status, 0);
-  EXPECT_NE(f.read("out.csv").find("\r\nN1999,2999 Long Meadow Brook Lane Extens\r\n"), std::string::npos);
+  EXPECT_NE(f.read("out.csv").find("\r\nN1999,2999 Long Meadow Brook Lane Extens\r\n"),
+            std::string::npos);
 }
 
 TEST(MailtoolImport, TheReportListsEachChangeAndIsNeverWrittenOverTheList) {
   TempFolder f;
-  f.write("in.csv", "Last,City,Tel\r\n  White,A City Whose Name Is Long,+44 20 7946 0958\r\n,,\r\n");
+  f.write("in.csv",
+          "Last,City,Tel\r\n  White,A City Whose Name Is Long,+44 20 7946 0958\r\n,,\r\n");
   ProcessResult r = mailtool(f, {"import", "in.csv", "M.DAT", "--report", "r.txt"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(f.read("r.txt"),
-            "line 2: Last: trimmed of blanks: \"  White\" -> \"White\"\n"
-            "line 2: Tel: kept whole in Memo1 (an extension, or not a number of 7 or 10 digits): "
-            "\"+44 20 7946 0958\" -> \"+44 20 7946 0958\"\n"
-            "line 2: City: cut to 18 characters: \"A City Whose Name Is Long\" -> \"A City Whose Name\"\n"
-            "line 3: rows with nothing in any column, skipped\n");
+  EXPECT_EQ(
+      f.read("r.txt"),
+      "line 2: Last: trimmed of blanks: \"  White\" -> \"White\"\n"
+      "line 2: Tel: kept whole in Memo1 (an extension, or not a number of 7 or 10 digits): "
+      "\"+44 20 7946 0958\" -> \"+44 20 7946 0958\"\n"
+      "line 2: City: cut to 18 characters: \"A City Whose Name Is Long\" -> \"A City Whose Name\"\n"
+      "line 3: rows with nothing in any column, skipped\n");
   ASSERT_EQ(link((f.path() + "/in.csv").c_str(), (f.path() + "/twin.csv").c_str()), 0);
   struct Case {
     std::vector<std::string> args;
     const char* message;
   } refused[] = {
-      {{"import", "in.csv", "N.DAT", "--report", "twin.csv", "--force"}, "mailtool: twin.csv: the report would be written over in.csv\n"},
-      {{"import", "in.csv", "N.DAT", "--report", "in.csv", "--force"}, "mailtool: in.csv: the report would be written over in.csv\n"},
-      {{"import", "in.csv", "M.DAT", "--report", "./M.DAT", "--force"}, "mailtool: ./M.DAT: the report would be written over M.DAT\n"},
-      {{"import", "in.csv", "N.DAT", "--report", "N.COL"}, "mailtool: N.COL: the report would be written over N.COL\n"},
-      {{"import", "in.csv", "N.DAT", "--report", "r.txt"}, "mailtool: r.txt: already exists (--force replaces it)\n"},
-      {{"init", "in.csv", "club", "--report", "club/MAIL.KYL"}, "mailtool: club/MAIL.KYL: the report would be written over club/MAIL.KYL\n"},
+      {{"import", "in.csv", "N.DAT", "--report", "twin.csv", "--force"},
+       "mailtool: twin.csv: the report would be written over in.csv\n"},
+      {{"import", "in.csv", "N.DAT", "--report", "in.csv", "--force"},
+       "mailtool: in.csv: the report would be written over in.csv\n"},
+      {{"import", "in.csv", "M.DAT", "--report", "./M.DAT", "--force"},
+       "mailtool: ./M.DAT: the report would be written over M.DAT\n"},
+      {{"import", "in.csv", "N.DAT", "--report", "N.COL"},
+       "mailtool: N.COL: the report would be written over N.COL\n"},
+      {{"import", "in.csv", "N.DAT", "--report", "r.txt"},
+       "mailtool: r.txt: already exists (--force replaces it)\n"},
+      {{"init", "in.csv", "club", "--report", "club/MAIL.KYL"},
+       "mailtool: club/MAIL.KYL: the report would be written over club/MAIL.KYL\n"},
   };
   for (const Case& c : refused) {
     SCOPED_TRACE(c.args[3]);
@@ -269,7 +343,8 @@ TEST(MailtoolImport, TheReportListsEachChangeAndIsNeverWrittenOverTheList) {
   EXPECT_EQ(f.read("made/REPORT.TXT"), f.read("r.txt"));
   r = mailtool(f, {"import", "in.csv", "-", "--report", "-"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("--report -: standard output carries the mail file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--report -: standard output carries the mail file"), std::string::npos)
+      << r.err;
 }
 
 TEST(MailtoolImport, MapChoicesThatCannotBeKept) {
@@ -280,10 +355,18 @@ TEST(MailtoolImport, MapChoicesThatCannotBeKept) {
     int status;
     const char* message;
   } cases[] = {
-      {{"--map", "Email"}, 2, "mailtool init: --map=Email: COLUMN=FIELD expected (mailtool init --help)\n"},
-      {{"--map", "Email=Memo9"}, 2, "mailtool init: --map=Email=Memo9: no field Memo9 (fields: Last, First,"},
-      {{"--map", "Emial=Memo2"}, 1, "mailtool: in.csv: --map Emial=Memo2: the header has no column Emial\n"},
-      {{"--map", "Email=Memo2", "--map", "Last=Memo2"}, 1, "mailtool: in.csv: --map: two columns go into Memo2\n"},
+      {{"--map", "Email"},
+       2,
+       "mailtool init: --map=Email: COLUMN=FIELD expected (mailtool init --help)\n"},
+      {{"--map", "Email=Memo9"},
+       2,
+       "mailtool init: --map=Email=Memo9: no field Memo9 (fields: Last, First,"},
+      {{"--map", "Emial=Memo2"},
+       1,
+       "mailtool: in.csv: --map Emial=Memo2: the header has no column Emial\n"},
+      {{"--map", "Email=Memo2", "--map", "Last=Memo2"},
+       1,
+       "mailtool: in.csv: --map: two columns go into Memo2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[1]);
@@ -305,7 +388,8 @@ TEST(MailtoolImport, TheListIsDatedTheDayItWasMade) {
   uint16_t made = static_cast<uint8_t>(profile[62]) | static_cast<uint8_t>(profile[63]) << 8;
   EXPECT_GT(made, mailbuild::day_number(2024, 1, 1));
   EXPECT_EQ(header_date(f.read("club/MAIL.DAT")), made);
-  EXPECT_EQ(header_date(f.read("club/MAIL.KYL")), made) << "the key file's date, shown when it is selected";
+  EXPECT_EQ(header_date(f.read("club/MAIL.KYL")), made)
+      << "the key file's date, shown when it is selected";
   // Into a folder with a profile: that profile's date; --date before either.
   mkdir((f.path() + "/old").c_str(), 0777);
   ASSERT_EQ(mailtool(f, {"profile", "old/PROFILE1.DAT", "--date", "1991-03-04"}).status, 0);

@@ -27,8 +27,8 @@ using testsupport::TempFolder;
 
 const std::string tool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
 
-Entry person(const std::string& first, const std::string& last, const std::string& addr1, const std::string& city,
-             const std::string& zip, const std::string& addr2 = "") {
+Entry person(const std::string& first, const std::string& last, const std::string& addr1,
+             const std::string& city, const std::string& zip, const std::string& addr2 = "") {
   Entry e;
   e.first = first;
   e.last = last;
@@ -68,35 +68,46 @@ TEST(NearMatch, EveryKindOfEntryErrorStillLinks) {
     Entry original, copy;
   } cases[] = {
       {"typo in the last name", john, changed(john, [](Entry& e) { e.last = "Smiht"; })},
-      {"letter left out of the first name", maria, changed(maria, [](Entry& e) { e.first = "Mria"; })},
-      {"swapped letters in the street", maria, changed(maria, [](Entry& e) { e.address1 = "4410 Lakeveiw Drive"; })},
-      {"first and last name swapped", maria, changed(maria, [](Entry& e) { std::swap(e.first, e.last); })},
+      {"letter left out of the first name", maria,
+       changed(maria, [](Entry& e) { e.first = "Mria"; })},
+      {"swapped letters in the street", maria,
+       changed(maria, [](Entry& e) { e.address1 = "4410 Lakeveiw Drive"; })},
+      {"first and last name swapped", maria,
+       changed(maria, [](Entry& e) { std::swap(e.first, e.last); })},
       {"first name missing", maria, changed(maria, [](Entry& e) { e.first = ""; })},
       {"city and ZIP missing", john, changed(john, [](Entry& e) { e.city = e.zip = ""; })},
-      {"house number with a digit wrong", maria, changed(maria, [](Entry& e) { e.address1 = "4416 Lakeview Drive"; })},
+      {"house number with a digit wrong", maria,
+       changed(maria, [](Entry& e) { e.address1 = "4416 Lakeview Drive"; })},
       {"house number with two digits swapped", maria,
        changed(maria, [](Entry& e) { e.address1 = "4140 Lakeview Drive"; })},
       {"ZIP with a digit wrong", john, changed(john, [](Entry& e) { e.zip = "62761"; })},
       {"ZIP with two digits swapped", john, changed(john, [](Entry& e) { e.zip = "62710"; })},
-      {"address lines swapped", maria, changed(maria, [](Entry& e) { std::swap(e.address1, e.address2); })},
-      {"scanner letters for digits", maria, changed(maria, [](Entry& e) { e.address1 = "44l0 Lakeview Drive"; })},
+      {"address lines swapped", maria,
+       changed(maria, [](Entry& e) { std::swap(e.address1, e.address2); })},
+      {"scanner letters for digits", maria,
+       changed(maria, [](Entry& e) { e.address1 = "44l0 Lakeview Drive"; })},
       {"scanner digits for letters", maria, changed(maria, [](Entry& e) { e.last = "G0nza1ez"; })},
-      {"case and street word spelt otherwise", john, changed(john, [](Entry& e) {
-         e.last = "SMITH";
-         e.address1 = "12 main st.";
-       })},
+      {"case and street word spelt otherwise", john,
+       changed(john,
+               [](Entry& e) {
+                 e.last = "SMITH";
+                 e.address1 = "12 main st.";
+               })},
       {"accents of the PC set", person("J\x81rgen", "M\x81ller", "8 Oak Road", "Dover", "19901"),
        person("Jurgen", "MULLER", "8 Oak Rd", "Dover", "19901")},
       {"a short form of the first name", person("Tom", "Clark", "7 Birch Ln", "Salem", "97301"),
        person("Thomas", "Clark", "7 Birch Lane", "Salem", "97301")},
       {"scanner letters run together", person("Janet", "Morgan", "8 Oak Road", "Dover", "19901"),
        person("Jariet", "Morgari", "8 Oak Road", "Dover", "19901")},
-      {"a generation word with its letters swapped", changed(john, [](Entry& e) { e.first = "John Jr"; }),
+      {"a generation word with its letters swapped",
+       changed(john, [](Entry& e) { e.first = "John Jr"; }),
        changed(john, [](Entry& e) { e.first = "John RJ"; })},
-      {"two errors at once", maria, changed(maria, [](Entry& e) {
-         e.first = "Maira";
-         e.zip = "61641";
-       })},
+      {"two errors at once", maria,
+       changed(maria,
+               [](Entry& e) {
+                 e.first = "Maira";
+                 e.zip = "61641";
+               })},
   };
   for (const Case& c : cases) EXPECT_TRUE(linked(c.original, c.copy)) << c.kind;
 }
@@ -109,17 +120,24 @@ TEST(NearMatch, HouseholdsNeighboursAndNamesakesStayApart) {
       {"husband and wife at one address", john, changed(john, [](Entry& e) { e.first = "Mary"; })},
       {"Jr and Sr", changed(john, [](Entry& e) { e.first = "John Jr"; }),
        changed(john, [](Entry& e) { e.first = "John Sr"; })},
-      {"Jr in the last name, the father without", changed(john, [](Entry& e) { e.last = "Smith Jr"; }), john},
+      {"Jr in the last name, the father without",
+       changed(john, [](Entry& e) { e.last = "Smith Jr"; }), john},
       {"Jr and a mistyped Sr", changed(john, [](Entry& e) { e.first = "John Jr"; }),
        changed(john, [](Entry& e) { e.first = "John RS"; })},
-      {"neighbours two doors apart", john, person("Peter", "Brown", "14 Main Street", "Springfield", "62701")},
-      {"neighbours of one family two doors apart", john, changed(john, [](Entry& e) {
-         e.first = "Paul";
-         e.address1 = "14 Main Street";
-       })},
-      {"the same name in another town", john, person("John", "Smith", "930 Elm Avenue", "Dayton", "45402")},
-      {"the same name and street in another town", john, person("John", "Smith", "12 Main Street", "Dayton", "45402")},
-      {"the same name elsewhere in town", john, person("John", "Smith", "77 Cedar Court", "Springfield", "62704")},
+      {"neighbours two doors apart", john,
+       person("Peter", "Brown", "14 Main Street", "Springfield", "62701")},
+      {"neighbours of one family two doors apart", john,
+       changed(john,
+               [](Entry& e) {
+                 e.first = "Paul";
+                 e.address1 = "14 Main Street";
+               })},
+      {"the same name in another town", john,
+       person("John", "Smith", "930 Elm Avenue", "Dayton", "45402")},
+      {"the same name and street in another town", john,
+       person("John", "Smith", "12 Main Street", "Dayton", "45402")},
+      {"the same name elsewhere in town", john,
+       person("John", "Smith", "77 Cedar Court", "Springfield", "62704")},
       {"the same name in town, another street, house and ZIP a digit off", john,
        person("John", "Smith", "13 Cedar Court", "Springfield", "62702")},
   };
@@ -130,7 +148,8 @@ TEST(NearMatch, ARecordWithoutFirstNameJoinsNeitherOfAHousehold) {
   Entry mary = changed(john, [](Entry& e) { e.first = "Mary"; });
   Entry no_first = changed(john, [](Entry& e) { e.first = ""; });
   // The record without a first name could be either; John's own copy still joins him.
-  std::vector<mailmatch::Group> g = groups_of({john, mary, no_first, changed(john, [](Entry& e) { e.zip = "62710"; })});
+  std::vector<mailmatch::Group> g =
+      groups_of({john, mary, no_first, changed(john, [](Entry& e) { e.zip = "62710"; })});
   ASSERT_EQ(g.size(), 1u);
   ASSERT_EQ(g[0].members.size(), 2u);
   EXPECT_EQ(g[0].members[0], 0u);
@@ -140,7 +159,9 @@ TEST(NearMatch, ARecordWithoutFirstNameJoinsNeitherOfAHousehold) {
 TEST(NearMatch, TwoNamesakesOfOneTownStayApartThoughOneNumberIsShared) {
   // Thomas Price of Garden St and Thomas Price of Lake Avenue: 1 Garden St links with 1 Lake
   // Avenue by its number alone, yet the other copies of each address do not link across.
-  auto price = [](const char* addr, const char* zip) { return person("Thomas", "Price", addr, "Baton Rouge", zip); };
+  auto price = [](const char* addr, const char* zip) {
+    return person("Thomas", "Price", addr, "Baton Rouge", zip);
+  };
   std::vector<Entry> list = {price("5 Garden St", "70806"), price("4 Garden St", "70806"),
                              price("1 Garden St", "70806"), price("1 Lake Avenue", "70805"),
                              price("1 Lake Avenue", "")};
@@ -168,8 +189,10 @@ TEST(NearMatch, TwoSpellingsCommonInTheListAreTwoNames) {
   const char* streets[] = {"Oak", "Elm", "Ash", "Bay"};
   for (int i = 0; i < 4; ++i) {
     std::string street = std::string(" ") + streets[i] + " Street";
-    list.push_back(person("Ann", "Lee", std::to_string(10 + 20 * i) + street, towns[i], std::to_string(10000 + 111 * i)));
-    list.push_back(person("Anna", "Ward", std::to_string(15 + 20 * i) + street, towns[i], std::to_string(20000 + 111 * i)));
+    list.push_back(person("Ann", "Lee", std::to_string(10 + 20 * i) + street, towns[i],
+                          std::to_string(10000 + 111 * i)));
+    list.push_back(person("Anna", "Ward", std::to_string(15 + 20 * i) + street, towns[i],
+                          std::to_string(20000 + 111 * i)));
   }
   list.push_back(person("Ann", "Baker", "5 Pine Road", "Eugene", "97401"));
   list.push_back(person("Anna", "Baker", "5 Pine Road", "Eugene", "97401"));
@@ -195,7 +218,8 @@ TEST(NearMatch, TheSurvivorHasTheMostFieldsThenComesFirst) {
 }
 
 TEST(NearMatchFolding, RecordsReadAsTheComparisonNeedsThem) {
-  mailmatch::Person p = folded(person("j\x82r\x93me", "O'Brien Jr.", "Apt 4", "St. Cloud", "5630l", "12B Main Street"));
+  mailmatch::Person p = folded(
+      person("j\x82r\x93me", "O'Brien Jr.", "Apt 4", "St. Cloud", "5630l", "12B Main Street"));
   EXPECT_STREQ(p.first, "JEROME");
   EXPECT_STREQ(p.last, "OBRIEN");
   EXPECT_NE(p.suffix, 0);
@@ -215,20 +239,23 @@ TEST(NearMatchDistances, DigitsAndSpellings) {
     const char *a, *b;
     bool near;
   } digits[] = {
-      {"62701", "62701", true}, {"62701", "62761", true}, {"62701", "26701", true}, {"62701", "6270", true},
-      {"12", "124", true},      {"12", "14", true},       {"62701", "62170", false}, {"12", "21", true},
-      {"4410", "4140", true},   {"4410", "1440", false},  {"", "1", false},          {"123", "321", false},
+      {"62701", "62701", true},  {"62701", "62761", true}, {"62701", "26701", true},
+      {"62701", "6270", true},   {"12", "124", true},      {"12", "14", true},
+      {"62701", "62170", false}, {"12", "21", true},       {"4410", "4140", true},
+      {"4410", "1440", false},   {"", "1", false},         {"123", "321", false},
   };
-  for (const Digits& d : digits) EXPECT_EQ(mailmatch::digits_near(d.a, d.b), d.near) << d.a << " " << d.b;
+  for (const Digits& d : digits)
+    EXPECT_EQ(mailmatch::digits_near(d.a, d.b), d.near) << d.a << " " << d.b;
   struct Edits {
     const char *a, *b;
     int distance;
   } edits[] = {
-      {"SMITH", "SMITH", 0}, {"SMITH", "SMIHT", 1}, {"SMITH", "SMYTH", 1}, {"SMITH", "SMITHE", 1},
-      {"SMITH", "SMTH", 1},  {"JOHNSON", "JONHSNO", 2}, {"MARY", "GARY", 1}, {"JEREMY", "JEFFREY", 3},
-      {"A", "", 1},
+      {"SMITH", "SMITH", 0},  {"SMITH", "SMIHT", 1},    {"SMITH", "SMYTH", 1},
+      {"SMITH", "SMITHE", 1}, {"SMITH", "SMTH", 1},     {"JOHNSON", "JONHSNO", 2},
+      {"MARY", "GARY", 1},    {"JEREMY", "JEFFREY", 3}, {"A", "", 1},
   };
-  for (const Edits& e : edits) EXPECT_EQ(mailmatch::edit_distance(e.a, e.b, 2), std::min(e.distance, 3)) << e.a;
+  for (const Edits& e : edits)
+    EXPECT_EQ(mailmatch::edit_distance(e.a, e.b, 2), std::min(e.distance, 3)) << e.a;
 }
 
 // Pairs of records of one person among those the finder groups, against all such pairs.
@@ -247,14 +274,16 @@ Measured measure(const listgen::List& list) {
       if (g.members[i] != g.survivor) marked.insert(r.persons[g.members[i]].record);
       for (size_t j = i + 1; j < g.members.size(); ++j) {
         ++m.found;
-        m.right += list.person[r.persons[g.members[i]].record - 1] == list.person[r.persons[g.members[j]].record - 1];
+        m.right += list.person[r.persons[g.members[i]].record - 1] ==
+                   list.person[r.persons[g.members[j]].record - 1];
       }
     }
   }
   for (size_t n = 1; n <= list.entries.size(); ++n)
     if (!marked.count(static_cast<uint16_t>(n))) kept.insert(list.person[n - 1]);
   m.truth = listgen::true_pairs(list);
-  m.people_lost = static_cast<int>(*std::max_element(list.person.begin(), list.person.end()) + 1 - kept.size());
+  m.people_lost =
+      static_cast<int>(*std::max_element(list.person.begin(), list.person.end()) + 1 - kept.size());
   return m;
 }
 
@@ -305,12 +334,15 @@ TEST(MatchCommand, ListsGroupsAndWritesEveryPairOfAGroup) {
   EXPECT_NE(r.out.find("group 1: 3 records\n  1      Anna Baker"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Springfield, IL 62701   kept"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("score "), std::string::npos);
-  EXPECT_NE(r.out.find("MAIL.DAT: 5 records compared, 1 group of near matches (3 records)"), std::string::npos);
+  EXPECT_NE(r.out.find("MAIL.DAT: 5 records compared, 1 group of near matches (3 records)"),
+            std::string::npos);
   std::string csv = f.read("pairs.csv");
   EXPECT_EQ(csv.substr(0, csv.find('\n')), "record,other,score,agree,group");
-  for (const char* row : {"\n1,3,", "\n1,4,", "\n3,4,"}) EXPECT_NE(csv.find(row), std::string::npos) << row;
+  for (const char* row : {"\n1,3,", "\n1,4,", "\n3,4,"})
+    EXPECT_NE(csv.find(row), std::string::npos) << row;
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
-  EXPECT_EQ(f.read("MAIL.DAT"), mailbuild::mail_file_image(club));  // nothing written without --mark
+  EXPECT_EQ(f.read("MAIL.DAT"),
+            mailbuild::mail_file_image(club));  // nothing written without --mark
   // To standard output, without the listing; an existing file is not replaced.
   r = mailtool(f, {"match", "MAIL.DAT", "--pairs", "-"});
   EXPECT_EQ(r.out, csv);

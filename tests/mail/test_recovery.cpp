@@ -115,7 +115,8 @@ TEST(Repair, MoreRecordsThanAHeaderCanCountAreRefused) {
   f.write("MAIL.DAT", over);
   ProcessResult r = mailtool(f, {"repair", "MAIL.DAT"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("holds 65535 records, more than a header can count"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("holds 65535 records, more than a header can count"), std::string::npos)
+      << r.err;
   EXPECT_TRUE(f.read("MAIL.DAT") == over);
   EXPECT_FALSE(std::filesystem::exists(f.path() + "/MAIL.BAK"));
 }
@@ -127,7 +128,9 @@ TEST(Repair, CommandWritesABackupFirstAndNeverOverAnOlderOne) {
   f.write("MAIL.DAT", damaged);
   ProcessResult check = mailtool(f, {"check", "MAIL.DAT"});
   EXPECT_EQ(check.status, 1);
-  EXPECT_NE(check.out.find("more than an end block follows the last counted record"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("more than an end block follows the last counted record"),
+            std::string::npos)
+      << check.out;
   ProcessResult r = mailtool(f, {"repair", "MAIL.DAT"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("3 records"), std::string::npos) << r.out;
@@ -169,8 +172,10 @@ TEST(Undo, NewestPassFirstOnlyOnRecordsAsThePassLeftThemAndEachPassOnce) {
   std::string after = f.read("MAIL.DAT");
   EXPECT_EQ(after.substr(6 * 256), original.substr(6 * 256));
   EXPECT_EQ(after.substr(0, 6 * 256), image.substr(0, 6 * 256));
-  EXPECT_NE(r.out.find("pass 1 (line 5): 2 JAN 88 MAIL.DAT, 2 deletions\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("MAIL.UND line 8: cut short at the end of its pass"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pass 1 (line 5): 2 JAN 88 MAIL.DAT, 2 deletions\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("MAIL.UND line 8: cut short at the end of its pass"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("2 Selection Codes put back"), std::string::npos) << r.out;
 
   r = mailtool(f, {"undo", "MAIL.DAT"});  // every pass: the newest was undone before
@@ -178,11 +183,14 @@ TEST(Undo, NewestPassFirstOnlyOnRecordsAsThePassLeftThemAndEachPassOnce) {
   after = f.read("MAIL.DAT");
   EXPECT_EQ(after.substr(2 * 256, 256), original.substr(2 * 256, 256));
   EXPECT_EQ(after.substr(3 * 256 + 237, 4), "####");  // changed since: left alone
-  EXPECT_NE(r.out.find("pass 1 (line 5): 2 JAN 88 MAIL.DAT, 2 deletions, undone before"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("pass 1 (line 5): 2 JAN 88 MAIL.DAT, 2 deletions, undone before"),
+            std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("left alone: record 3: changed since the pass"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("left alone: record 4: not marked deleted"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("record 6"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("1 Selection Code put back, 2 records left alone"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 Selection Code put back, 2 records left alone"), std::string::npos)
+      << r.out;
   // Only Selection Code bytes were ever written.
   for (size_t i = 0; i < after.size(); ++i)
     if (i % 256 < 237 || i % 256 >= 241) {
@@ -193,10 +201,13 @@ TEST(Undo, NewestPassFirstOnlyOnRecordsAsThePassLeftThemAndEachPassOnce) {
   std::string noted = f.read("MAIL.UND");
   r = mailtool(f, {"undo", "MAIL.DAT"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("MAIL.DAT: nothing to undo (every pass was undone before)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("MAIL.DAT: nothing to undo (every pass was undone before)"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(r.out.find("left alone"), std::string::npos) << r.out;
   r = mailtool(f, {"undo", "MAIL.DAT", "--pass", "2"});
-  EXPECT_NE(r.out.find("nothing to undo (that pass was undone before)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nothing to undo (that pass was undone before)"), std::string::npos)
+      << r.out;
   EXPECT_TRUE(f.read("MAIL.DAT") == after);
   EXPECT_EQ(f.read("MAIL.UND"), noted);
   // The notes start lines of their own (after the cut line) and carry seals.
@@ -226,11 +237,14 @@ TEST(Undo, LongListingsAreSummedUpUnlessVerbose) {
     ProcessResult r = mailtool(t, argv);
     EXPECT_EQ(r.status, 0) << r.err;
     bool verbose = *args != '\0';
-    EXPECT_EQ(r.out.find("left alone: record 17: not marked deleted") != std::string::npos, verbose) << r.out;
-    EXPECT_EQ(r.out.find("left alone: 25 records not marked deleted (--verbose lists them)") != std::string::npos,
+    EXPECT_EQ(r.out.find("left alone: record 17: not marked deleted") != std::string::npos, verbose)
+        << r.out;
+    EXPECT_EQ(r.out.find("left alone: 25 records not marked deleted (--verbose lists them)") !=
+                  std::string::npos,
               !verbose)
         << r.out;
-    EXPECT_NE(r.out.find("5 Selection Codes put back, 25 records left alone"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("5 Selection Codes put back, 25 records left alone"), std::string::npos)
+        << r.out;
   }
   // So are damaged lines: 25 with a wrong seal, the first of them named.
   std::string damaged = pass_line("1 JAN 88");
@@ -244,7 +258,8 @@ TEST(Undo, LongListingsAreSummedUpUnlessVerbose) {
   t.write("MAIL.UND", damaged);
   ProcessResult r = mailtool(t, {"undo", "MAIL.DAT"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("MAIL.UND: 25 damaged lines, nothing put back for them (first: MAIL.UND line 2: its check does "
+  EXPECT_NE(r.out.find("MAIL.UND: 25 damaged lines, nothing put back for them (first: MAIL.UND "
+                       "line 2: its check does "
                        "not match; nothing put back for it) (--verbose lists them)"),
             std::string::npos)
       << r.out;
@@ -263,11 +278,26 @@ TEST(Undo, RefusesWhatItCannotTrust) {
     int status;
     const char* said;
   } cases[] = {
-      {"a damaged list", with_count(image, 2), "TWINSIFT PASS x\r\n" + line, {"undo", "MAIL.DAT"}, 1, "repair"},
+      {"a damaged list",
+       with_count(image, 2),
+       "TWINSIFT PASS x\r\n" + line,
+       {"undo", "MAIL.DAT"},
+       1,
+       "repair"},
       {"no journal", image, "", {"undo", "MAIL.DAT"}, 1, "MAIL.UND"},
       {"a journal without passes", image, line, {"undo", "MAIL.DAT"}, 1, "no pass"},
-      {"a pass that is not there", image, "TWINSIFT PASS x\r\n" + line, {"undo", "MAIL.DAT", "--pass", "2"}, 1, "holds 1 pass, not 2"},
-      {"a pass number of 0", image, "TWINSIFT PASS x\r\n" + line, {"undo", "MAIL.DAT", "--pass", "0"}, 2, "--pass"},
+      {"a pass that is not there",
+       image,
+       "TWINSIFT PASS x\r\n" + line,
+       {"undo", "MAIL.DAT", "--pass", "2"},
+       1,
+       "holds 1 pass, not 2"},
+      {"a pass number of 0",
+       image,
+       "TWINSIFT PASS x\r\n" + line,
+       {"undo", "MAIL.DAT", "--pass", "0"},
+       2,
+       "--pass"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,9 +329,10 @@ TEST(Undo, RefusesWhatItCannotTrust) {
 TEST(Undo, ADamagedLineIsRefusedNamedAndNotPutBack) {
   std::string original = list_of(3);
   std::string image = original;
-  std::string line = delete_in(image, 1);  // "1 CODES FINGERPRINT SEAL\r\n"
+  std::string line = delete_in(image, 1);               // "1 CODES FINGERPRINT SEAL\r\n"
   std::string body = line.substr(0, line.size() - 11);  // as a journal without seals has it
-  const std::string codes = body.substr(2, 8), print = body.substr(11, 8), seal = line.substr(20, 8);
+  const std::string codes = body.substr(2, 8), print = body.substr(11, 8),
+                    seal = line.substr(20, 8);
   std::string wrong_digit = line;
   wrong_digit[4] = wrong_digit[4] == '0' ? '1' : '0';
   const std::string old_pass = "TWINSIFT PASS x\r\n", new_pass = pass_line("1 JAN 88");
@@ -311,23 +342,33 @@ TEST(Undo, ADamagedLineIsRefusedNamedAndNotPutBack) {
     int status;
     const char* said;
   } cases[] = {
-      {"a digit of the codes lost", old_pass + "1 " + codes.substr(0, 7) + " " + print, 1, "line 2: not a deletion line"},
-      {"one digit too many", old_pass + "1 " + codes + "0 " + print, 1, "line 2: not a deletion line"},
-      {"a sign", old_pass + "1 +" + codes.substr(1) + " " + print, 1, "line 2: not a deletion line"},
-      {"a C prefix", old_pass + "1 0x" + codes.substr(2) + " " + print, 1, "line 2: not a deletion line"},
-      {"a blank inside", old_pass + "1 " + codes.substr(0, 2) + " " + codes.substr(2) + " " + print, 1, "line 2: not a deletion line"},
+      {"a digit of the codes lost", old_pass + "1 " + codes.substr(0, 7) + " " + print, 1,
+       "line 2: not a deletion line"},
+      {"one digit too many", old_pass + "1 " + codes + "0 " + print, 1,
+       "line 2: not a deletion line"},
+      {"a sign", old_pass + "1 +" + codes.substr(1) + " " + print, 1,
+       "line 2: not a deletion line"},
+      {"a C prefix", old_pass + "1 0x" + codes.substr(2) + " " + print, 1,
+       "line 2: not a deletion line"},
+      {"a blank inside", old_pass + "1 " + codes.substr(0, 2) + " " + codes.substr(2) + " " + print,
+       1, "line 2: not a deletion line"},
       {"two blanks", old_pass + "1  " + codes + " " + print, 1, "line 2: not a deletion line"},
-      {"a signed record number", old_pass + "+1 " + codes + " " + print, 1, "line 2: not a deletion line"},
+      {"a signed record number", old_pass + "+1 " + codes + " " + print, 1,
+       "line 2: not a deletion line"},
       {"six digits", old_pass + "000001 " + codes + " " + print, 1, "line 2: not a deletion line"},
-      {"one wrong hex digit, sealed", new_pass + wrong_digit, 1, "line 2: its check does not match"},
+      {"one wrong hex digit, sealed", new_pass + wrong_digit, 1,
+       "line 2: its check does not match"},
       {"no seal in a sealed pass", new_pass + body + "\r\n" + wrong_digit, 1,
        "line 2: without its check, in a pass whose lines have one"},
-      {"cut short inside its pass", new_pass + line.substr(0, 9) + "\r\n" + line.substr(0, 9) + "\r\n", 1,
+      {"cut short inside its pass",
+       new_pass + line.substr(0, 9) + "\r\n" + line.substr(0, 9) + "\r\n", 1,
        "line 2: cut short; nothing put back"},
-      {"the seal cut short, last of its pass", new_pass + line.substr(0, 25), 0, "line 2: cut short at the end of its pass"},
-      {"the fingerprint cut short, old journal", old_pass + "1 " + codes + " " + print.substr(0, 6), 0,
+      {"the seal cut short, last of its pass", new_pass + line.substr(0, 25), 0,
        "line 2: cut short at the end of its pass"},
-      {"a damaged pass line before the entries", new_pass + old_pass.substr(0, 4) + "X" + old_pass.substr(5) + line, 1,
+      {"the fingerprint cut short, old journal", old_pass + "1 " + codes + " " + print.substr(0, 6),
+       0, "line 2: cut short at the end of its pass"},
+      {"a damaged pass line before the entries",
+       new_pass + old_pass.substr(0, 4) + "X" + old_pass.substr(5) + line, 1,
        "line 3: follows damaged line 2, which may have started a pass"},
   };
   for (const Case& c : cases) {
@@ -339,7 +380,8 @@ TEST(Undo, ADamagedLineIsRefusedNamedAndNotPutBack) {
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     EXPECT_TRUE(t.read("MAIL.DAT") == image);
     EXPECT_NE(r.out.find(std::string("MAIL.UND ") + c.said), std::string::npos) << r.out;
-    EXPECT_EQ(r.err.find(" refused; nothing put back") != std::string::npos, c.status == 1) << r.err;
+    EXPECT_EQ(r.err.find(" refused; nothing put back") != std::string::npos, c.status == 1)
+        << r.err;
     // Undone before, the pass still holds the line nothing was put back for: a second undo
     // names it again and fails alike, where "nothing to undo" alone would pass for success.
     r = mailtool(t, {"undo", "MAIL.DAT"});
@@ -372,7 +414,8 @@ TEST(Undo, PassLinesAndNotesAreTrustedOnlyWhole) {
   undo_undone_line(wrong, sizeof wrong, 3, "2 JAN 88 MAIL.DAT");
   std::string flipped = note;
   flipped[22] = '7';
-  std::string journal = pass_line("1 JAN 88") + delete_in(image, 1) + second + delete_in(image, 2) + note + wrong + flipped;
+  std::string journal = pass_line("1 JAN 88") + delete_in(image, 1) + second + delete_in(image, 2) +
+                        note + wrong + flipped;
   mailbuild::Journal j = mailbuild::read_journal(journal);
   ASSERT_EQ(j.passes.size(), 2u);
   EXPECT_TRUE(j.passes[0].undone);
@@ -381,9 +424,10 @@ TEST(Undo, PassLinesAndNotesAreTrustedOnlyWhole) {
   EXPECT_EQ(j.passes[1].deletions.size(), 1u);
   std::vector<std::pair<int, std::string>> damaged;
   for (const mailbuild::JournalDamage& d : j.damaged) damaged.push_back({d.line, d.why});
-  EXPECT_EQ(damaged, (std::vector<std::pair<int, std::string>>{{3, "a pass line whose check does not match"},
-                                                               {6, "notes the undo of a pass that is not at line 3"},
-                                                               {7, "its check does not match"}}));
+  EXPECT_EQ(damaged, (std::vector<std::pair<int, std::string>>{
+                         {3, "a pass line whose check does not match"},
+                         {6, "notes the undo of a pass that is not at line 3"},
+                         {7, "its check does not match"}}));
   // A list named like the tag is a title, not a glued line.
   j = mailbuild::read_journal(pass_line("1 JAN 88", "TWINSIFT") + delete_in(image, 1));
   ASSERT_EQ(j.passes.size(), 1u);
@@ -402,20 +446,24 @@ TEST(Undo, APassAfterACutLinePutsBackThatPassAlone) {
     std::string journal = pass_line("1 JAN 88") + delete_in(image, 1) + delete_in(image, 2);
     std::string cut = delete_in(image, 3).substr(0, 7);
     image.replace(3 * 256 + 237, 4, original, 3 * 256 + 237, 4);  // its deletion was never made
-    journal += cut + (glued ? "" : "\r\n") + pass_line("2 JAN 88") + delete_in(image, 4) + delete_in(image, 5);
+    journal += cut + (glued ? "" : "\r\n") + pass_line("2 JAN 88") + delete_in(image, 4) +
+               delete_in(image, 5);
     TempFolder t;
     t.write("MAIL.DAT", image);
     t.write("MAIL.UND", journal);
     ProcessResult r = mailtool(t, {"undo", "MAIL.DAT", "--pass", "1"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     std::string after = t.read("MAIL.DAT");
-    EXPECT_EQ(after.substr(0, 4 * 256), image.substr(0, 4 * 256));  // the older pass's deletions stay
+    EXPECT_EQ(after.substr(0, 4 * 256),
+              image.substr(0, 4 * 256));  // the older pass's deletions stay
     EXPECT_EQ(after.substr(4 * 256), original.substr(4 * 256));
-    EXPECT_NE(r.out.find("2 Selection Codes put back, 0 records left alone"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 Selection Codes put back, 0 records left alone"), std::string::npos)
+        << r.out;
     r = mailtool(t, {"undo", "MAIL.DAT", "--pass", "2"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_EQ(t.read("MAIL.DAT"), original);
-    EXPECT_NE(r.out.find("MAIL.UND line 4: cut short at the end of its pass"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("MAIL.UND line 4: cut short at the end of its pass"), std::string::npos)
+        << r.out;
   }
 }
 
@@ -428,8 +476,9 @@ TEST(Undo, FindsTheJournalWhateverTheCaseOfTheNames) {
   struct Case {
     const char *mail, *journal, *given;
   } cases[] = {
-      {"demo.dat", "demo.UND", "demo.dat"}, {"demo.dat", "demo.und", "demo.dat"}, {"DEMO.DAT", "DEMO.UND", "demo.dat"},
-      {"demo.dat", "DEMO.UND", "DEMO.DAT"}, {"Demo.Dat", "demo.und", "sub/DEMO.dat"},
+      {"demo.dat", "demo.UND", "demo.dat"},     {"demo.dat", "demo.und", "demo.dat"},
+      {"DEMO.DAT", "DEMO.UND", "demo.dat"},     {"demo.dat", "DEMO.UND", "DEMO.DAT"},
+      {"Demo.Dat", "demo.und", "sub/DEMO.dat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mail) + " " + c.journal + " given " + c.given);
@@ -464,12 +513,19 @@ TEST(MailFileInputs, FifoDeviceOrFolderIsRefusedWithoutWaiting) {
   ASSERT_EQ(mkfifo((f.path() + "/FIFO.DAT").c_str(), 0600), 0);
   ASSERT_EQ(symlink("/dev/zero", (f.path() + "/ZERO.DAT").c_str()), 0);
   ASSERT_EQ(mkdir((f.path() + "/DIR.DAT").c_str(), 0700), 0);
-  struct Case { std::vector<std::string> args; std::string said; };
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
   std::vector<Case> cases;
   for (const char* name : {"FIFO.DAT", "ZERO.DAT", "DIR.DAT"}) {
     std::string why = std::string(name) == "DIR.DAT" ? "Is a directory" : "not a plain file";
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"check", name}, {"repair", name}, {"undo", name}, {"export", name, "OUT.CSV"}, {"key", name, "OUT.KYL", "--on", "last"}})
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{"check", name},
+                                               {"repair", name},
+                                               {"undo", name},
+                                               {"export", name, "OUT.CSV"},
+                                               {"key", name, "OUT.KYL", "--on", "last"}})
       cases.push_back({args, std::string(name) + ": " + why});
   }
   ASSERT_EQ(mkfifo((f.path() + "/MAIL.UND").c_str(), 0600), 0);  // the journal a FIFO
@@ -484,7 +540,8 @@ TEST(MailFileInputs, FifoDeviceOrFolderIsRefusedWithoutWaiting) {
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
   }
   EXPECT_EQ(f.read("MAIL.DAT"), image);
-  EXPECT_FALSE(std::filesystem::exists(f.path() + "/OUT.CSV") || std::filesystem::exists(f.path() + "/OUT.KYL"));
+  EXPECT_FALSE(std::filesystem::exists(f.path() + "/OUT.CSV") ||
+               std::filesystem::exists(f.path() + "/OUT.KYL"));
 }
 
 // A journal that cannot take undo's notes (no write right to it) stops the undo before the
@@ -500,12 +557,15 @@ TEST(Undo, AJournalThatCannotTakeItsNotesPutsNothingBack) {
   chmod((f.path() + "/MAIL.DAT").c_str(), 0666);
   chmod((f.path() + "/MAIL.UND").c_str(), 0444);
   std::vector<std::string> argv = {tool, "undo", "MAIL.DAT"};
-  if (geteuid() == 0) argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-  if (geteuid() == 0 && testsupport::run_process({"setpriv", "--reuid=65534", tool, "--version"}).status != 0)
+  if (geteuid() == 0)
+    argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  if (geteuid() == 0 &&
+      testsupport::run_process({"setpriv", "--reuid=65534", tool, "--version"}).status != 0)
     GTEST_SKIP() << "cannot run mailtool as another user";
   ProcessResult r = testsupport::run_process(argv, "", f.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("MAIL.UND: Permission denied; nothing put back"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("MAIL.UND: Permission denied; nothing put back"), std::string::npos)
+      << r.err;
   EXPECT_TRUE(f.read("MAIL.DAT") == image);
   EXPECT_EQ(f.read("MAIL.UND"), journal);
 }
@@ -534,7 +594,6 @@ TEST(Undo, RefusedWhileAPassHoldsTheJournal) {
   EXPECT_TRUE(f.read("MAIL.DAT").substr(256) == original.substr(256));
 }
 
-
 // Journal lines end in the CRC-32 of their text (the standard check value for "123456789"),
 // and a line that does not fit is not written at all rather than cut.
 TEST(JournalLines, SealedLinesAndTheirBounds) {
@@ -558,16 +617,22 @@ TEST(JournalLines, SealedLinesAndTheirBounds) {
     uint8_t select[4];
     uint32_t fingerprint;
   };
-  for (const entry_case& c : {entry_case{0, {0, 0, 0, 0}, 0}, entry_case{17, {'A', 'B', '1', '2'}, 0x8c0e33a1},
-                              entry_case{65535, {0xFF, 0x0A, 0x23, 0x80}, 0xFFFFFFFF}, entry_case{1000, {}, 0x0000f00d}}) {
+  for (const entry_case& c :
+       {entry_case{0, {0, 0, 0, 0}, 0}, entry_case{17, {'A', 'B', '1', '2'}, 0x8c0e33a1},
+        entry_case{65535, {0xFF, 0x0A, 0x23, 0x80}, 0xFFFFFFFF},
+        entry_case{1000, {}, 0x0000f00d}}) {
     char text[40];
-    std::snprintf(text, sizeof text, "%u %02x%02x%02x%02x %08x", static_cast<unsigned>(c.record), c.select[0], c.select[1],
-                  c.select[2], c.select[3], static_cast<unsigned>(c.fingerprint));
+    std::snprintf(text, sizeof text, "%u %02x%02x%02x%02x %08x", static_cast<unsigned>(c.record),
+                  c.select[0], c.select[1], c.select[2], c.select[3],
+                  static_cast<unsigned>(c.fingerprint));
     char want[64];
     int want_len = undo_sealed_line(want, sizeof want, text);
-    EXPECT_EQ(undo_entry_line(out, sizeof out, c.record, c.select, c.fingerprint), want_len) << text;
+    EXPECT_EQ(undo_entry_line(out, sizeof out, c.record, c.select, c.fingerprint), want_len)
+        << text;
     EXPECT_STREQ(out, want);
-    EXPECT_EQ(undo_entry_line(out, static_cast<size_t>(want_len), c.record, c.select, c.fingerprint), 0) << text;
+    EXPECT_EQ(
+        undo_entry_line(out, static_cast<size_t>(want_len), c.record, c.select, c.fingerprint), 0)
+        << text;
     EXPECT_STREQ(out, "");
   }
   EXPECT_TRUE(undo_needs_line_break('4'));

@@ -17,7 +17,8 @@ namespace cmdtest {
 
 // A folder as text: "name=bytes" for a file, "name/" for a folder, sorted, joined by blanks
 // (inside a subfolder "sub/name=bytes"). Bytes must not hold a blank.
-inline void snapshot(const std::string& root, const std::string& prefix, std::vector<std::string>& items) {
+inline void snapshot(const std::string& root, const std::string& prefix,
+                     std::vector<std::string>& items) {
   DIR* dir = opendir((root + "/" + prefix).c_str());
   if (!dir) return;
   while (dirent* d = readdir(dir)) {
@@ -70,7 +71,8 @@ inline std::string run_tail(pc::TestMachine& m, const std::string& tail, int* st
   std::string text;
   for (size_t i = 0; i < m.backend.teletype_log.size(); ++i) {
     char c = m.backend.teletype_log[i];
-    if (c == '\r' && i + 1 < m.backend.teletype_log.size() && m.backend.teletype_log[i + 1] == '\n') continue;
+    if (c == '\r' && i + 1 < m.backend.teletype_log.size() && m.backend.teletype_log[i + 1] == '\n')
+      continue;
     text.push_back(c);
   }
   return text;

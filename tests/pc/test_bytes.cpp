@@ -12,8 +12,10 @@ TEST(Bytes, CaseChangesOnlyAsciiLettersForEveryByteAndType) {
     EXPECT_EQ(pc::ascii_is_letter(b), lower || upper) << b;
     // The same byte as a (signed) char and as uint8_t gives the same byte back.
     char c = static_cast<char>(b);
-    EXPECT_EQ(static_cast<uint8_t>(pc::ascii_upper(c)), static_cast<uint8_t>(lower ? b - 32 : b)) << b;
-    EXPECT_EQ(pc::ascii_upper(static_cast<uint8_t>(b)), static_cast<uint8_t>(lower ? b - 32 : b)) << b;
+    EXPECT_EQ(static_cast<uint8_t>(pc::ascii_upper(c)), static_cast<uint8_t>(lower ? b - 32 : b))
+        << b;
+    EXPECT_EQ(pc::ascii_upper(static_cast<uint8_t>(b)), static_cast<uint8_t>(lower ? b - 32 : b))
+        << b;
   }
   // Key values: extended keys (above 255) and -1 pass through.
   for (int key : {-1, 0x161, 0x3B00, 0x7A00 | 'a'}) EXPECT_EQ(pc::ascii_upper(key), key);

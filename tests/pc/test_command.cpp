@@ -39,31 +39,43 @@ TEST(Command, CopyLines) {
   const Case cases[] = {
       {"a.txt=A", "/ccopy a.txt b.txt", none, "a.txt=A b.txt=A", copied1},
       {"a.txt=A", " /C COPY A.TXT b", none, "a.txt=A b=A", copied1},
-      {"a.txt=A", "/ccopy a.txt A.TXT", none, "a.txt=A", "File cannot be copied onto itself\n        0 File(s) copied\n"},
-      {"a.txt=A", "/ccopy a.txt .\\a.txt", none, "a.txt=A", "File cannot be copied onto itself\n        0 File(s) copied\n"},
+      {"a.txt=A", "/ccopy a.txt A.TXT", none, "a.txt=A",
+       "File cannot be copied onto itself\n        0 File(s) copied\n"},
+      {"a.txt=A", "/ccopy a.txt .\\a.txt", none, "a.txt=A",
+       "File cannot be copied onto itself\n        0 File(s) copied\n"},
       {"a.txt=A sub/", "/ccopy a.txt sub", none, "a.txt=A sub/ sub/a.txt=A", copied1},
       {"a.txt=A sub/", "/ccopy a.txt SUB\\", none, "a.txt=A sub/ sub/a.txt=A", copied1},
       {"sub/ sub/x=X", "/ccopy sub\\x", none, "sub/ sub/x=X x=X", copied1},
       {"a.txt=A b.TXT=B c.doc=C .h.txt=H sub/", "/ccopy *.txt sub", none,
-       ".h.txt=H a.txt=A b.TXT=B c.doc=C sub/ sub/a.txt=A sub/b.TXT=B", "a.txt\nb.TXT\n        2 File(s) copied\n"},
-      {"sub/ sub/p=P sub/q=Q", "/ccopy sub", none, "p=P q=Q sub/ sub/p=P sub/q=Q", "p\nq\n        2 File(s) copied\n"},
+       ".h.txt=H a.txt=A b.TXT=B c.doc=C sub/ sub/a.txt=A sub/b.TXT=B",
+       "a.txt\nb.TXT\n        2 File(s) copied\n"},
+      {"sub/ sub/p=P sub/q=Q", "/ccopy sub", none, "p=P q=Q sub/ sub/p=P sub/q=Q",
+       "p\nq\n        2 File(s) copied\n"},
       {"a.txt=A b.txt=B", "/ccopy *.txt all.txt", none, "a.txt=A b.txt=B",
        "Several files copy only to a drive or folder\n        0 File(s) copied\n"},
-      {"a.txt=A", "/ccopy *.doc sub", none, "a.txt=A", "File not found\n        0 File(s) copied\n"},
-      {"a.txt=A", "/ccopy b.txt c.txt", none, "a.txt=A", "File not found\n        0 File(s) copied\n"},
-      {"a.txt=A", "/ccopy a.txt nosuch\\b.txt", none, "a.txt=A", "Path not found\n        0 File(s) copied\n"},
-      {"a.txt=A", "/ccopy nosuch\\a.txt b", none, "a.txt=A", "Path not found\n        0 File(s) copied\n"},
-      {"a.txt=A", "/ccopy a.txt B:", none, "a.txt=A", "Invalid drive specification\n        0 File(s) copied\n"},
+      {"a.txt=A", "/ccopy *.doc sub", none, "a.txt=A",
+       "File not found\n        0 File(s) copied\n"},
+      {"a.txt=A", "/ccopy b.txt c.txt", none, "a.txt=A",
+       "File not found\n        0 File(s) copied\n"},
+      {"a.txt=A", "/ccopy a.txt nosuch\\b.txt", none, "a.txt=A",
+       "Path not found\n        0 File(s) copied\n"},
+      {"a.txt=A", "/ccopy nosuch\\a.txt b", none, "a.txt=A",
+       "Path not found\n        0 File(s) copied\n"},
+      {"a.txt=A", "/ccopy a.txt B:", none, "a.txt=A",
+       "Invalid drive specification\n        0 File(s) copied\n"},
       {"a.txt=A", "/ccopy", none, "a.txt=A", "Required parameter missing\n"},
       {"a.txt=A", "/ccopy a b c", none, "a.txt=A", "Too many parameters\n"},
       // An existing different file is replaced only when the user says so.
-      {"a.txt=A b.txt=B", "/ccopy a.txt b.txt", "y", "a.txt=A b.txt=A", "Overwrite b.txt (Yes/No/All)?Y\n        1 File(s) copied\n"},
-      {"a.txt=A b.txt=B", "/ccopy a.txt B.TXT", "xn", "a.txt=A b.txt=B", "Overwrite B.TXT (Yes/No/All)?N\n        0 File(s) copied\n"},
+      {"a.txt=A b.txt=B", "/ccopy a.txt b.txt", "y", "a.txt=A b.txt=A",
+       "Overwrite b.txt (Yes/No/All)?Y\n        1 File(s) copied\n"},
+      {"a.txt=A b.txt=B", "/ccopy a.txt B.TXT", "xn", "a.txt=A b.txt=B",
+       "Overwrite B.TXT (Yes/No/All)?N\n        0 File(s) copied\n"},
       {"a=1 b=2 sub/ sub/A=old sub/b=old", "/ccopy ? sub", "a", "a=1 b=2 sub/ sub/A=1 sub/b=2",
        "a\nOverwrite a (Yes/No/All)?A\nb\n        2 File(s) copied\n"},
       {"a=1 b=2 sub/ sub/a=old sub/b=old", "/ccopy ? sub", "ny", "a=1 b=2 sub/ sub/a=old sub/b=2",
        "a\nOverwrite a (Yes/No/All)?N\nb\nOverwrite b (Yes/No/All)?Y\n        1 File(s) copied\n"},
-      {"a.txt=A sub/ sub/a.txt/", "/ccopy a.txt sub", none, "a.txt=A sub/ sub/a.txt/", "Access denied\n        0 File(s) copied\n"},
+      {"a.txt=A sub/ sub/a.txt/", "/ccopy a.txt sub", none, "a.txt=A sub/ sub/a.txt/",
+       "Access denied\n        0 File(s) copied\n"},
   };
   for (const Case& c : cases) check(c);
 }
@@ -71,15 +83,18 @@ TEST(Command, CopyLines) {
 TEST(Command, DeleteLines) {
   const Case cases[] = {
       {"a.txt=A b.txt=B", "/cdel a.txt", none, "b.txt=B", none},
-      {"a.txt=A b.TXT=B c.doc=C .x.txt=X sub.txt/", "/cdel *.txt", none, ".x.txt=X c.doc=C sub.txt/", none},
+      {"a.txt=A b.TXT=B c.doc=C .x.txt=X sub.txt/", "/cdel *.txt", none,
+       ".x.txt=X c.doc=C sub.txt/", none},
       {"a.txt=A", "/cERASE A.TXT", none, "", none},
       {"a.txt=A", "/cdel b.txt", none, "a.txt=A", "File not found\n"},
       {"a.txt=A", "/cdel nosuch\\a.txt", none, "a.txt=A", "Path not found\n"},
       {"a.txt=A", "/cdel", none, "a.txt=A", "Required parameter missing\n"},
       {"a.txt=A", "/cdel b:a.txt", none, "a.txt=A", "Invalid drive specification\n"},
       // Every file: asked first, a typed line that starts with Y or N.
-      {"a.txt=A b=B .h=H sub/", "/cdel *.*", "n\r", ".h=H a.txt=A b=B sub/", "Are you sure (Y/N)? n\n"},
-      {"a.txt=A b=B .h=H sub/", "/cdel *.*", "x\r yes\r", ".h=H sub/", "Are you sure (Y/N)? x\nAre you sure (Y/N)?  yes\n"},
+      {"a.txt=A b=B .h=H sub/", "/cdel *.*", "n\r", ".h=H a.txt=A b=B sub/",
+       "Are you sure (Y/N)? n\n"},
+      {"a.txt=A b=B .h=H sub/", "/cdel *.*", "x\r yes\r", ".h=H sub/",
+       "Are you sure (Y/N)? x\nAre you sure (Y/N)?  yes\n"},
       {"sub/ sub/p=P sub/q=Q", "/cdel sub", "Y\r", "sub/", "Are you sure (Y/N)? Y\n"},
       {"a=A b.c=B", "/cdel *", none, "b.c=B", none},
   };
@@ -113,8 +128,8 @@ TEST(Command, RenameLines) {
 // Names that a shell would read as commands, redirections or options are copied, renamed and
 // erased as names; nothing is run and nothing else appears.
 TEST(Command, NamesAreData) {
-  const char* const names[] = {"$(id>PWNED)", "`id>PWNED`", "a;id>PWNED", "x|id>PWNED", "<in", ">out",
-                               "-rf", "a&b", "'q'", "*"};
+  const char* const names[] = {"$(id>PWNED)", "`id>PWNED`", "a;id>PWNED", "x|id>PWNED", "<in",
+                               ">out",        "-rf",        "a&b",        "'q'",        "*"};
   for (const char* raw : names) {
     std::string name = raw;
     bool wild = name == "*";
@@ -180,10 +195,12 @@ TEST(Command, ProgramPathOnEveryMappedDrive) {
   pc::Settings s;
   s.drives = "D=" + d;
   pc::machine_reset(s);
-  for (const char* program : {"\\command.com", "/COMMAND.COM", "C:\\Command.Com", "c:/command.com", "D:\\COMMAND.COM"}) {
+  for (const char* program :
+       {"\\command.com", "/COMMAND.COM", "C:\\Command.Com", "c:/command.com", "D:\\COMMAND.COM"}) {
     m.backend.teletype_log.clear();
     EXPECT_EQ(pc::dos_exec(program, "/cdir"), 0) << program;
-    EXPECT_EQ(m.backend.teletype_log.rfind(" Volume in drive C has no label\r\n", 0), 0u) << program;
+    EXPECT_EQ(m.backend.teletype_log.rfind(" Volume in drive C has no label\r\n", 0), 0u)
+        << program;
     int h = pc::dos_open(program, pc::open_read);
     EXPECT_GE(h, 5) << program;
     char byte;
@@ -228,7 +245,8 @@ TEST(Command, CommandWordChoosesBuiltInOrShell) {
     std::string printed = run_tail(m, c.tail);
     if (c.line) {
       ASSERT_EQ(m.backend.exec_log.size(), 1u) << c.tail;
-      EXPECT_EQ(m.backend.exec_log[0], (std::vector<std::string>{"/bin/sh", "-c", c.line})) << c.tail;
+      EXPECT_EQ(m.backend.exec_log[0], (std::vector<std::string>{"/bin/sh", "-c", c.line}))
+          << c.tail;
       EXPECT_EQ(pc::dos_return_code(), 4) << c.tail;
     } else {
       EXPECT_TRUE(m.backend.exec_log.empty()) << c.tail;

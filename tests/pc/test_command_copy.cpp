@@ -60,7 +60,8 @@ TEST(CommandCopy, FullDiskLeavesNoPartialCopyAndKeepsTheOldFile) {
   };
   const Case cases[] = {
       {"/ccopy a.dat b.dat", "", false, "Insufficient disk space\n        0 File(s) copied\n"},
-      {"/ccopy a.dat b.dat", "y", true, "Overwrite b.dat (Yes/No/All)?Y\nInsufficient disk space\n        0 File(s) copied\n"},
+      {"/ccopy a.dat b.dat", "y", true,
+       "Overwrite b.dat (Yes/No/All)?Y\nInsufficient disk space\n        0 File(s) copied\n"},
       {"/ccopy *.dat sub", "", false, "a.dat\nInsufficient disk space\n        0 File(s) copied\n"},
   };
   for (const Case& c : cases) {
@@ -84,7 +85,8 @@ TEST(CommandCopy, FullDiskLeavesNoPartialCopyAndKeepsTheOldFile) {
   m.write_file("b.dat", big(3 << 20, 'b'));
   mkdir((m.folder() + "/sub").c_str(), 0755);
   m.backend.writes_until_failure = 2;
-  EXPECT_EQ(run_tail(m, "/ccopy *.dat sub"), "a.dat\nb.dat\nInsufficient disk space\n        1 File(s) copied\n");
+  EXPECT_EQ(run_tail(m, "/ccopy *.dat sub"),
+            "a.dat\nb.dat\nInsufficient disk space\n        1 File(s) copied\n");
   EXPECT_EQ(names_in(m.folder() + "/sub"), std::vector<std::string>{"a.dat"});
 }
 
@@ -92,16 +94,19 @@ TEST(CommandCopy, RealFullDiskOnASmallTmpfs) {
   pc::TestMachine m;
   std::string small = m.folder() + "/small";
   mkdir(small.c_str(), 0755);
-  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here";
   m.write_file("big.dat", big(200 << 10, 'x'));
   m.write_file("tiny.dat", "tiny");
   m.write_file("small/big.dat", "old");
   EXPECT_EQ(run_tail(m, "/ccopy tiny.dat small"), "        1 File(s) copied\n");
   m.type("y");
-  EXPECT_EQ(run_tail(m, "/ccopy big.dat small"),
-            "Overwrite big.dat (Yes/No/All)?Y\nInsufficient disk space\n        0 File(s) copied\n");
+  EXPECT_EQ(
+      run_tail(m, "/ccopy big.dat small"),
+      "Overwrite big.dat (Yes/No/All)?Y\nInsufficient disk space\n        0 File(s) copied\n");
   EXPECT_EQ(m.read_file("small/big.dat"), "old");
-  EXPECT_EQ(run_tail(m, "/ccopy big.dat small\\other.dat"), "Insufficient disk space\n        0 File(s) copied\n");
+  EXPECT_EQ(run_tail(m, "/ccopy big.dat small\\other.dat"),
+            "Insufficient disk space\n        0 File(s) copied\n");
   EXPECT_EQ(names_in(small), (std::vector<std::string>{"big.dat", "tiny.dat"}));
   EXPECT_EQ(m.read_file("small/tiny.dat"), "tiny");
   umount2(small.c_str(), MNT_DETACH);
@@ -123,7 +128,8 @@ std::string run_in_child(pc::TestMachine& m, const std::string& tail, void (*pre
   close(out[1]);
   std::string printed;
   char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) printed.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    printed.append(buf, static_cast<size_t>(n));
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -201,8 +207,10 @@ TEST(CommandCopy, CopyDoesNotReplaceAReadOnlyFile) {
   m.type("y");
   EXPECT_EQ(run_tail(m, "/ccopy new.txt ro.txt"), "Access denied\n        0 File(s) copied\n");
   EXPECT_EQ(run_tail(m, "/ccopy *.txt sub"),
-            "a.txt\nOverwrite a.txt (Yes/No/All)?Y\nnew.txt\nro.txt\nAccess denied\n        2 File(s) copied\n");
-  EXPECT_EQ(folder_text(m), "a.txt=A new.txt=N ro.txt=R sub/ sub/a.txt=A sub/new.txt=N sub/ro.txt=R");
+            "a.txt\nOverwrite a.txt (Yes/No/All)?Y\nnew.txt\nro.txt\nAccess denied\n        2 "
+            "File(s) copied\n");
+  EXPECT_EQ(folder_text(m),
+            "a.txt=A new.txt=N ro.txt=R sub/ sub/a.txt=A sub/new.txt=N sub/ro.txt=R");
   struct stat st;
   ASSERT_EQ(stat((m.folder() + "/ro.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0u);
@@ -253,10 +261,19 @@ TEST(CommandCopy, FailuresSayWhatHappenedAndEndWithCodeOne) {
   };
   const pc::HostFault none{"none"};
   const Case cases[] = {
-      {"/ccopy a.dat b.dat", {"a.dat", pc::HostCall::read, EIO}, "Error reading a.dat: Input/output error\n        0 File(s) copied\n", 1, "a.dat=A"},
-      {"/ccopy a.dat b.dat", {"b.dat", pc::HostCall::sync, EIO}, "Input/output error\n        0 File(s) copied\n", 1, "a.dat=A"},
+      {"/ccopy a.dat b.dat",
+       {"a.dat", pc::HostCall::read, EIO},
+       "Error reading a.dat: Input/output error\n        0 File(s) copied\n",
+       1,
+       "a.dat=A"},
+      {"/ccopy a.dat b.dat",
+       {"b.dat", pc::HostCall::sync, EIO},
+       "Input/output error\n        0 File(s) copied\n",
+       1,
+       "a.dat=A"},
       {"/ccopy nope.dat b.dat", none, "File not found\n        0 File(s) copied\n", 1, "a.dat=A"},
-      {"/ccopy a.dat a.dat", none, "File cannot be copied onto itself\n        0 File(s) copied\n", 1, "a.dat=A"},
+      {"/ccopy a.dat a.dat", none, "File cannot be copied onto itself\n        0 File(s) copied\n",
+       1, "a.dat=A"},
       {"/cdel nope.dat", none, "File not found\n", 1, "a.dat=A"},
       {"/cren nope.dat x.dat", none, "Duplicate file name or File not found\n", 1, "a.dat=A"},
       {"/ccopy a.dat b.dat", none, "        1 File(s) copied\n", 0, "a.dat=A b.dat=A"},
@@ -278,11 +295,12 @@ TEST(CommandCopy, FailuresSayWhatHappenedAndEndWithCodeOne) {
 TEST(CommandCopy, TooLargeACopySaysSo) {
   pc::TestMachine m;
   m.write_file("a.dat", big(1 << 20, 'a'));
-  EXPECT_EQ(run_in_child(m, "/ccopy a.dat b.dat", [] {
-              signal(SIGXFSZ, SIG_IGN);
-              rlimit limit = {64 << 10, 64 << 10};
-              setrlimit(RLIMIT_FSIZE, &limit);
-            }),
+  EXPECT_EQ(run_in_child(m, "/ccopy a.dat b.dat",
+                         [] {
+                           signal(SIGXFSZ, SIG_IGN);
+                           rlimit limit = {64 << 10, 64 << 10};
+                           setrlimit(RLIMIT_FSIZE, &limit);
+                         }),
             "File too large\n        0 File(s) copied\n");
   EXPECT_EQ(names_in(m.folder()), std::vector<std::string>{"a.dat"});
 }
@@ -303,7 +321,8 @@ TEST(CommandCopy, AKilledCopyLeavesNoFileOrAWholeOne) {
   };
   auto start = std::chrono::steady_clock::now();
   testsupport::ProcessResult whole = testsupport::run_process(copy, "q", f.path());
-  double run_us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  double run_us =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   ASSERT_NE(whole.out.find("RETURN 0 0"), std::string::npos) << whole.out;
   ASSERT_EQ(f.read("OUT.DAT"), bytes);
   std::mt19937 random(20270104);
@@ -343,7 +362,9 @@ void without_unnamed_files() {
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) _exit(1);
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    _exit(1);
 }
 
 // Where the file system has no unnamed files, the copy in the making has a name DIR shows

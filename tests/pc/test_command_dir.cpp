@@ -60,7 +60,8 @@ TEST(CommandDir, LongAndWideListingsOfASmallFolder) {
   pc::TestMachine m;
   lay_out(m, "w/ w/b.txt=12345 w/A.TXT=x w/sub/ w/.hidden=h w/Long-Name.text=1234567");
   set_times(m, {"w/b.txt", "w/A.TXT", "w/sub", "w/Long-Name.text", "w", "."});
-  std::string header = " Volume in drive C has no label\n Directory of " + dos_form(m.folder()) + "\\w\n\n";
+  std::string header =
+      " Volume in drive C has no label\n Directory of " + dos_form(m.folder()) + "\\w\n\n";
   std::string totals = "        3 file(s)             13 bytes\nFREE\n";
   EXPECT_EQ(without_free_space(run_tail(m, "/cdir w")),
             header +
@@ -78,8 +79,10 @@ TEST(CommandDir, LongAndWideListingsOfASmallFolder) {
                 "[sub]\n" +
                 totals);
   // A pattern, a name without extension (NAME.*), a name that is not there.
-  EXPECT_EQ(without_free_space(run_tail(m, "/cdir /w w\\*.TXT")), header + "A.TXT  b.txt\n        2 file(s)              6 bytes\nFREE\n");
-  EXPECT_EQ(without_free_space(run_tail(m, "/cdir w\\long-name /W")), header + "Long-Name.text\n        1 file(s)              7 bytes\nFREE\n");
+  EXPECT_EQ(without_free_space(run_tail(m, "/cdir /w w\\*.TXT")),
+            header + "A.TXT  b.txt\n        2 file(s)              6 bytes\nFREE\n");
+  EXPECT_EQ(without_free_space(run_tail(m, "/cdir w\\long-name /W")),
+            header + "Long-Name.text\n        1 file(s)              7 bytes\nFREE\n");
   EXPECT_EQ(run_tail(m, "/cdir w\\nothing"), header + "File not found\n");
   EXPECT_EQ(run_tail(m, "/cdir nothing\\x"), " Volume in drive C has no label\nPath not found\n");
   EXPECT_EQ(run_tail(m, "/cdir b:"), "Invalid drive specification\n");
@@ -94,16 +97,20 @@ TEST(CommandDir, ControlBytesInNamesShowAsQuestionMarks) {
   pc::TestMachine m;
   mkdir((m.folder() + "/w").c_str(), 0755);
   mkdir((m.folder() + "/to").c_str(), 0755);
-  for (const char* name : {"a\x1b[2J.t", "b\nc.t", "d\a.t"}) m.write_file(std::string("w/") + name, "x");
+  for (const char* name : {"a\x1b[2J.t", "b\nc.t", "d\a.t"})
+    m.write_file(std::string("w/") + name, "x");
   set_times(m, {"w/a\x1b[2J.t", "w/b\nc.t", "w/d\a.t", "w", "."});
-  std::string header = " Volume in drive C has no label\n Directory of " + dos_form(m.folder()) + "\\w\n\n";
+  std::string header =
+      " Volume in drive C has no label\n Directory of " + dos_form(m.folder()) + "\\w\n\n";
   EXPECT_EQ(without_free_space(run_tail(m, "/cdir/w w\\*.t")),
             header + "a?[2J.t  b?c.t    d?.t\n        3 file(s)              3 bytes\nFREE\n");
   EXPECT_EQ(without_free_space(run_tail(m, "/cdir w\\b*.t")),
-            header + "b?c.t" + std::string(21, ' ') + "1 01-02-27  3:04p\n        1 file(s)              1 bytes\nFREE\n");
+            header + "b?c.t" + std::string(21, ' ') +
+                "1 01-02-27  3:04p\n        1 file(s)              1 bytes\nFREE\n");
   EXPECT_EQ(run_tail(m, "/ccopy w\\*.t to"), "a?[2J.t\nb?c.t\nd?.t\n        3 File(s) copied\n");
   m.type("n");
-  EXPECT_EQ(run_tail(m, "/ccopy w\\b*.t to"), "b?c.t\nOverwrite b?c.t (Yes/No/All)?N\n        0 File(s) copied\n");
+  EXPECT_EQ(run_tail(m, "/ccopy w\\b*.t to"),
+            "b?c.t\nOverwrite b?c.t (Yes/No/All)?N\n        0 File(s) copied\n");
 }
 
 // Names are never cut: a long name gets a column of its own, a line always fits in 79
@@ -117,7 +124,8 @@ TEST(CommandDir, WideColumnsFollowTheLongestName) {
   for (const Case& c : cases) {
     pc::TestMachine m;
     std::vector<std::string> names;
-    for (int i = 0; i < 30; ++i) names.push_back(std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i / 26));
+    for (int i = 0; i < 30; ++i)
+      names.push_back(std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i / 26));
     for (auto& n : names) n = n.substr(0, std::min(n.size(), c.longest));
     names.push_back(std::string(c.longest, 'z'));
     std::sort(names.begin(), names.end());
@@ -182,7 +190,8 @@ TEST(CommandDir, TenThousandFiles) {
   pc::TestMachine m;
   ASSERT_EQ(mkdir((m.folder() + "/big").c_str(), 0755), 0);
   for (int i = 0; i < 10000; ++i) {
-    int fd = open((m.folder() + "/big/F" + std::to_string(i) + ".DAT").c_str(), O_CREAT | O_WRONLY, 0644);
+    int fd = open((m.folder() + "/big/F" + std::to_string(i) + ".DAT").c_str(), O_CREAT | O_WRONLY,
+                  0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, "12", i % 3), i % 3);
     close(fd);

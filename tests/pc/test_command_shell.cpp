@@ -18,7 +18,8 @@ using testsupport::TmuxSession;
 std::string converted(const std::vector<std::string>& pieces) {
   pc::ShellText text;
   std::string out;
-  for (const std::string& p : pieces) text.feed(reinterpret_cast<const uint8_t*>(p.data()), p.size(), out);
+  for (const std::string& p : pieces)
+    text.feed(reinterpret_cast<const uint8_t*>(p.data()), p.size(), out);
   text.finish(out);
   return out;
 }
@@ -31,15 +32,18 @@ TEST(CommandShell, OutputBecomesTeletypeText) {
   const Case cases[] = {
       {{"one\ntwo\n"}, "one\r\ntwo\r\n"},
       {{"a\tb\n\tc"}, "a       b\r\n        c"},
-      {{"caf\xC3\xA9 \xE2\x94\x80 \xE2\x82\xAC"}, "caf\x82 \xC4 ?"},           // é, a box line, no euro sign
-      {{"caf\xC3", "\xA9"}, "caf\x82"},                                         // a character cut between reads
-      {{"\xC3"}, "?"},                                                          // cut at the end
-      {{"\xFF\xC3(\x80x"}, "?" "?(?x"},                                         // bytes that are not UTF-8
-      {{"\x1B[1;31mred\x1B[0m \x1B]0;title\x07ok \x1B]2;t\x1B\\!"}, "red ok !"},  // colours and titles dropped
-      {{"\x1B[", "2J", "x"}, "x"},                                              // a sequence cut between reads
-      {{"\x01\x02\x0C\x7F"}, ""},                                               // controls the PC would draw
+      {{"caf\xC3\xA9 \xE2\x94\x80 \xE2\x82\xAC"}, "caf\x82 \xC4 ?"},  // é, a box line, no euro sign
+      {{"caf\xC3", "\xA9"}, "caf\x82"},  // a character cut between reads
+      {{"\xC3"}, "?"},                   // cut at the end
+      {{"\xFF\xC3(\x80x"},
+       "?"
+       "?(?x"},  // bytes that are not UTF-8
+      {{"\x1B[1;31mred\x1B[0m \x1B]0;title\x07ok \x1B]2;t\x1B\\!"},
+       "red ok !"},                 // colours and titles dropped
+      {{"\x1B[", "2J", "x"}, "x"},  // a sequence cut between reads
+      {{"\x01\x02\x0C\x7F"}, ""},   // controls the PC would draw
       {{"bell\x07 back\b"}, "bell\x07 back\b"},
-      {{std::string(78, 'x') + "\tz"}, std::string(78, 'x') + "  z"},          // a tab at the line's end
+      {{std::string(78, 'x') + "\tz"}, std::string(78, 'x') + "  z"},  // a tab at the line's end
   };
   for (const Case& c : cases) EXPECT_EQ(converted(c.pieces), c.shown) << c.pieces[0];
 }
@@ -62,8 +66,8 @@ TEST(CommandShell, HeadlessRunWritesOutputAndErrorsOnTheScreen) {
 TEST(CommandShell, HeadlessProgram) {
   testsupport::TempFolder folder;
   folder.write("a;b", "");
-  auto r = testsupport::run_process({TESSALY_COMMAND_FIXTURE, "/cls; printf 'caf\\303\\251\\n'; cat"}, "q",
-                                    folder.path());
+  auto r = testsupport::run_process(
+      {TESSALY_COMMAND_FIXTURE, "/cls; printf 'caf\\303\\251\\n'; cat"}, "q", folder.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, r.out.find("\n\n")), "a;b\ncafé\nRETURN 0 0");
   auto dir = testsupport::run_process({TESSALY_COMMAND_FIXTURE, "/cdir/w"}, "q", folder.path());
@@ -73,8 +77,9 @@ TEST(CommandShell, HeadlessProgram) {
 TEST(CommandShell, TerminalHandsOverAndRedraws) {
   if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   testsupport::TempFolder folder;
-  TmuxSession s({TESSALY_COMMAND_FIXTURE, "/cif [ -t 0 ]; then echo TERMINAL; fi; read x; echo GOT $x"},
-                folder.path());
+  TmuxSession s(
+      {TESSALY_COMMAND_FIXTURE, "/cif [ -t 0 ]; then echo TERMINAL; fi; read x; echo GOT $x"},
+      folder.path());
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.wait_for_text("TERMINAL"));
   s.send_text("typed");

@@ -19,10 +19,10 @@ TEST(Cp437, GlyphsOfTheControlRangeAndBoxes) {
   struct {
     uint8_t byte;
     const char* utf8;
-  } cases[] = {{0x00, " "}, {0x01, "☺"}, {0x03, "♥"}, {0x07, "•"}, {0x0A, "◙"}, {0x0D, "♪"},
-               {0x10, "►"}, {0x18, "↑"}, {0x1B, "←"}, {0x1F, "▼"}, {'A', "A"}, {0x7F, "⌂"},
-               {0x82, "é"}, {0xB3, "│"}, {0xC4, "─"}, {0xC9, "╔"}, {0xDB, "█"}, {0xE1, "ß"},
-               {0xFE, "■"}, {0xFF, "\u00a0"}};
+  } cases[] = {{0x00, " "}, {0x01, "☺"}, {0x03, "♥"}, {0x07, "•"}, {0x0A, "◙"},
+               {0x0D, "♪"}, {0x10, "►"}, {0x18, "↑"}, {0x1B, "←"}, {0x1F, "▼"},
+               {'A', "A"},  {0x7F, "⌂"}, {0x82, "é"}, {0xB3, "│"}, {0xC4, "─"},
+               {0xC9, "╔"}, {0xDB, "█"}, {0xE1, "ß"}, {0xFE, "■"}, {0xFF, "\u00a0"}};
   for (const auto& c : cases) EXPECT_EQ(utf8_of(c.byte), c.utf8) << int(c.byte);
 }
 
@@ -53,8 +53,13 @@ TEST(Cp437, Utf8EncodingAtTheLengthBoundaries) {
   struct {
     char32_t cp;
     std::string utf8;
-  } cases[] = {{0x7F, "\x7f"}, {0x80, "\xc2\x80"}, {0x7FF, "\xdf\xbf"}, {0x800, "\xe0\xa0\x80"},
-               {0xFFFF, "\xef\xbf\xbf"}, {0x10000, "\xf0\x90\x80\x80"}, {0x10FFFF, "\xf4\x8f\xbf\xbf"}};
+  } cases[] = {{0x7F, "\x7f"},
+               {0x80, "\xc2\x80"},
+               {0x7FF, "\xdf\xbf"},
+               {0x800, "\xe0\xa0\x80"},
+               {0xFFFF, "\xef\xbf\xbf"},
+               {0x10000, "\xf0\x90\x80\x80"},
+               {0x10FFFF, "\xf4\x8f\xbf\xbf"}};
   for (const auto& c : cases) {
     char buf[4];
     int n = pc::utf8_encode(c.cp, buf);

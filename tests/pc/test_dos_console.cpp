@@ -130,7 +130,9 @@ TEST(DosConsole, LineInput) {
       {"backspace at the start does nothing", keys_of("\b\bok\r"), 20, "ok", "ok\r\n"},
       {"full buffer rings and drops", keys_of("abcdef\r"), 4, "abc", "abc\a\a\a\r\n"},
       {"extended keys are dropped", with_arrow, 20, "abc", "abc\r\n"},
-      {"control characters echo as ^ and a letter", keys_of("a\x02\x02\bb\r"), 20, "a\x02" "b",
+      {"control characters echo as ^ and a letter", keys_of("a\x02\x02\bb\r"), 20,
+       "a\x02"
+       "b",
        "a^B^B\b\b  \b\bb\r\n"},
       {"Esc starts the line again", keys_of("wrong\x1bok\r"), 20, "ok", "wrong\\\r\nok\r\n"},
   };

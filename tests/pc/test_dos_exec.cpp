@@ -66,7 +66,8 @@ TEST(DosExec, TheMachinesHelpProgramStandsInForAMissingHelpExe) {
   EXPECT_EQ(pc::dos_exec("\\NOFOLDER\\HELP.EXE", " A"), -pc::err_path_not_found);
   make_program(m, "HELP.EXE");
   EXPECT_EQ(pc::dos_exec("HELP.EXE", " TEXTKIT"), 0);
-  const Argv expected[] = {{settings.help, "SETUP", "SETSYS"}, {settings.help}, {"./HELP.EXE", "TEXTKIT"}};
+  const Argv expected[] = {
+      {settings.help, "SETUP", "SETSYS"}, {settings.help}, {"./HELP.EXE", "TEXTKIT"}};
   ASSERT_EQ(m.backend.exec_log.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(m.backend.exec_log[i], expected[i]);
 }

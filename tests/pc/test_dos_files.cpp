@@ -100,17 +100,26 @@ TEST(DosFiles, NamesFoundWithoutRegardToCase) {
 // both find the file whatever the case typed, and nothing for a name that is not there.
 TEST(DosFiles, CaseIgnoredForNamesOfAnyNumberOfLetters) {
   pc::TestMachine m;
-  const char* files[] = {"1234.567", "a1.2", "Out.17", "ReportX.9", "SixLtr.1", "SevenLt.r", "Long.Name.Here", "caf\xe9.TXT"};
+  const char* files[] = {"1234.567", "a1.2",      "Out.17",         "ReportX.9",
+                         "SixLtr.1", "SevenLt.r", "Long.Name.Here", "caf\xe9.TXT"};
   for (const char* f : files) m.write_file(f, f);
   struct {
     const char* typed;
     const char* found;  // nullptr: not found
   } cases[] = {
-      {"1234.567", "1234.567"}, {"A1.2", "a1.2"},           {"OUT.17", "Out.17"},
-      {"out.17", "Out.17"},     {"oUT.17", "Out.17"},       {"REPORTX.9", "ReportX.9"},
-      {"SIXLTR.1", "SixLtr.1"}, {"SEVENLT.R", "SevenLt.r"}, {"LONG.NAME.HERE", "Long.Name.Here"},
-      {"CAF\xe9.txt", "caf\xe9.TXT"}, {"CAF\xc9.TXT", nullptr},  // only ASCII letters fold
-      {"OUT.18", nullptr},      {"SEVENLT.X", nullptr},
+      {"1234.567", "1234.567"},
+      {"A1.2", "a1.2"},
+      {"OUT.17", "Out.17"},
+      {"out.17", "Out.17"},
+      {"oUT.17", "Out.17"},
+      {"REPORTX.9", "ReportX.9"},
+      {"SIXLTR.1", "SixLtr.1"},
+      {"SEVENLT.R", "SevenLt.r"},
+      {"LONG.NAME.HERE", "Long.Name.Here"},
+      {"CAF\xe9.txt", "caf\xe9.TXT"},
+      {"CAF\xc9.TXT", nullptr},  // only ASCII letters fold
+      {"OUT.18", nullptr},
+      {"SEVENLT.X", nullptr},
   };
   for (auto& c : cases) {
     int h = pc::dos_open(c.typed, pc::open_read);
@@ -185,8 +194,10 @@ TEST(DosFiles, OpenModes) {
     }
     ASSERT_GE(h, 5);
     char b = 0;
-    EXPECT_EQ(pc::dos_read(h, &b, 1), c.can_read ? 1 : -pc::err_access_denied) << c.name << int(c.mode);
-    EXPECT_EQ(pc::dos_write(h, "x", 1), c.can_write ? 1 : -pc::err_access_denied) << c.name << int(c.mode);
+    EXPECT_EQ(pc::dos_read(h, &b, 1), c.can_read ? 1 : -pc::err_access_denied)
+        << c.name << int(c.mode);
+    EXPECT_EQ(pc::dos_write(h, "x", 1), c.can_write ? 1 : -pc::err_access_denied)
+        << c.name << int(c.mode);
     pc::dos_close(h);
   }
   EXPECT_EQ(pc::dos_create("RO.DAT"), -pc::err_access_denied);
@@ -299,7 +310,8 @@ void random_mix(const pc::TestMachine& m, int handle_count, uint32_t seed) {
       }
       case 1: {
         std::string bytes(size, static_cast<char>('a' + step % 26));
-        ASSERT_EQ(pc::dos_write(h, bytes.data(), size), static_cast<int32_t>(size)) << "step " << step;
+        ASSERT_EQ(pc::dos_write(h, bytes.data(), size), static_cast<int32_t>(size))
+            << "step " << step;
         if (model.size() < pos + size) model.resize(pos + size, '\0');
         model.replace(pos, size, bytes);
         pos += size;
@@ -307,7 +319,8 @@ void random_mix(const pc::TestMachine& m, int handle_count, uint32_t seed) {
       }
       case 2:
         pos = next(static_cast<uint32_t>(model.size() + 1000));
-        ASSERT_EQ(pc::dos_seek(h, static_cast<int32_t>(pos), pc::seek_set), static_cast<int32_t>(pos));
+        ASSERT_EQ(pc::dos_seek(h, static_cast<int32_t>(pos), pc::seek_set),
+                  static_cast<int32_t>(pos));
         if (pos > model.size()) {
           pos = model.size();  // keep the model simple: no gaps
           ASSERT_EQ(pc::dos_seek(h, 0, pc::seek_end), static_cast<int32_t>(pos)) << "step " << step;
@@ -356,7 +369,8 @@ TEST(DosFiles, HandlesOnOneFileStayInStep) {
   EXPECT_EQ(pc::dos_write(writer, "XY", 2), 2);
   pc::dos_seek(reader, 0, pc::seek_set);
   EXPECT_EQ(read_handle(reader, 6), "earXY" + data.substr(5, 1));
-  EXPECT_EQ(m.read_file("ONE.DAT").substr(0, 6), "earXY" + data.substr(5, 1));  // on the host already
+  EXPECT_EQ(m.read_file("ONE.DAT").substr(0, 6),
+            "earXY" + data.substr(5, 1));  // on the host already
 
   std::string big(70000, 'B');  // larger than a window, written past the end
   pc::dos_seek(writer, 0, pc::seek_end);
@@ -490,7 +504,8 @@ TEST(DosFiles, DeleteAndRename) {
   EXPECT_EQ(m.read_file("lower.txt"), "lower");
   EXPECT_EQ(m.read_file("LOWER.TXT"), "upper");
   std::filesystem::create_hard_link(m.folder() + "/LOWER.TXT", m.folder() + "/LINK.TXT");
-  EXPECT_EQ(pc::dos_rename("LOWER.TXT", "LINK.TXT"), -pc::err_access_denied);  // no success with both left
+  EXPECT_EQ(pc::dos_rename("LOWER.TXT", "LINK.TXT"),
+            -pc::err_access_denied);  // no success with both left
   EXPECT_EQ(pc::dos_delete("C.TXT"), 0);
   EXPECT_FALSE(m.file_exists("c.txt"));
   EXPECT_EQ(pc::dos_delete("C.TXT"), -pc::err_file_not_found);
@@ -538,9 +553,11 @@ TEST(DosFiles, RegularFilesAndTheSameFileUnderAnyName) {
     EXPECT_FALSE(pc::dos_is_regular_file(name)) << name;
   int h = pc::dos_open("DATA.TXT", pc::open_read);
   ASSERT_GE(h, 5);
-  for (const char* name : {"DATA.TXT", "data.txt", ".\\DATA.TXT", "SUB\\..\\DATA.TXT", "SOFT.TXT", "HARD.TXT"})
+  for (const char* name :
+       {"DATA.TXT", "data.txt", ".\\DATA.TXT", "SUB\\..\\DATA.TXT", "SOFT.TXT", "HARD.TXT"})
     EXPECT_TRUE(pc::dos_same_file(h, name)) << name;
-  for (const char* name : {"OTHER.TXT", "MISSING.TXT", "NUL", "SUB"}) EXPECT_FALSE(pc::dos_same_file(h, name)) << name;
+  for (const char* name : {"OTHER.TXT", "MISSING.TXT", "NUL", "SUB"})
+    EXPECT_FALSE(pc::dos_same_file(h, name)) << name;
   EXPECT_FALSE(pc::dos_same_file(h + 1, "DATA.TXT"));  // not an open handle
   pc::dos_close(h);
 }
@@ -579,7 +596,10 @@ TEST(DosFind, PlainFilesMatchingThePatternWithTheirSizes) {
   ASSERT_EQ(mkfifo((m.folder() + "/PART.5").c_str(), 0644), 0);
   std::filesystem::create_directories(m.folder() + "/Sub");
   m.write_file("Sub/PART.7", "seven");
-  struct { const char* pattern; std::vector<std::pair<std::string, uint64_t>> found; } cases[] = {
+  struct {
+    const char* pattern;
+    std::vector<std::pair<std::string, uint64_t>> found;
+  } cases[] = {
       {"PART.*", {{"PART.1", 1}, {"part.2", 3}, {"PART.TXT", 0}}},
       {"part.?", {{"PART.1", 1}, {"part.2", 3}}},
       {"SUB\\PART.*", {{"PART.7", 5}}},

@@ -44,7 +44,8 @@ TEST(DosSharing, CreateRefusesAFileOpenUnderAnyName) {
   for (uint8_t mode : {pc::open_read, pc::open_read_write}) {
     int h = pc::dos_open("LIST.DAT", mode);
     ASSERT_GE(h, 5);
-    for (const char* name : {"LIST.DAT", "list.dat", "sub\\..\\LIST.DAT", ".\\List.Dat", "HARD.TXT", "SOFT.TXT"}) {
+    for (const char* name :
+         {"LIST.DAT", "list.dat", "sub\\..\\LIST.DAT", ".\\List.Dat", "HARD.TXT", "SOFT.TXT"}) {
       SCOPED_TRACE(name);
       EXPECT_EQ(pc::dos_create(name), -pc::err_access_denied);
     }
@@ -64,7 +65,8 @@ TEST(DosSharing, DenyAllKeepsTheFileToOneHandle) {
   m.write_file("OTHER.DAT", "");
   fs::create_hard_link(m.folder() + "/OTHER.DAT", m.folder() + "/ALIAS.UND");
   int other = pc::dos_open("OTHER.DAT", pc::open_read_write);
-  EXPECT_EQ(pc::dos_open("ALIAS.UND", pc::open_read_write | pc::open_deny_all), -pc::err_access_denied);
+  EXPECT_EQ(pc::dos_open("ALIAS.UND", pc::open_read_write | pc::open_deny_all),
+            -pc::err_access_denied);
   int h = pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all);
   ASSERT_GE(h, 5);
   EXPECT_EQ(pc::dos_open("list.und", pc::open_read), -pc::err_access_denied);
@@ -74,9 +76,11 @@ TEST(DosSharing, DenyAllKeepsTheFileToOneHandle) {
   // Another program holding it (its lock on the host file).
   int outside = open((m.folder() + "/LIST.UND").c_str(), O_RDWR);
   ASSERT_EQ(flock(outside, LOCK_EX), 0);
-  EXPECT_EQ(pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all), -pc::err_access_denied);
+  EXPECT_EQ(pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all),
+            -pc::err_access_denied);
   EXPECT_EQ(pc::dos_create("LIST.UND"), -pc::err_access_denied);  // nor emptied
-  EXPECT_EQ(pc::dos_open_always("LIST.UND", pc::open_read_write | pc::open_deny_all, true), -pc::err_access_denied);
+  EXPECT_EQ(pc::dos_open_always("LIST.UND", pc::open_read_write | pc::open_deny_all, true),
+            -pc::err_access_denied);
   close(outside);
   h = pc::dos_open("LIST.UND", pc::open_read_write | pc::open_deny_all);
   EXPECT_GE(h, 5);

@@ -19,12 +19,12 @@ pc::Settings pool_of(uint32_t paragraphs) {
 TEST(DosMemory, DefaultPoolIsMostOfConventionalMemory) {
   pc::TestMachine m;
   uint32_t free = pc::dos_free_paragraphs();
-  EXPECT_GT(free, 0x8000u);                         // well over 512 KB
-  EXPECT_LE(free + 0x1000u, 0xA000u);               // below 640 KB with the program's 64 KB
+  EXPECT_GT(free, 0x8000u);            // well over 512 KB
+  EXPECT_LE(free + 0x1000u, 0xA000u);  // below 640 KB with the program's 64 KB
   uint16_t seg = 0;
   ASSERT_EQ(pc::dos_alloc(251, seg), 0);
   EXPECT_GT(seg, pc::dos_program_segment());
-  EXPECT_LE(seg + 251u, 0xA000u);                   // never into video memory
+  EXPECT_LE(seg + 251u, 0xA000u);  // never into video memory
 }
 
 TEST(DosMemory, RunsOutAndReportsTheLargestBlock) {

@@ -27,7 +27,9 @@ struct Pipe {
     close_write();
     if (fd[0] >= 0) close(fd[0]);
   }
-  void send(const std::string& bytes) { ASSERT_EQ(write(fd[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void send(const std::string& bytes) {
+    ASSERT_EQ(write(fd[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   void close_write() {
     if (fd[1] >= 0) close(fd[1]);
     fd[1] = -1;
@@ -71,10 +73,13 @@ std::string lines(std::vector<std::string> rows) {
 TEST(Headless, KeysFromThePipeThenTheEnd) {
   Pipe in;
   pc::HeadlessBackend b(in.fd[0], -1);
-  in.send("a\x1b[A\x1b" "E\r\x1b[1;5H");
+  in.send(
+      "a\x1b[A\x1b"
+      "E\r\x1b[1;5H");
   in.send("\x1b");  // cut off by the end of input: Esc
   in.close_write();
-  EXPECT_EQ(all_keys(b), (std::vector<uint16_t>{0x1E61, 0x4800, 0x011B, 0x1245, 0x1C0D, 0x7700, 0x011B}));
+  EXPECT_EQ(all_keys(b),
+            (std::vector<uint16_t>{0x1E61, 0x4800, 0x011B, 0x1245, 0x1C0D, 0x7700, 0x011B}));
   uint16_t w = 0;
   EXPECT_FALSE(b.wait_key(w));  // the end stays the end
   EXPECT_FALSE(b.poll_key(w));
@@ -168,8 +173,33 @@ TEST(Headless, FinishWritesTwentyFiveLinesWithoutTrailingBlanks) {
   pc::bios_set_cursor(0, 3, 1);
   pc::bios_write_cell(0, 0, 0x07, 5);  // NUL cells draw as blanks and are trimmed too
   put(0, 24, 77, "end");
-  EXPECT_EQ(finished_screen(), lines({"Hello", "  ╔═╗☺é", "", "x", "", "", "", "", "", "", "", "", "", "", "", "",
-                                      "", "", "", "", "", "", "", "", "                                                                             end"}));
+  EXPECT_EQ(
+      finished_screen(),
+      lines({"Hello",
+             "  ╔═╗☺é",
+             "",
+             "x",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "",
+             "                                                                             end"}));
 }
 
 TEST(Headless, FinishShowsTheMonochromePageAndTheActivePage) {
@@ -206,15 +236,14 @@ TEST(HeadlessRun, StatusAndLastScreenOnEveryPath) {
     int status;
     const char* row6;
   } cases[] = {
-      {"returns normally", "q", 0, "KEY 1071"},
-      {"end of input while waiting", "a", 3, "KEY 1E61"},
-      {"no input at all", "", 3, ""},
-      {"DOS terminate", "\x1b[Ax", 7, "KEY 4800"},
+      {"returns normally", "q", 0, "KEY 1071"}, {"end of input while waiting", "a", 3, "KEY 1E61"},
+      {"no input at all", "", 3, ""},           {"DOS terminate", "\x1b[Ax", 7, "KEY 4800"},
       {"an exception", "e", 1, "KEY 1265"},
   };
   for (const auto& c : cases) {
     testsupport::TempFolder dir;
-    testsupport::ProcessResult r = testsupport::run_process({TESSALY_TERM_FIXTURE}, c.input, dir.path());
+    testsupport::ProcessResult r =
+        testsupport::run_process({TESSALY_TERM_FIXTURE}, c.input, dir.path());
     EXPECT_EQ(r.status, c.status) << c.name;
     std::vector<std::string> rows;
     size_t start = 0;
@@ -246,7 +275,8 @@ TEST(HeadlessRun, CrashEndsByTheSignal) {
   testsupport::ProcessResult r = testsupport::run_process({TESSALY_TERM_FIXTURE}, "s", dir.path());
   EXPECT_FALSE(r.timed_out);
   // The sanitizers' own SEGV handler, when built in, reports and exits with a failure instead.
-  EXPECT_TRUE(r.signal == SIGSEGV || (r.signal == 0 && r.status != 0)) << r.signal << " " << r.status;
+  EXPECT_TRUE(r.signal == SIGSEGV || (r.signal == 0 && r.status != 0))
+      << r.signal << " " << r.status;
   EXPECT_EQ(r.out, "") << "no screen is written from a crashed program";
 }
 
@@ -270,7 +300,8 @@ TEST(HeadlessRun, TerminationSignalsShowTheLastScreen) {
     kill(pid, sig);
     std::string text;
     char buf[4096];
-    for (ssize_t n; (n = read(out.fd[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(out.fd[0], buf, sizeof buf)) > 0;)
+      text.append(buf, static_cast<size_t>(n));
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig << " " << status;

@@ -53,11 +53,17 @@ const Case common_cases[] = {
     {"Ctrl-@ is NUL with scan 3", std::string(1, '\0'), {0x0300}},
     {"lone Esc at the end", "\x1b", {0x011B}},
     {"Shift-Tab", "\x1b[Z", {0x0F00}},
-    {"CSI cursor keys", "\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F", {0x4800, 0x5000, 0x4D00, 0x4B00, 0x4700, 0x4F00}},
-    {"SS3 cursor keys", "\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF", {0x4800, 0x5000, 0x4D00, 0x4B00, 0x4700, 0x4F00}},
-    {"editing block ~ forms", "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
+    {"CSI cursor keys",
+     "\x1b[A\x1b[B\x1b[C\x1b[D\x1b[H\x1b[F",
+     {0x4800, 0x5000, 0x4D00, 0x4B00, 0x4700, 0x4F00}},
+    {"SS3 cursor keys",
+     "\x1bOA\x1bOB\x1bOC\x1bOD\x1bOH\x1bOF",
+     {0x4800, 0x5000, 0x4D00, 0x4B00, 0x4700, 0x4F00}},
+    {"editing block ~ forms",
+     "\x1b[1~\x1b[2~\x1b[3~\x1b[4~\x1b[5~\x1b[6~\x1b[7~\x1b[8~",
      {0x4700, 0x5200, 0x5300, 0x4F00, 0x4900, 0x5100, 0x4700, 0x4F00}},
-    {"xterm Ctrl modifiers", "\x1b[1;5H\x1b[1;5F\x1b[1;5D\x1b[1;5C\x1b[5;5~\x1b[6;5~",
+    {"xterm Ctrl modifiers",
+     "\x1b[1;5H\x1b[1;5F\x1b[1;5D\x1b[1;5C\x1b[5;5~\x1b[6;5~",
      {0x7700, 0x7500, 0x7300, 0x7400, 0x8400, 0x7600}},
     {"Shift leaves grey keys alone", "\x1b[1;2A\x1b[3;2~", {0x4800, 0x5300}},
     {"Alt modifier on a cursor key", "\x1b[1;3D", {0x9B00}},
@@ -70,11 +76,20 @@ const Case common_cases[] = {
     {"Shift-F2 and Ctrl-F10", "\x1b[1;2Q\x1b[21;5~", {0x5500, 0x6700}},
     {"keypad Enter in application mode", "\x1bOM", {0x1C0D}},
     {"UTF-8 of CP437 glyphs", "\xc3\xa9\xe2\x94\x80\xc2\xa0", {0x0082, 0x00C4, 0x00FF}},
-    {"UTF-8 with no CP437 glyph is dropped", "x\xe2\x82\xac" "y", {0x2D78, 0x1579}},
+    {"UTF-8 with no CP437 glyph is dropped",
+     "x\xe2\x82\xac"
+     "y",
+     {0x2D78, 0x1579}},
     {"stray high bytes keep scan 0", "\x82\xff", {0x0082, 0x00FF}},
-    {"UTF-8 lead cut off by ASCII", "\xe9" "a", {0x00E9, 0x1E61}},
+    {"UTF-8 lead cut off by ASCII",
+     "\xe9"
+     "a",
+     {0x00E9, 0x1E61}},
     {"overlong UTF-8 is stray bytes", "\xe0\x80\x80", {0x00E0, 0x0080, 0x0080}},
-    {"unknown CSI finals are dropped", "\x1b[99~\x1b[?1h\x1b[E" "a", {0x1E61}},
+    {"unknown CSI finals are dropped",
+     "\x1b[99~\x1b[?1h\x1b[E"
+     "a",
+     {0x1E61}},
     {"ESC O and an unknown letter are three keys", "\x1bOK", {0x011B, 0x184F, 0x254B}},
     {"CSI broken by a control byte", "\x1b[1\r", {0x1C0D}},
     {"cut-off sequence at the end", "\x1b[1;", {0x011B, 0x1A5B, 0x0231, 0x273B}},
@@ -95,14 +110,21 @@ TEST(KeyDecoder, EscBeforeALetterDependsOnTheMode) {
   const Case terminal[] = {
       {"Alt-R", "\x1br", {0x1300}},
       {"Alt-Shift-R is Alt-R", "\x1bR", {0x1300}},
-      {"Alt digits", "\x1b" "1\x1b" "0", {0x7800, 0x8100}},
+      {"Alt digits",
+       "\x1b"
+       "1\x1b"
+       "0",
+       {0x7800, 0x8100}},
       {"Esc Esc", "\x1b\x1b", {0x011B, 0x011B}},
       {"Esc then Enter", "\x1b\r", {0x011B, 0x1C0D}},
       {"Esc then a blank", "\x1b ", {0x011B, 0x3920}},
   };
   for (const Case& c : terminal) EXPECT_EQ(hex(decode(c.bytes, true)), hex(c.words)) << c.name;
   const Case headless[] = {
-      {"Esc then E", "\x1b" "E", {0x011B, 0x1245}},
+      {"Esc then E",
+       "\x1b"
+       "E",
+       {0x011B, 0x1245}},
       {"Esc then r", "\x1br", {0x011B, 0x1372}},
       {"Esc Esc Up", "\x1b\x1b\x1b[A", {0x011B, 0x011B, 0x4800}},
       {"Esc then Enter", "\x1b\n", {0x011B, 0x1C0D}},
@@ -150,7 +172,7 @@ TEST(KeyDecoder, KeyOfByteMatchesTheKeyboard) {
   struct {
     uint8_t byte;
     uint16_t word;
-  } cases[] = {{'q', 0x1071}, {'Q', 0x1051}, {'m', 0x326D}, {'@', 0x0340}, {'`', 0x2960},
+  } cases[] = {{'q', 0x1071},  {'Q', 0x1051},  {'m', 0x326D},  {'@', 0x0340},  {'`', 0x2960},
                {'\\', 0x2B5C}, {0x1B, 0x011B}, {0x1C, 0x2B1C}, {0x1A, 0x2C1A}, {0xB3, 0x00B3}};
   for (const auto& c : cases) EXPECT_EQ(pc::kd_key_of_byte(c.byte), c.word) << int(c.byte);
 }

@@ -33,15 +33,18 @@ struct TextRun {
 
 std::vector<TextRun> texts(const std::string& svg) {
   std::vector<TextRun> runs;
-  std::regex text(R"re(<text xml:space="preserve" x="(\d+)" y="(\d+)" textLength="(\d+)" lengthAdjust="spacingAndGlyphs" fill="(#[0-9a-f]{6})"( text-decoration="underline")?>([^<]*)</text>)re");
+  std::regex text(
+      R"re(<text xml:space="preserve" x="(\d+)" y="(\d+)" textLength="(\d+)" lengthAdjust="spacingAndGlyphs" fill="(#[0-9a-f]{6})"( text-decoration="underline")?>([^<]*)</text>)re");
   for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it)
-    runs.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), (*it)[4], (*it)[6], (*it)[5].matched});
+    runs.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), std::stoi((*it)[3]), (*it)[4],
+                    (*it)[6], (*it)[5].matched});
   return runs;
 }
 
 // The fill of the rectangle that covers the cell, or "" when only the black page does.
 std::string background_at(const std::string& svg, int row, int col) {
-  std::regex rect(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="16" fill="(#[0-9a-f]{6})"/>)re");
+  std::regex rect(
+      R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="16" fill="(#[0-9a-f]{6})"/>)re");
   for (std::sregex_iterator it(svg.begin(), svg.end(), rect), end; it != end; ++it) {
     int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), w = std::stoi((*it)[3]);
     if (y == row * 16 && x <= col * 8 && col * 8 < x + w) return (*it)[4];
@@ -57,12 +60,13 @@ const TextRun* run_at(const std::vector<TextRun>& runs, int row, int col) {
 
 TEST(ScreenSvg, ColourCellsAsRunsWithTheirColours) {
   pc::TestMachine m;
-  put(0, 0, "HELLO", 0x1F);      // white on blue
-  put(0, 5, "A&B<>", 0x4E);      // yellow on red, markup characters
+  put(0, 0, "HELLO", 0x1F);          // white on blue
+  put(0, 5, "A&B<>", 0x4E);          // yellow on red, markup characters
   put(2, 10, "\xC9\xCD\xBB", 0x07);  // box corners as Unicode
-  put(3, 0, "BLINK", 0x9F);      // the blink bit: a bright blue background
+  put(3, 0, "BLINK", 0x9F);          // the blink bit: a bright blue background
   std::string svg = pc::screen_svg();
-  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"400\"", 0), 0u);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"400\"", 0),
+            0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   std::vector<TextRun> runs = texts(svg);
   const struct {
@@ -119,7 +123,8 @@ class ScreenSvgRendered : public ::testing::Test {
   // Renders the screen now shown; false after a failure, with the reason in the test log.
   bool render() {
     f.write("screen.svg", pc::screen_svg());
-    testsupport::ProcessResult r = testsupport::run_process({"rsvg-convert", "-o", "screen.png", "screen.svg"}, "", f.path());
+    testsupport::ProcessResult r =
+        testsupport::run_process({"rsvg-convert", "-o", "screen.png", "screen.svg"}, "", f.path());
     EXPECT_EQ(r.status, 0) << r.err;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -162,7 +167,8 @@ TEST_F(ScreenSvgRendered, EveryGlyphInItsCell) {
       EXPECT_LT(ink(x + 1, x + 7, 16, 32), 60) << "column " << col;
     }
   }
-  for (int col = 0; col < 7; ++col) EXPECT_GT(ink(col * 8, col * 8 + 8, 48, 64), 150) << "column " << col;
+  for (int col = 0; col < 7; ++col)
+    EXPECT_GT(ink(col * 8, col * 8 + 8, 48, 64), 150) << "column " << col;
   EXPECT_LT(ink(57, 120, 48, 64), 60) << "ink past the word's seven cells";
 }
 
@@ -180,10 +186,10 @@ TEST_F(ScreenSvgRendered, BlocksFillTheirPartOfTheCell) {
   EXPECT_LT(at(79, 40), 10);
   EXPECT_LT(at(88, 40), 10);
   for (int x : {0, 320, 639}) {
-    EXPECT_LT(at(x, 8 * 16 + 7), 10) << x;   // a lower half leaves the cell's top dark
+    EXPECT_LT(at(x, 8 * 16 + 7), 10) << x;  // a lower half leaves the cell's top dark
     EXPECT_GT(at(x, 8 * 16 + 8), 100) << x;
     EXPECT_GT(at(x, 8 * 16 + 15), 100) << x;
-    EXPECT_GT(at(x, 10 * 16), 100) << x;     // an upper half from the cell's top
+    EXPECT_GT(at(x, 10 * 16), 100) << x;  // an upper half from the cell's top
     EXPECT_GT(at(x, 10 * 16 + 7), 100) << x;
     EXPECT_LT(at(x, 10 * 16 + 8), 10) << x;
   }

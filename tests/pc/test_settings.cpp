@@ -31,8 +31,12 @@ Outcome read(const std::map<std::string, std::string>& env) {
 
 TEST(Settings, NothingSetOrEmptyIsTheDefault) {
   for (const auto& env : {std::map<std::string, std::string>{},
-                          {{"TESSALY_ADAPTER", ""}, {"TESSALY_PRINTER", ""}, {"TESSALY_DRIVES", ""},
-                           {"TESSALY_HELP", ""}, {"TESSALY_SVG", ""}, {"TESSALY_SCREENLOG", ""}}}) {
+                          {{"TESSALY_ADAPTER", ""},
+                           {"TESSALY_PRINTER", ""},
+                           {"TESSALY_DRIVES", ""},
+                           {"TESSALY_HELP", ""},
+                           {"TESSALY_SVG", ""},
+                           {"TESSALY_SCREENLOG", ""}}}) {
     Outcome o = read(env);
     ASSERT_TRUE(o.ok) << o.error;
     EXPECT_EQ(o.settings.adapter, 0);
@@ -72,22 +76,27 @@ TEST(Settings, ValuesThatCannotWorkAreRefusedByName) {
     const char* name;
     std::string value, error;
   } cases[] = {
-      {"TESSALY_ADAPTER", "vga", "TESSALY_ADAPTER=vga: unknown value (accepted: ega, cga, mono or bw)"},
-      {"TESSALY_ADAPTER", "ega ", "TESSALY_ADAPTER=ega : unknown value (accepted: ega, cga, mono or bw)"},
+      {"TESSALY_ADAPTER", "vga",
+       "TESSALY_ADAPTER=vga: unknown value (accepted: ega, cga, mono or bw)"},
+      {"TESSALY_ADAPTER", "ega ",
+       "TESSALY_ADAPTER=ega : unknown value (accepted: ega, cga, mono or bw)"},
       {"TESSALY_PRINTER", "| ", "TESSALY_PRINTER=| : no command after |"},
       {"TESSALY_PRINTER", d, "TESSALY_PRINTER=" + d + ": is a folder"},
-      {"TESSALY_PRINTER", d + "/none/PRN.TXT", "TESSALY_PRINTER=" + d + "/none/PRN.TXT: no folder " + d + "/none"},
+      {"TESSALY_PRINTER", d + "/none/PRN.TXT",
+       "TESSALY_PRINTER=" + d + "/none/PRN.TXT: no folder " + d + "/none"},
       {"TESSALY_DRIVES", "D", "TESSALY_DRIVES=D: \"D\" is not LETTER=/folder"},
       {"TESSALY_DRIVES", "D=", "TESSALY_DRIVES=D=: \"D=\" is not LETTER=/folder"},
       {"TESSALY_DRIVES", "1=/tmp", "TESSALY_DRIVES=1=/tmp: \"1=/tmp\" is not LETTER=/folder"},
-      {"TESSALY_DRIVES", "C=/tmp", "TESSALY_DRIVES=C=/tmp: C: is always the host's / and cannot be mapped"},
+      {"TESSALY_DRIVES", "C=/tmp",
+       "TESSALY_DRIVES=C=/tmp: C: is always the host's / and cannot be mapped"},
       {"TESSALY_DRIVES", "D=/tmp;E=" + d + "/gone",
        "TESSALY_DRIVES=D=/tmp;E=" + d + "/gone: drive E: no folder " + d + "/gone"},
       {"TESSALY_DRIVES", "D=/tmp;d=/", "TESSALY_DRIVES=D=/tmp;d=/: drive D: given twice"},
       {"TESSALY_HELP", d + "/gone", "TESSALY_HELP=" + d + "/gone: No such file or directory"},
       {"TESSALY_HELP", plain, "TESSALY_HELP=" + plain + ": not an executable file"},
       {"TESSALY_HELP", d, "TESSALY_HELP=" + d + ": not an executable file"},
-      {"TESSALY_SVG", d + "/no/pic.svg", "TESSALY_SVG=" + d + "/no/pic.svg: no folder " + d + "/no"},
+      {"TESSALY_SVG", d + "/no/pic.svg",
+       "TESSALY_SVG=" + d + "/no/pic.svg: no folder " + d + "/no"},
       {"TESSALY_SCREENLOG", d + "/", "TESSALY_SCREENLOG=" + d + "/: is a folder"},
       // The machine's own outputs are plain files: a FIFO would hang the run, a device take them.
       {"TESSALY_PRINTER", d + "/fifo", "TESSALY_PRINTER=" + d + "/fifo: is a FIFO, not a file"},
@@ -110,7 +119,8 @@ TEST(Settings, AnUnwritableFolderIsRefusedForFilesWritten) {
   mkdir(locked.c_str(), 0555);
   Outcome o = read({{"TESSALY_SVG", locked + "/pic.svg"}});
   EXPECT_FALSE(o.ok);
-  EXPECT_EQ(o.error, "TESSALY_SVG=" + locked + "/pic.svg: folder " + locked + ": Permission denied");
+  EXPECT_EQ(o.error,
+            "TESSALY_SVG=" + locked + "/pic.svg: folder " + locked + ": Permission denied");
   chmod(locked.c_str(), 0755);
 }
 

@@ -144,8 +144,8 @@ TEST(Teletype, TextRunActsAsItsBytesOneByOne) {
       o->row = cursor().row;
       o->col = cursor().col;
     }
-    EXPECT_TRUE(run == one_by_one) << "row " << run.row << " col " << run.col << " / " << one_by_one.row
-                                   << " col " << one_by_one.col;
+    EXPECT_TRUE(run == one_by_one) << "row " << run.row << " col " << run.col << " / "
+                                   << one_by_one.row << " col " << one_by_one.col;
     EXPECT_EQ(run.log, c.bytes);
   }
 }
@@ -169,7 +169,11 @@ TEST(Teletype, TerminalSequencesAddressAndClear) {
       {"HP position (1-based)", esc + "&a05c03YX", "", "    X", {2, 5}},
       {"HP home", "abc" + esc + "HX", "Xbc", "", {0, 1}},
       {"HP clear to end of line", "abcdef" + esc + "&a03c01Y" + esc + "K", "ab", "", {0, 2}},
-      {"HP clear to end of screen", "abc\r\n\r\nxyz" + esc + "&a02c01Y" + esc + "J", "a", "", {0, 1}},
+      {"HP clear to end of screen",
+       "abc\r\n\r\nxyz" + esc + "&a02c01Y" + esc + "J",
+       "a",
+       "",
+       {0, 1}},
       {"row and column plus 32", esc + "=$)X", "", "", {4, 10}},
       {"VT52 row and column", "abc" + esc + "Y\x22!X", "abc", " X", {2, 2}},
       {"TeleVideo clear and home", "abc\r\ndef" + esc + "*X", "X", "", {0, 1}},
@@ -226,8 +230,10 @@ TEST(Teletype, ArbitraryBytesStayOnTheScreen) {
   };
   const char alphabet[] = "\x1b[;0123456789HJKfm&acrCRY=*T\r\n\b\a";
   for (int i = 0; i < 200000; ++i) {
-    if (i % 5000 == 0) pc::bios_set_cursor(0, next() % 26, next() % 81);  // as far as vid_locate goes
-    uint8_t b = next() % 3 ? static_cast<uint8_t>(alphabet[next() % (sizeof alphabet - 1)]) : next();
+    if (i % 5000 == 0)
+      pc::bios_set_cursor(0, next() % 26, next() % 81);  // as far as vid_locate goes
+    uint8_t b =
+        next() % 3 ? static_cast<uint8_t>(alphabet[next() % (sizeof alphabet - 1)]) : next();
     pc::bios_teletype(0, b);
     pc::CursorState c = pc::video_cursor();
     ASSERT_LE(c.row, 25) << i;

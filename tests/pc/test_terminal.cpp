@@ -49,7 +49,9 @@ struct Fixture {
   testsupport::TempFolder dir;
   TmuxSession tmux;
   explicit Fixture(int rows = 25, const testsupport::EnvAdditions& env = {}, int cols = 80)
-      : tmux({"sh", "-c", std::string("ulimit -c 0; ") + TESSALY_TERM_FIXTURE + "; s=$?; stty -a > stty.txt; exit $s"},
+      : tmux({"sh", "-c",
+              std::string("ulimit -c 0; ") + TESSALY_TERM_FIXTURE +
+                  "; s=$?; stty -a > stty.txt; exit $s"},
              dir.path(), env, cols, rows) {}
   bool ready() { return tmux.started() && wait_row(tmux, 0, "TERMINAL FIXTURE"); }
   int pid() { return atoi(row_of(tmux, 3).c_str() + 4); }
@@ -93,17 +95,19 @@ TEST(Terminal, KeysArriveAsBiosWords) {
     bool literal;
     const char* shown;
   } cases[] = {
-      {"a", true, "KEY 1E61"},       {"Up", false, "KEY 4800"},    {"C-Home", false, "KEY 7700"},
-      {"F1", false, "KEY 3B00"},     {"F10", false, "KEY 4400"},   {"Escape", false, "KEY 011B"},
-      {"M-r", false, "KEY 1300"},    {"C-c", false, "KEY 2E03"},   {"C-s", false, "KEY 1F13"},
-      {"BTab", false, "KEY 0F00"},   {"BSpace", false, "KEY 0E08"}, {"Enter", false, "KEY 1C0D"},
-      {"DC", false, "KEY 5300"},     {"NPage", false, "KEY 5100"}, {"C-Right", false, "KEY 7400"},
+      {"a", true, "KEY 1E61"},     {"Up", false, "KEY 4800"},     {"C-Home", false, "KEY 7700"},
+      {"F1", false, "KEY 3B00"},   {"F10", false, "KEY 4400"},    {"Escape", false, "KEY 011B"},
+      {"M-r", false, "KEY 1300"},  {"C-c", false, "KEY 2E03"},    {"C-s", false, "KEY 1F13"},
+      {"BTab", false, "KEY 0F00"}, {"BSpace", false, "KEY 0E08"}, {"Enter", false, "KEY 1C0D"},
+      {"DC", false, "KEY 5300"},   {"NPage", false, "KEY 5100"},  {"C-Right", false, "KEY 7400"},
       {"é", true, "KEY 0082"},
   };
   int row = 6;
   for (const auto& c : cases) {
-    if (c.literal) f.tmux.send_text(c.key);
-    else f.tmux.send_key(c.key);
+    if (c.literal)
+      f.tmux.send_text(c.key);
+    else
+      f.tmux.send_key(c.key);
     EXPECT_TRUE(wait_row(f.tmux, row, c.shown)) << c.key << ": " << row_of(f.tmux, row);
     row = row == 15 ? 6 : row + 1;
   }
@@ -147,15 +151,20 @@ TEST(Terminal, GivesTheTerminalBackOnEveryWayOut) {
     int signal;
     int status;
   } cases[] = {
-      {"return", "q", 0, 0},          {"DOS terminate", "x", 0, 7}, {"exception", "e", 0, 1},
-      {"crash", "s", 0, 128 + SIGSEGV}, {"SIGTERM", nullptr, SIGTERM, 128 + SIGTERM},
+      {"return", "q", 0, 0},
+      {"DOS terminate", "x", 0, 7},
+      {"exception", "e", 0, 1},
+      {"crash", "s", 0, 128 + SIGSEGV},
+      {"SIGTERM", nullptr, SIGTERM, 128 + SIGTERM},
       {"SIGHUP", nullptr, SIGHUP, 128 + SIGHUP},
   };
   for (const auto& c : cases) {
     Fixture f(30);  // taller than the PC screen: nothing scrolls at the end
     ASSERT_TRUE(f.ready()) << c.name;
-    if (c.key) f.tmux.send_text(c.key);
-    else kill(f.pid(), c.signal);
+    if (c.key)
+      f.tmux.send_text(c.key);
+    else
+      kill(f.pid(), c.signal);
     int status = -1;
     ASSERT_TRUE(f.tmux.wait_exit(status)) << c.name;
     bool reported = sanitized && c.status == 128 + SIGSEGV;
@@ -163,7 +172,8 @@ TEST(Terminal, GivesTheTerminalBackOnEveryWayOut) {
     std::string stty = " " + f.dir.read("stty.txt") + " ";
     for (char& ch : stty) ch = ch == '\n' || ch == ';' ? ' ' : ch;
     for (const char* mode : {"icanon", "echo", "isig", "icrnl", "ixon", "opost"}) {
-      EXPECT_NE(stty.find(std::string(" ") + mode + " "), std::string::npos) << c.name << ": " << mode << " not set again";
+      EXPECT_NE(stty.find(std::string(" ") + mode + " "), std::string::npos)
+          << c.name << ": " << mode << " not set again";
     }
     if (reported) continue;  // its report has scrolled the screen away
     auto lines = f.tmux.screen();
@@ -173,9 +183,11 @@ TEST(Terminal, GivesTheTerminalBackOnEveryWayOut) {
     TmuxSession::Cursor cur = f.tmux.cursor();
     EXPECT_TRUE(cur.visible) << c.name;
     if (c.status == 1) {
-      EXPECT_NE(lines[25].find("fixture failure"), std::string::npos) << c.name << ": the error below the screen";
+      EXPECT_NE(lines[25].find("fixture failure"), std::string::npos)
+          << c.name << ": the error below the screen";
     } else if (c.status > 128) {
-      EXPECT_GE(cur.row, 25) << c.name << ": the shell's report of the signal comes below the screen";
+      EXPECT_GE(cur.row, 25) << c.name
+                             << ": the shell's report of the signal comes below the screen";
     } else {
       EXPECT_EQ(cur.row, 25) << c.name;
     }
@@ -230,7 +242,8 @@ TEST(Terminal, ChildGetsACookedTerminalThenTheScreenComesBack) {
   auto lines = f.tmux.screen();
   EXPECT_EQ(lines[0], "TERMINAL FIXTURE");
   EXPECT_EQ(lines[24], bottom_row);
-  EXPECT_EQ(f.tmux.screen_text().find("CHILD WAS HERE"), std::string::npos) << "drawn again in full";
+  EXPECT_EQ(f.tmux.screen_text().find("CHILD WAS HERE"), std::string::npos)
+      << "drawn again in full";
   f.tmux.send_text("a");  // raw again: one key, no Enter needed
   EXPECT_TRUE(wait_row(f.tmux, 7, "KEY 1E61"));
 }
@@ -306,7 +319,8 @@ TEST(Terminal, TheEndInASmallWindowLeavesWhatFits) {
 TEST(Terminal, PictureAndScreenLogOfATerminalRun) {
   REQUIRE_TMUX();
   testsupport::TempFolder out;
-  Fixture f(25, {{"TESSALY_SVG", out.path() + "/last.svg"}, {"TESSALY_SCREENLOG", out.path() + "/log.txt"}});
+  Fixture f(25, {{"TESSALY_SVG", out.path() + "/last.svg"},
+                 {"TESSALY_SCREENLOG", out.path() + "/log.txt"}});
   ASSERT_TRUE(f.ready());
   f.tmux.send_text("a");
   ASSERT_TRUE(wait_row(f.tmux, 6, "KEY 1E61"));
@@ -356,8 +370,9 @@ TEST(HelpProgram, ShowsItsContextAndWaitsForAKey) {
 TEST(HelpProgram, TakesOnlyTheKeyThatClosesIt) {
   REQUIRE_TMUX();
   testsupport::TempFolder dir;
-  TmuxSession s({"sh", "-c", "\"$0\" SETUP SETSYS; stty raw -echo; head -c 2 > after.txt", TESSALY_HELP_EXE},
-                dir.path());
+  TmuxSession s(
+      {"sh", "-c", "\"$0\" SETUP SETSYS; stty raw -echo; head -c 2 > after.txt", TESSALY_HELP_EXE},
+      dir.path());
   ASSERT_TRUE(s.started());
   ASSERT_TRUE(s.wait_for_text("HELP  SETUP / SETSYS")) << s.screen_text();
   s.tmux({"send-keys", "-t", "t", "Up", "a", "b"});
@@ -379,7 +394,8 @@ TEST(HelpProgram, WithoutATerminalItWritesTheTextAndReturns) {
   struct {
     std::vector<std::string> argv;
     const char* expected;
-  } cases[] = {{{TESSALY_HELP_EXE}, "Ctrl-C"}, {{TESSALY_HELP_EXE, "", ""}, "Ctrl-C"},
+  } cases[] = {{{TESSALY_HELP_EXE}, "Ctrl-C"},
+               {{TESSALY_HELP_EXE, "", ""}, "Ctrl-C"},
                {{TESSALY_HELP_EXE, "setup", "setsys"}, "PROFILE1.DAT"},
                {{TESSALY_HELP_EXE, "FILEUTIL", "MENU"}, "TESTPAGE"}};
   for (const auto& c : cases) {
@@ -395,7 +411,8 @@ TEST(HelpProgram, WithoutATerminalItWritesTheTextAndReturns) {
       at = end == std::string::npos ? r.out.size() : end + 1;
     }
     EXPECT_LE(lines.size(), 22u) << "title, blank, text: " << r.out;
-    for (const std::string& line : lines) EXPECT_LE(line.size(), 77u) << line;  // the help texts are ASCII
+    for (const std::string& line : lines)
+      EXPECT_LE(line.size(), 77u) << line;  // the help texts are ASCII
   }
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "lib/screen/console.h"
-#include "lib/screen/field.h"
-#include "lib/io/profile.h"
 #include "lib/io/maillist.h"
+#include "lib/io/profile.h"
+#include "lib/screen/console.h"
 #include "lib/screen/dialogs.h"
+#include "lib/screen/field.h"
 #include "lib/screen/video.h"
 #include "lib/screen/windows.h"
 #include "pc/dos.h"
@@ -77,7 +77,9 @@ class ScreenTest : public ::testing::Test {
   }
 
   uint8_t attr_at(int row, int col) const { return static_cast<uint8_t>(pc_->cell(row, col) >> 8); }
-  uint8_t char_at(int row, int col) const { return static_cast<uint8_t>(pc_->cell(row, col) & 0xFF); }
+  uint8_t char_at(int row, int col) const {
+    return static_cast<uint8_t>(pc_->cell(row, col) & 0xFF);
+  }
 
   // Every cell of page 0 gets a character and attribute of its own, so that a lost or moved
   // cell shows.
@@ -93,7 +95,10 @@ class ScreenTest : public ::testing::Test {
 
   static char glyph(uint8_t ch) {
     switch (ch) {
-      case 218: case 191: case 192: case 217: return '+';
+      case 218:
+      case 191:
+      case 192:
+      case 217: return '+';
       case 196: return '-';
       case 179: return '|';
       case 223: return '^';

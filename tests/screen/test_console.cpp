@@ -37,10 +37,8 @@ TEST_F(Console, AddressesTheCursorByKind) {
     int col, row;
     std::string bytes;
   } cases[] = {
-      {'H', 5, 3, esc_seq("&a05c03Y")},
-      {'H', 1, 1, esc_seq("&a01c01Y")},
-      {'A', 5, 3, esc_seq("[3;5H")},
-      {'A', 1, 1, esc_seq("[1;1H")},
+      {'H', 5, 3, esc_seq("&a05c03Y")},  {'H', 1, 1, esc_seq("&a01c01Y")},
+      {'A', 5, 3, esc_seq("[3;5H")},     {'A', 1, 1, esc_seq("[1;1H")},
       {'W', 80, 25, esc_seq("[25;80H")},
   };
   for (const Case& c : cases) {
@@ -75,8 +73,8 @@ TEST_F(Console, DamagedCustomSequencesAreClippedToTheirField) {
   std::memset(prof.profile.terminal, '*', sizeof prof.profile.terminal);
   prof.profile.terminal[0] = 0x1b;
   prof.profile.addr_length = 200;
-  prof.profile.row_pos = 40;   // outside the sequence: not applied
-  prof.profile.col_pos = 15;   // the last byte of it
+  prof.profile.row_pos = 40;  // outside the sequence: not applied
+  prof.profile.col_pos = 15;  // the last byte of it
   std::string expected = "\x1b" + std::string(14, '*') + std::string(1, '*' + 9);
   EXPECT_EQ(sent([] { con_locate(10, 5); }), expected);
 }
@@ -87,9 +85,12 @@ TEST_F(Console, RepeatDrawsLinesOnTheIbmScreenOnly) {
     int c, count;
     std::string bytes;
   } cases[] = {
-      {'I', '=', 5, std::string(5, '\xc4')}, {'I', '-', 2, std::string(2, '\xc4')},
-      {'A', '=', 5, "====="},                {'H', '-', 1, "-"},
-      {'I', '*', 3, "***"},                  {'\x1b', '*', 3, "***"},
+      {'I', '=', 5, std::string(5, '\xc4')},
+      {'I', '-', 2, std::string(2, '\xc4')},
+      {'A', '=', 5, "====="},
+      {'H', '-', 1, "-"},
+      {'I', '*', 3, "***"},
+      {'\x1b', '*', 3, "***"},
       {'I', '=', 0, ""},
   };
   for (const Case& c : cases) {
@@ -156,13 +157,13 @@ TEST_F(Console, TerminalFormClearsToEndOfLineByKind) {
     std::string between;  // what is sent between the two addressings
   } cases[] = {
       {"\x1bK", 80, 1, "\x1bK"},
-      {"x", 80, 1, std::string(78, ' ')},     // a printable sequence does not count
-      {"", 80, 1, std::string(78, ' ')},      // nor does an empty one
+      {"x", 80, 1, std::string(78, ' ')},  // a printable sequence does not count
+      {"", 80, 1, std::string(78, ' ')},   // nor does an empty one
       {"", 80, 78, " "},
       {"", 80, 79, ""},
       {"", 80, 80, ""},
       {"", 0, 1, ""},
-      {"", 40, 257, std::string(38, ' ')},   // the column compared as 8 bits
+      {"", 40, 257, std::string(38, ' ')},  // the column compared as 8 bits
   };
   kind('A');
   for (const Case& c : cases) {
@@ -209,7 +210,8 @@ TEST_F(Console, BottomLineCutsTheCallersText) {
 TEST_F(Console, PutsAtClearsTheLineFirst) {
   kind('A');
   prof.profile.screen_width = 10;
-  EXPECT_EQ(sent([] { con_puts_at(3, 2, "hi"); }), esc_seq("[2;3H") + "      " + esc_seq("[2;3H") + "hi");
+  EXPECT_EQ(sent([] { con_puts_at(3, 2, "hi"); }),
+            esc_seq("[2;3H") + "      " + esc_seq("[2;3H") + "hi");
 }
 
 TEST_F(Console, TextOutputCanBeRouted) {

@@ -27,15 +27,16 @@ Keys operator+(Keys a, const Keys& b) {
 
 struct Outcome {
   int result;
-  std::string text;        // the buffer up to its first NUL
-  std::vector<char> bytes; // the whole buffer
-  std::string row;         // screen row 5 from column 10, trailing blanks removed
+  std::string text;         // the buffer up to its first NUL
+  std::vector<char> bytes;  // the whole buffer
+  std::string row;          // screen row 5 from column 10, trailing blanks removed
 };
 
 class Field : public LibraryTest {
  protected:
   // Shows initial at row 5, column 10 as a caller would, then runs the editor on it.
-  Outcome edit(const std::string& initial, int width, const Keys& keys, int (*fn)(char*, int) = fld_edit) {
+  Outcome edit(const std::string& initial, int width, const Keys& keys,
+               int (*fn)(char*, int) = fld_edit) {
     std::vector<char> buf(static_cast<size_t>(width) + 1, '\0');
     std::memcpy(buf.data(), initial.data(), std::min(initial.size(), buf.size() - 1));
     for (uint16_t k : keys) m.press(k);
@@ -72,26 +73,36 @@ TEST_F(Field, EditResultsAndTexts) {
       {"Enter in the first cell of a filled field", "hello", 5, t("\r"), 0, "hello", "hello"},
       {"overwrite", "hello", 5, Keys{key::right} + t("EY\r"), 3, "hEYlo", "hEYlo"},
       {"Right off the last cell", "abc", 3, Keys{key::right, ctrl_d, key::right}, 3, "abc", "abc"},
-      {"Right past the end grows the text with blanks", "", 5, Keys{key::right, key::right} + t("x\r"), 3, "  x", "  x"},
-      {"Right from the last character", "ab", 5, Keys{key::right, key::right} + t("c\r"), 3, "abc", "abc"},
-      {"Left then type", "abc", 5, Keys{key::right, key::right, key::left} + t("X\r"), 2, "aXc", "aXc"},
+      {"Right past the end grows the text with blanks", "", 5,
+       Keys{key::right, key::right} + t("x\r"), 3, "  x", "  x"},
+      {"Right from the last character", "ab", 5, Keys{key::right, key::right} + t("c\r"), 3, "abc",
+       "abc"},
+      {"Left then type", "abc", 5, Keys{key::right, key::right, key::left} + t("X\r"), 2, "aXc",
+       "aXc"},
       {"Del in the middle", "hello", 5, Keys{key::right, key::del, key::enter}, 1, "hllo", "hllo"},
-      {"Del of the last character", "abc", 5, Keys{key::right, key::right, key::del, key::enter}, 2, "ab", "ab"},
+      {"Del of the last character", "abc", 5, Keys{key::right, key::right, key::del, key::enter}, 2,
+       "ab", "ab"},
       {"Del at the end of the text", "", 5, t("ab") + Keys{key::del, key::enter}, 2, "ab", "ab"},
-      {"Backspace in the middle", "abc", 5, Keys{key::right, key::right, key::backspace, key::enter}, 1, "ac", "ac"},
+      {"Backspace in the middle", "abc", 5,
+       Keys{key::right, key::right, key::backspace, key::enter}, 1, "ac", "ac"},
       {"Del in a full field", "abcd", 4, Keys{key::del, key::enter}, 0, "bcd", "bcd"},
-      {"Ctrl-K keeps what is left of the cursor", "hello", 5, Keys{key::right, key::right, ctrl_k, key::enter}, 2, "he", "he"},
+      {"Ctrl-K keeps what is left of the cursor", "hello", 5,
+       Keys{key::right, key::right, ctrl_k, key::enter}, 2, "he", "he"},
       {"Ctrl-Y empties the field", "hello", 5, Keys{key::right, key::right, ctrl_y}, 0, "", ""},
       {"Ctrl-Y after typing clears what was typed", "", 3, t("ab") + Keys{ctrl_y}, 0, "", ""},
       {"recall keeps the text", "hel", 5, t("'"), 3, "hel", "hel"},
       {"recall of a full field", "hello", 5, t("'"), 5, "hello", "hello"},
       {"apostrophe and quote away from the first cell", "", 5, t("a'\"\r"), 3, "a'\"", "a'\""},
-      {"exit keys away from the first cell are ignored", "", 5, t("a") + Keys{key::esc, key::tab, key::up, key::home} + t("b\r"), 2, "ab", "ab"},
+      {"exit keys away from the first cell are ignored", "", 5,
+       t("a") + Keys{key::esc, key::tab, key::up, key::home} + t("b\r"), 2, "ab", "ab"},
       {"insert opens a gap", "ab", 5, Keys{key::ins, key::right} + t("X\r"), 2, "aXb", "aXb"},
-      {"insert in a full field drops the last character", "abcd", 4, Keys{key::ins} + t("X\r"), 1, "Xabc", "Xabc"},
-      {"insert at the last cell of a full field", "abcd", 4, Keys{key::ins, key::right, key::right, key::right} + t("X"), 4, "abcX", "abcX"},
+      {"insert in a full field drops the last character", "abcd", 4, Keys{key::ins} + t("X\r"), 1,
+       "Xabc", "Xabc"},
+      {"insert at the last cell of a full field", "abcd", 4,
+       Keys{key::ins, key::right, key::right, key::right} + t("X"), 4, "abcX", "abcX"},
       {"insert toggled off again", "ab", 5, Keys{key::ins, key::ins} + t("X\r"), 1, "Xb", "Xb"},
-      {"every code from 32 to 255 is stored", "", 3, Keys{0x0082, 0x00FF, 0x3920}, 3, "\x82\xff ", "\x82\xff"},
+      {"every code from 32 to 255 is stored", "", 3, Keys{0x0082, 0x00FF, 0x3920}, 3, "\x82\xff ",
+       "\x82\xff"},
   };
   for (const Case& c : cases) {
     Outcome out = edit(c.initial, c.width, c.keys);
@@ -108,10 +119,17 @@ TEST_F(Field, LeavingFromTheFirstCell) {
     uint16_t word;
     int last;
   } cases[] = {
-      {"Esc", key::esc, 27},   {"Tab", key::tab, 9},       {"Up", key::up, 5},
-      {"Down", key::down, 24}, {"Home", key::home, 23},    {"End", key::end, 28},
-      {"PgUp", key::pgup, 18}, {"PgDn", key::pgdn, 29},    {"double quote", 0x2822, '"'},
-      {"Backspace", key::backspace, 8}, {"Left", key::left, 19},
+      {"Esc", key::esc, 27},
+      {"Tab", key::tab, 9},
+      {"Up", key::up, 5},
+      {"Down", key::down, 24},
+      {"Home", key::home, 23},
+      {"End", key::end, 28},
+      {"PgUp", key::pgup, 18},
+      {"PgDn", key::pgdn, 29},
+      {"double quote", 0x2822, '"'},
+      {"Backspace", key::backspace, 8},
+      {"Left", key::left, 19},
   };
   for (const Case& c : cases) {
     Outcome out = edit("abc", 5, Keys{c.word});
@@ -205,7 +223,8 @@ TEST_F(Field, InputLineCutsAtTheCursor) {
   } cases[] = {
       {"Enter in the first cell gives an empty line", "hello", t("\r"), 0, ""},
       {"typing replaces the old text", "hello", t("ab\r"), 2, "ab"},
-      {"what follows the cursor is dropped", "hello", Keys{key::right, key::right, key::enter}, 2, "he"},
+      {"what follows the cursor is dropped", "hello", Keys{key::right, key::right, key::enter}, 2,
+       "he"},
       {"Esc leaves the text", "hello", Keys{key::esc}, -1, "hello"},
       {"a full line", "", t("abcde"), 5, "abcde"},
   };
@@ -256,7 +275,8 @@ TEST_F(Field, FormFieldLosesTrailingBlanks) {
       {"blanks only become empty", "   ", t("\r"), 0, ""},
       {"text after the cursor stays", "ab  ", t("\r"), 0, "ab"},
       {"also when the field is left", "ab   ", Keys{key::tab}, -1, "ab"},
-      {"a full field of blanks", "     ", Keys{key::right, key::right, key::right, key::right, key::right}, 5, ""},
+      {"a full field of blanks", "     ",
+       Keys{key::right, key::right, key::right, key::right, key::right}, 5, ""},
   };
   for (const Case& c : cases) {
     Outcome out = edit(c.initial, 5, c.keys, fld_text);

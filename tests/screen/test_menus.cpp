@@ -9,14 +9,41 @@
 namespace screen_test {
 namespace {
 
-constexpr char key_line[] = {'E', 'S', 'C', '-', 'C', 'a', 'n', 'c', 'e', 'l', ' ', ' ', ' ', ' ', ' ', ' ',
-                             17, static_cast<char>(196), static_cast<char>(196), static_cast<char>(217),
-                             ' ', 'S', 'e', 'l', 'e', 'c', 't', '\0'};
+constexpr char key_line[] = {'E',
+                             'S',
+                             'C',
+                             '-',
+                             'C',
+                             'a',
+                             'n',
+                             'c',
+                             'e',
+                             'l',
+                             ' ',
+                             ' ',
+                             ' ',
+                             ' ',
+                             ' ',
+                             ' ',
+                             17,
+                             static_cast<char>(196),
+                             static_cast<char>(196),
+                             static_cast<char>(217),
+                             ' ',
+                             'S',
+                             'e',
+                             'l',
+                             'e',
+                             'c',
+                             't',
+                             '\0'};
 
 // twinsift's field menu, made as the programs make their windows.
-constexpr dialog_lines main_lines = dialog_lines_of("Eliminate dupes by", "Select Option ", 10, 3, key_line);
+constexpr dialog_lines main_lines =
+    dialog_lines_of("Eliminate dupes by", "Select Option ", 10, 3, key_line);
 constexpr win_desc main_window = dialog_window(6, 25, 26, 12, main_lines);
-const char* const main_choices[] = {"Zip code key", "Address Field", "Lastname Field", "Company Name", ""};
+const char* const main_choices[] = {"Zip code key", "Address Field", "Lastname Field",
+                                    "Company Name", ""};
 constexpr list_desc main_list = menu_list(10, 28, 18, main_choices);
 
 class MenusTest : public ScreenTest {
@@ -39,18 +66,12 @@ class MenusTest : public ScreenTest {
 TEST_F(MenusTest, DrawsTheWindowListAndHighlight) {
   EXPECT_EQ(run([] { menu_pick(main_window, main_list); }), 3);  // waits for a key
   std::vector<std::string> want = {
-      "^^^^^^^^^^^^^^^^^^^^^^^^^^  ",
-      "    Eliminate dupes by    ##",
-      "    ------------------    ##",
-      "    Select Option         ##",
-      "   +------------------+   ##",
-      "   | Zip code key     |   ##",
-      "   | Address Field    |   ##",
-      "   | Lastname Field   |   ##",
-      "   | Company Name     |   ##",
-      "   +------------------+   ##",
-      "   ESC-Cancel      <--+   ##",
-      "                          ##",
+      "^^^^^^^^^^^^^^^^^^^^^^^^^^  ", "    Eliminate dupes by    ##",
+      "    ------------------    ##", "    Select Option         ##",
+      "   +------------------+   ##", "   | Zip code key     |   ##",
+      "   | Address Field    |   ##", "   | Lastname Field   |   ##",
+      "   | Company Name     |   ##", "   +------------------+   ##",
+      "   ESC-Cancel      <--+   ##", "                          ##",
       "  ##########################",
   };
   EXPECT_EQ(text(6, 18, 25, 52), want);
@@ -121,7 +142,8 @@ TEST_F(MenusTest, EachMenuStartsWithoutAResult) {
 }
 
 TEST_F(MenusTest, ChoicesArePaddedOrCutToTheWidth) {
-  static const char* const choices[] = {"A choice text that is far longer than the list", "ok", nullptr};
+  static const char* const choices[] = {"A choice text that is far longer than the list", "ok",
+                                        nullptr};
   static const list_desc list = {0, 2, 2, 10, 2, 0x70, 0x70, choices};
   run([] { list_select(list); });
   EXPECT_EQ(text(3, 4, 2, 13), (std::vector<std::string>{"| A choice |", "| ok       |"}));

@@ -32,8 +32,8 @@ TEST_F(VideoTest, SchemeFromAdapterAndMonitorType) {
     char monitor;
     bool colour;
   } cases[] = {
-      {ega, 0, true},    {ega, 'C', true},  {ega, 'M', false}, {cga, 'X', true},
-      {bw, 0, true},     {mono, 'C', false}, {mono, 0, false}, {cga, 'M', false},
+      {ega, 0, true}, {ega, 'C', true},   {ega, 'M', false}, {cga, 'X', true},
+      {bw, 0, true},  {mono, 'C', false}, {mono, 0, false},  {cga, 'M', false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.adapter) << " " << c.monitor);
@@ -65,8 +65,8 @@ TEST_F(VideoTest, LocateClipsRowAndColumn) {
     int row, col;
     int want_row, want_col;
   } cases[] = {
-      {-1, 0, 0, 0},   {30, 5, 25, 5},  {25, 80, 25, 80}, {24, 79, 24, 79},
-      {3, -5, 3, 0},   {3, 85, 3, 80},  {200, 300, 0, 44}, {100, 130, 25, 0}, {0x105, 0x10A, 5, 10},
+      {-1, 0, 0, 0},  {30, 5, 25, 5},    {25, 80, 25, 80},  {24, 79, 24, 79},      {3, -5, 3, 0},
+      {3, 85, 3, 80}, {200, 300, 0, 44}, {100, 130, 25, 0}, {0x105, 0x10A, 5, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
@@ -88,7 +88,10 @@ TEST_F(VideoTest, CursorShapes) {
     int type;
     uint8_t start, end;
     uint16_t shape;
-  } cases[] = {{1, 6, 7, 0x0607}, {2, 6, 7, 0x6607}, {3, 0, 12, 0x800C}, {0, 6, 7, 0x2607},
+  } cases[] = {{1, 6, 7, 0x0607},
+               {2, 6, 7, 0x6607},
+               {3, 0, 12, 0x800C},
+               {0, 6, 7, 0x2607},
                {9, 11, 12, 0x2B0C}};
   int row, col;
   for (const Case& c : cases) {
@@ -177,8 +180,8 @@ TEST_F(VideoTest, BoxFrameOnly) {
 
 TEST_F(VideoTest, DrawingPastTheEdgeLeavesTheCellsOut) {
   vid_fill(0, 0, 80, 25, 0x11);
-  vid_box(70, 20, 20, 10, 0x70);       // right and bottom edges off the screen
-  vid_fill(75, 2, 10, 2, 0x4F);        // reaches past column 79
+  vid_box(70, 20, 20, 10, 0x70);  // right and bottom edges off the screen
+  vid_fill(75, 2, 10, 2, 0x4F);   // reaches past column 79
   vid_hline(78, 10, '=', 0x4F, 5);
   vid_vline2(79, 12, '#', 0x4F, 2);
   EXPECT_EQ(text(20, 20, 70, 79)[0], "+---------");

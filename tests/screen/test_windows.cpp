@@ -46,8 +46,18 @@ TEST_F(WindowsTest, MessageBoxInColour) {
   std::string title = "wwww" + std::string(48, 'r') + "wwss";
   std::string rule = "wwww" + std::string(46, 'W') + "wwwwss";
   std::vector<std::string> want_attrs = {
-      std::string(54, 'e') + "..", title, rule, full + "ss", full + "ss", full + "ss",
-      full + "ss", full + "ss", rule, title, full + "ss", ".." + std::string(54, 's'),
+      std::string(54, 'e') + "..",
+      title,
+      rule,
+      full + "ss",
+      full + "ss",
+      full + "ss",
+      full + "ss",
+      full + "ss",
+      rule,
+      title,
+      full + "ss",
+      ".." + std::string(54, 's'),
   };
   EXPECT_EQ(text(6, 17, 13, 68), want_text);
   EXPECT_EQ(attrs(6, 17, 13, 68, legend), want_attrs);
@@ -85,8 +95,19 @@ TEST_F(WindowsTest, MessageBoxInMonochrome) {
   std::string line48 = ".wwww" + std::string(48, 'e') + "ww.";
   std::string rule = ".wwww" + std::string(46, 'e') + "wwww.";
   std::vector<std::string> want_attrs = {
-      std::string(56, '.'), fill, line48, rule, fill, line48, line48, line48,
-      fill, rule, line48, fill, std::string(56, '.'),
+      std::string(56, '.'),
+      fill,
+      line48,
+      rule,
+      fill,
+      line48,
+      line48,
+      line48,
+      fill,
+      rule,
+      line48,
+      fill,
+      std::string(56, '.'),
   };
   EXPECT_EQ(attrs(5, 17, 12, 67, legend), want_attrs);
   EXPECT_EQ(char_at(17, 68), ' ');  // no shadow
@@ -105,7 +126,7 @@ TEST_F(WindowsTest, KeysReturnedByTheBoxes) {
     uint16_t key;
     int want;
   } cases[] = {{false, pc::key::enter, 10}, {false, pc::key::esc, 27}, {true, pc::key::enter, 10},
-               {true, pc::key::esc, -1},     {false, 'x', 'x'},          {true, pc::key::up, 5}};
+               {true, pc::key::esc, -1},    {false, 'x', 'x'},         {true, pc::key::up, 5}};
   uint32_t free_before = pc::dos_free_paragraphs();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cancel << " " << c.key);
@@ -179,7 +200,8 @@ TEST_F(WindowsTest, WindowLinesRulesAndTheCursor) {
   EXPECT_EQ(text(5, 5, 5, 26)[0], " ------------       ##");  // width - 8 rule characters
   EXPECT_EQ(text(6, 6, 5, 26)[0], "  A text longer     ##");  // cut to width - 6
   EXPECT_EQ(text(7, 7, 5, 26)[0], "                    ##");
-  EXPECT_EQ(text(8, 9, 5, 26), (std::vector<std::string>{"                    ##", "  ####################"}));
+  EXPECT_EQ(text(8, 9, 5, 26),
+            (std::vector<std::string>{"                    ##", "  ####################"}));
   EXPECT_EQ(attr_at(4, 7), 0x1E);
   EXPECT_EQ(attr_at(4, 20), 0x1E);  // the padding takes the line's attribute
   EXPECT_EQ(attr_at(4, 21), 0x70);

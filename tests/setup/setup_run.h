@@ -4,8 +4,8 @@
 #include <string>
 
 #include "pc/host/test_backend.h"
-#include "setup/setup.h"
 #include "setup/profile_fixture.h"
+#include "setup/setup.h"
 #include "tests/support/suite_machine.h"
 
 namespace setup_fixture {

@@ -94,7 +94,9 @@ std::string expected_start_bytes(const KindBytes& k) {
 }
 
 TEST(SetupScreen, EachTerminalKindIsSentItsOwnSequences) {
-  auto ansi = [](int c, int r) { return "\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "H"; };
+  auto ansi = [](int c, int r) {
+    return "\x1b[" + std::to_string(r) + ";" + std::to_string(c) + "H";
+  };
   auto hp = [](int c, int r) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "\x1b&a%02dc%02dY", c, r);
@@ -137,20 +139,28 @@ struct Naming {
 };
 
 const Naming namings[] = {
-    {"lineprinter off", [](Profile& p) { p.lineprinter = 0; }, 10, "Lineprinter Format            OFF"},
-    {"lineprinter 2 counts as on", [](Profile& p) { p.lineprinter = 2; }, 10, "Lineprinter Format            ON"},
-    {"width 255", [](Profile& p) { p.printer_width = 255; }, 11, "Width of printer (columns)    255"},
+    {"lineprinter off", [](Profile& p) { p.lineprinter = 0; }, 10,
+     "Lineprinter Format            OFF"},
+    {"lineprinter 2 counts as on", [](Profile& p) { p.lineprinter = 2; }, 10,
+     "Lineprinter Format            ON"},
+    {"width 255", [](Profile& p) { p.printer_width = 255; }, 11,
+     "Width of printer (columns)    255"},
     {"line end CR", [](Profile& p) { p.line_end = 'C'; }, 15, "Line end                      CR"},
     {"line end LF", [](Profile& p) { p.line_end = 'L'; }, 15, "Line end                      LF"},
     {"line end other", [](Profile& p) { p.line_end = 'x'; }, 15, "Line end"},
-    {"page end skip", [](Profile& p) { p.page_end = 'S'; }, 16, "Page end (FF/Skip/Pause)      SKIP"},
-    {"page end pause", [](Profile& p) { p.page_end = 'P'; }, 16, "Page end (FF/Skip/Pause)      PAUSE"},
+    {"page end skip", [](Profile& p) { p.page_end = 'S'; }, 16,
+     "Page end (FF/Skip/Pause)      SKIP"},
+    {"page end pause", [](Profile& p) { p.page_end = 'P'; }, 16,
+     "Page end (FF/Skip/Pause)      PAUSE"},
     {"page end other", [](Profile& p) { p.page_end = 0; }, 16, "Page end (FF/Skip/Pause)"},
-    {"monochrome", [](Profile& p) { p.monitor_type = 'M'; }, 18, "VIDEO MONITOR:                Monochrome"},
+    {"monochrome", [](Profile& p) { p.monitor_type = 'M'; }, 18,
+     "VIDEO MONITOR:                Monochrome"},
     {"monitor other", [](Profile& p) { p.monitor_type = 'x'; }, 18, "VIDEO MONITOR:"},
-    {"contrast normal", [](Profile& p) { p.contrast = 'N'; }, 19, "VIDEO CONTRAST:               Normal"},
+    {"contrast normal", [](Profile& p) { p.contrast = 'N'; }, 19,
+     "VIDEO CONTRAST:               Normal"},
     {"contrast none", [](Profile& p) { p.contrast = 0; }, 19, "VIDEO CONTRAST:"},
-    {"date after 1999", [](Profile& p) { p.system_date = 36525; }, 5, "Tessaly System Date:          1 JAN 2000"},
+    {"date after 1999", [](Profile& p) { p.system_date = 36525; }, 5,
+     "Tessaly System Date:          1 JAN 2000"},
     {"drive", [](Profile& p) { p.data_drive = 'Q'; }, 7, "Drive for data files:         Q"},
 };
 

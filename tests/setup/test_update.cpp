@@ -1,7 +1,7 @@
 // How setup ends: the update question, the missing profile, a failed write, help on F1.
 #include <gtest/gtest.h>
-#include <cerrno>
 #include <sys/stat.h>
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -20,8 +20,12 @@ struct Ending {
 
 TEST(SetupUpdate, OnlyYesWritesTheProfile) {
   const Ending endings[] = {
-      {"E then Y", "EY", true},   {"E then y", "Ey", true},     {"Esc then Y", "\x1bY", true},
-      {"E then N", "EN", false},  {"Esc then Enter", "\x1b\r", false}, {"E then x", "Ex", false},
+      {"E then Y", "EY", true},
+      {"E then y", "Ey", true},
+      {"Esc then Y", "\x1bY", true},
+      {"E then N", "EN", false},
+      {"Esc then Enter", "\x1b\r", false},
+      {"E then x", "Ex", false},
   };
   Profile installed = profile_of('A');
   Profile changed = installed;
@@ -33,7 +37,8 @@ TEST(SetupUpdate, OnlyYesWritesTheProfile) {
     EXPECT_EQ(run_setup(m), 0) << e.name;
     EXPECT_EQ(m.read_file("PROFILE1.DAT"), bytes_of(e.written ? changed : installed)) << e.name;
     EXPECT_EQ(line(m, 23).substr(0, 22), "Update profile (y/n) -") << e.name;
-    EXPECT_EQ(line(m, 7), "Drive for data files:         B") << e.name << ": the screen is left as it was";
+    EXPECT_EQ(line(m, 7), "Drive for data files:         B")
+        << e.name << ": the screen is left as it was";
   }
 }
 
@@ -72,8 +77,8 @@ TEST(SetupUpdate, UnreadableProfileEndsTheRunAndIsNeverWritten) {
   EXPECT_EQ(run_setup(m), 1);
   EXPECT_EQ(line(m, 24), "Can't open PROFILE1.DAT Hit any key to continue");
   EXPECT_EQ(m.read_file("PROFILE1.DAT"), installed);
-  EXPECT_EQ(pc::noted_failures(),
-            (std::vector<std::string>{"PROFILE1.DAT: Input/output error", "Can't open PROFILE1.DAT"}));
+  EXPECT_EQ(pc::noted_failures(), (std::vector<std::string>{"PROFILE1.DAT: Input/output error",
+                                                            "Can't open PROFILE1.DAT"}));
 }
 
 TEST(SetupUpdate, FailedWriteIsReportedAndAwaitsAKey) {
@@ -93,8 +98,8 @@ TEST(SetupUpdate, FailedWriteIsReportedAndAwaitsAKey) {
   denied.backend.host_faults.push_back({"PROFILE1.DAT", pc::HostCall::write, EIO});
   denied.type("DbEYx");
   run_setup(denied);
-  EXPECT_EQ(pc::noted_failures(),
-            (std::vector<std::string>{"Can't write PROFILE1.DAT", "PROFILE1.DAT: Input/output error"}));
+  EXPECT_EQ(pc::noted_failures(), (std::vector<std::string>{"Can't write PROFILE1.DAT",
+                                                            "PROFILE1.DAT: Input/output error"}));
   EXPECT_EQ(denied.read_file("PROFILE1.DAT"), installed);
 }
 

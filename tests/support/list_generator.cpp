@@ -12,61 +12,239 @@ namespace listgen {
 namespace {
 
 const char* const first_names[] = {
-    "James",   "Mary",    "John",    "Patricia", "Robert",  "Jennifer", "Michael", "Linda",   "William",
-    "Elizabeth", "David", "Barbara", "Richard",  "Susan",   "Joseph",   "Jessica", "Thomas",  "Sarah",
-    "Charles", "Karen",   "Christopher", "Nancy", "Daniel", "Lisa",     "Matthew", "Betty",   "Anthony",
-    "Margaret", "Mark",   "Sandra",  "Donald",   "Ashley",  "Steven",   "Kimberly", "Paul",   "Emily",
-    "Andrew",  "Donna",   "Joshua",  "Michelle", "Kenneth", "Dorothy",  "Kevin",   "Carol",   "Brian",
-    "Amanda",  "George",  "Melissa", "Edward",   "Deborah", "Ronald",   "Stephanie", "Timothy", "Rebecca",
-    "Jason",   "Sharon",  "Jeffrey", "Laura",    "Ryan",    "Cynthia",  "Jacob",   "Kathleen", "Gary",
-    "Amy",     "Nicholas", "Shirley", "Eric",    "Angela",  "Jonathan", "Helen",   "Stephen", "Anna",
-    "Larry",   "Brenda",  "Justin",  "Pamela",   "Scott",   "Nicole",   "Brandon", "Emma",    "Benjamin",
-    "Samantha", "Samuel", "Katherine", "Gregory", "Christine", "Frank", "Debra",   "Alexander", "Rachel",
-    "Raymond", "Catherine", "Patrick", "Carolyn", "Jack",   "Janet",    "Dennis",  "Ruth",    "Jerry",
-    "Maria",   "Tyler",   "Heather", "Aaron",    "Diane",   "Jose",     "Virginia", "Adam",   "Julie",
-    "Henry",   "Joyce",   "Nathan",  "Victoria", "Douglas", "Olivia",   "Zachary", "Kelly",   "Peter",
-    "Christina", "Kyle",  "Lauren",  "Walter",   "Joan",    "Ethan",    "Evelyn",  "Jeremy",  "Judith",
-    "Harold",  "Megan",   "Keith",   "Cheryl",   "Christian", "Andrea", "Roger",   "Hannah",  "Noah",
-    "Martha",  "Gerald",  "Jacqueline", "Carl",  "Frances", "Terry",    "Gloria",  "Sean",    "Ann",
-    "J\x81rgen", "Ren\x82", "Zo\x89", "Bj\x94rn", "Jos\x82", "Ana", "Eva", "Ian", "Al", "Jo", "Lee", "Ed"};
+    "James",     "Mary",      "John",      "Patricia", "Robert",     "Jennifer",  "Michael",
+    "Linda",     "William",   "Elizabeth", "David",    "Barbara",    "Richard",   "Susan",
+    "Joseph",    "Jessica",   "Thomas",    "Sarah",    "Charles",    "Karen",     "Christopher",
+    "Nancy",     "Daniel",    "Lisa",      "Matthew",  "Betty",      "Anthony",   "Margaret",
+    "Mark",      "Sandra",    "Donald",    "Ashley",   "Steven",     "Kimberly",  "Paul",
+    "Emily",     "Andrew",    "Donna",     "Joshua",   "Michelle",   "Kenneth",   "Dorothy",
+    "Kevin",     "Carol",     "Brian",     "Amanda",   "George",     "Melissa",   "Edward",
+    "Deborah",   "Ronald",    "Stephanie", "Timothy",  "Rebecca",    "Jason",     "Sharon",
+    "Jeffrey",   "Laura",     "Ryan",      "Cynthia",  "Jacob",      "Kathleen",  "Gary",
+    "Amy",       "Nicholas",  "Shirley",   "Eric",     "Angela",     "Jonathan",  "Helen",
+    "Stephen",   "Anna",      "Larry",     "Brenda",   "Justin",     "Pamela",    "Scott",
+    "Nicole",    "Brandon",   "Emma",      "Benjamin", "Samantha",   "Samuel",    "Katherine",
+    "Gregory",   "Christine", "Frank",     "Debra",    "Alexander",  "Rachel",    "Raymond",
+    "Catherine", "Patrick",   "Carolyn",   "Jack",     "Janet",      "Dennis",    "Ruth",
+    "Jerry",     "Maria",     "Tyler",     "Heather",  "Aaron",      "Diane",     "Jose",
+    "Virginia",  "Adam",      "Julie",     "Henry",    "Joyce",      "Nathan",    "Victoria",
+    "Douglas",   "Olivia",    "Zachary",   "Kelly",    "Peter",      "Christina", "Kyle",
+    "Lauren",    "Walter",    "Joan",      "Ethan",    "Evelyn",     "Jeremy",    "Judith",
+    "Harold",    "Megan",     "Keith",     "Cheryl",   "Christian",  "Andrea",    "Roger",
+    "Hannah",    "Noah",      "Martha",    "Gerald",   "Jacqueline", "Carl",      "Frances",
+    "Terry",     "Gloria",    "Sean",      "Ann",      "J\x81rgen",  "Ren\x82",   "Zo\x89",
+    "Bj\x94rn",  "Jos\x82",   "Ana",       "Eva",      "Ian",        "Al",        "Jo",
+    "Lee",       "Ed"};
 
-const char* const last_names[] = {
-    "Smith",    "Johnson",  "Williams", "Brown",     "Jones",    "Garcia",   "Miller",   "Davis",
-    "Rodriguez", "Martinez", "Hernandez", "Lopez",   "Gonzalez", "Wilson",   "Anderson", "Thomas",
-    "Taylor",   "Moore",    "Jackson",  "Martin",    "Lee",      "Perez",    "Thompson", "White",
-    "Harris",   "Sanchez",  "Clark",    "Ramirez",   "Lewis",    "Robinson", "Walker",   "Young",
-    "Allen",    "King",     "Wright",   "Scott",     "Torres",   "Nguyen",   "Hill",     "Flores",
-    "Green",    "Adams",    "Nelson",   "Baker",     "Hall",     "Rivera",   "Campbell", "Mitchell",
-    "Carter",   "Roberts",  "Gomez",    "Phillips",  "Evans",    "Turner",   "Diaz",     "Parker",
-    "Cruz",     "Edwards",  "Collins",  "Reyes",     "Stewart",  "Morris",   "Morales",  "Murphy",
-    "Cook",     "Rogers",   "Gutierrez", "Ortiz",    "Morgan",   "Cooper",   "Peterson", "Bailey",
-    "Reed",     "Kelly",    "Howard",   "Ramos",     "Kim",      "Cox",      "Ward",     "Richardson",
-    "Watson",   "Brooks",   "Chavez",   "Wood",      "James",    "Bennett",  "Gray",     "Mendoza",
-    "Ruiz",     "Hughes",   "Price",    "Alvarez",   "Castillo", "Sanders",  "Patel",    "Myers",
-    "Long",     "Ross",     "Foster",   "Jimenez",   "Powell",   "Jenkins",  "Perry",    "Russell",
-    "Sullivan", "Bell",     "Coleman",  "Butler",    "Henderson", "Barnes",  "Gonzales", "Fisher",
-    "Vasquez",  "Simmons",  "Romero",   "Jordan",    "Patterson", "Alexander", "Hamilton", "Graham",
-    "Reynolds", "Griffin",  "Wallace",  "Moreno",    "West",     "Cole",     "Hayes",    "Bryant",
-    "Herrera",  "Gibson",   "Ellis",    "Tran",      "Medina",   "Aguilar",  "Stevens",  "Murray",
-    "Ford",     "Castro",   "Marshall", "Owens",     "Harrison", "Fernandez", "McDonald", "Woods",
-    "Washington", "Kennedy", "Wells",   "Vargas",    "Henry",    "Chen",     "Freeman",  "Webb",
-    "Tucker",   "Guzman",   "Burns",    "Crawford",  "Olson",    "Simpson",  "Porter",   "Hunter",
-    "Gordon",   "Mendez",   "Silva",    "Shaw",      "Snyder",   "Mason",    "Dixon",    "Munoz",
-    "Hunt",     "Hicks",    "Holmes",   "Palmer",    "Wagner",   "Black",    "Robertson", "Boyd",
-    "O'Brien",  "M\x81ller", "Schr\x94" "der", "Nu\xa4" "ez", "St-Pierre", "Van Dyke", "Ng", "Li",
-    "Fox",      "Day",      "Wu",       "Ali",       "Kowalski", "Nakamura", "Andersson", "Olsen"};
+const char* const last_names[] = {"Smith",
+                                  "Johnson",
+                                  "Williams",
+                                  "Brown",
+                                  "Jones",
+                                  "Garcia",
+                                  "Miller",
+                                  "Davis",
+                                  "Rodriguez",
+                                  "Martinez",
+                                  "Hernandez",
+                                  "Lopez",
+                                  "Gonzalez",
+                                  "Wilson",
+                                  "Anderson",
+                                  "Thomas",
+                                  "Taylor",
+                                  "Moore",
+                                  "Jackson",
+                                  "Martin",
+                                  "Lee",
+                                  "Perez",
+                                  "Thompson",
+                                  "White",
+                                  "Harris",
+                                  "Sanchez",
+                                  "Clark",
+                                  "Ramirez",
+                                  "Lewis",
+                                  "Robinson",
+                                  "Walker",
+                                  "Young",
+                                  "Allen",
+                                  "King",
+                                  "Wright",
+                                  "Scott",
+                                  "Torres",
+                                  "Nguyen",
+                                  "Hill",
+                                  "Flores",
+                                  "Green",
+                                  "Adams",
+                                  "Nelson",
+                                  "Baker",
+                                  "Hall",
+                                  "Rivera",
+                                  "Campbell",
+                                  "Mitchell",
+                                  "Carter",
+                                  "Roberts",
+                                  "Gomez",
+                                  "Phillips",
+                                  "Evans",
+                                  "Turner",
+                                  "Diaz",
+                                  "Parker",
+                                  "Cruz",
+                                  "Edwards",
+                                  "Collins",
+                                  "Reyes",
+                                  "Stewart",
+                                  "Morris",
+                                  "Morales",
+                                  "Murphy",
+                                  "Cook",
+                                  "Rogers",
+                                  "Gutierrez",
+                                  "Ortiz",
+                                  "Morgan",
+                                  "Cooper",
+                                  "Peterson",
+                                  "Bailey",
+                                  "Reed",
+                                  "Kelly",
+                                  "Howard",
+                                  "Ramos",
+                                  "Kim",
+                                  "Cox",
+                                  "Ward",
+                                  "Richardson",
+                                  "Watson",
+                                  "Brooks",
+                                  "Chavez",
+                                  "Wood",
+                                  "James",
+                                  "Bennett",
+                                  "Gray",
+                                  "Mendoza",
+                                  "Ruiz",
+                                  "Hughes",
+                                  "Price",
+                                  "Alvarez",
+                                  "Castillo",
+                                  "Sanders",
+                                  "Patel",
+                                  "Myers",
+                                  "Long",
+                                  "Ross",
+                                  "Foster",
+                                  "Jimenez",
+                                  "Powell",
+                                  "Jenkins",
+                                  "Perry",
+                                  "Russell",
+                                  "Sullivan",
+                                  "Bell",
+                                  "Coleman",
+                                  "Butler",
+                                  "Henderson",
+                                  "Barnes",
+                                  "Gonzales",
+                                  "Fisher",
+                                  "Vasquez",
+                                  "Simmons",
+                                  "Romero",
+                                  "Jordan",
+                                  "Patterson",
+                                  "Alexander",
+                                  "Hamilton",
+                                  "Graham",
+                                  "Reynolds",
+                                  "Griffin",
+                                  "Wallace",
+                                  "Moreno",
+                                  "West",
+                                  "Cole",
+                                  "Hayes",
+                                  "Bryant",
+                                  "Herrera",
+                                  "Gibson",
+                                  "Ellis",
+                                  "Tran",
+                                  "Medina",
+                                  "Aguilar",
+                                  "Stevens",
+                                  "Murray",
+                                  "Ford",
+                                  "Castro",
+                                  "Marshall",
+                                  "Owens",
+                                  "Harrison",
+                                  "Fernandez",
+                                  "McDonald",
+                                  "Woods",
+                                  "Washington",
+                                  "Kennedy",
+                                  "Wells",
+                                  "Vargas",
+                                  "Henry",
+                                  "Chen",
+                                  "Freeman",
+                                  "Webb",
+                                  "Tucker",
+                                  "Guzman",
+                                  "Burns",
+                                  "Crawford",
+                                  "Olson",
+                                  "Simpson",
+                                  "Porter",
+                                  "Hunter",
+                                  "Gordon",
+                                  "Mendez",
+                                  "Silva",
+                                  "Shaw",
+                                  "Snyder",
+                                  "Mason",
+                                  "Dixon",
+                                  "Munoz",
+                                  "Hunt",
+                                  "Hicks",
+                                  "Holmes",
+                                  "Palmer",
+                                  "Wagner",
+                                  "Black",
+                                  "Robertson",
+                                  "Boyd",
+                                  "O'Brien",
+                                  "M\x81ller",
+                                  "Schr\x94"
+                                  "der",
+                                  "Nu\xa4"
+                                  "ez",
+                                  "St-Pierre",
+                                  "Van Dyke",
+                                  "Ng",
+                                  "Li",
+                                  "Fox",
+                                  "Day",
+                                  "Wu",
+                                  "Ali",
+                                  "Kowalski",
+                                  "Nakamura",
+                                  "Andersson",
+                                  "Olsen"};
 
 const char* const street_names[] = {
-    "Main",     "Oak",      "Pine",      "Maple",     "Cedar",    "Elm",      "Washington", "Lake",
-    "Hill",     "Walnut",   "Spring",    "North",     "Ridge",    "Church",   "Willow",     "Park",
-    "Mill",     "Sunset",   "Jackson",   "Highland",  "River",    "Cherry",   "Center",     "Forest",
-    "Franklin", "Lincoln",  "Madison",   "Meadow",    "Chestnut", "Jefferson", "Adams",     "Broad",
-    "Market",   "Union",    "Prospect",  "Grove",     "Water",    "Liberty",  "Railroad",   "Valley",
-    "Hickory",  "Birch",    "Dogwood",   "Laurel",    "Sycamore", "Magnolia", "Poplar",     "Holly",
-    "Harbor",   "Bay",      "Front",     "School",    "Bridge",   "College",  "Academy",    "Garden",
-    "Wood",     "King",     "Queen",     "Victoria",  "Orchard",  "Fairview", "Greenwood",  "Lakeview"};
-const char* const street_kinds[] = {"Street", "St", "Avenue", "Ave", "Road", "Rd", "Drive", "Dr",
-                                    "Lane", "Ln", "Court", "Ct", "Place", "Way", "Boulevard", "Terrace"};
+    "Main",     "Oak",       "Pine",     "Maple",    "Cedar",   "Elm",      "Washington",
+    "Lake",     "Hill",      "Walnut",   "Spring",   "North",   "Ridge",    "Church",
+    "Willow",   "Park",      "Mill",     "Sunset",   "Jackson", "Highland", "River",
+    "Cherry",   "Center",    "Forest",   "Franklin", "Lincoln", "Madison",  "Meadow",
+    "Chestnut", "Jefferson", "Adams",    "Broad",    "Market",  "Union",    "Prospect",
+    "Grove",    "Water",     "Liberty",  "Railroad", "Valley",  "Hickory",  "Birch",
+    "Dogwood",  "Laurel",    "Sycamore", "Magnolia", "Poplar",  "Holly",    "Harbor",
+    "Bay",      "Front",     "School",   "Bridge",   "College", "Academy",  "Garden",
+    "Wood",     "King",      "Queen",    "Victoria", "Orchard", "Fairview", "Greenwood",
+    "Lakeview"};
+const char* const street_kinds[] = {"Street", "St",  "Avenue",    "Ave",    "Road",  "Rd",
+                                    "Drive",  "Dr",  "Lane",      "Ln",     "Court", "Ct",
+                                    "Place",  "Way", "Boulevard", "Terrace"};
 
 struct Town {
   const char *name, *state;
@@ -91,8 +269,9 @@ const Town towns[] = {
     {"Duluth", "MN", 55802},      {"St. Cloud", "MN", 56301},   {"Fort Wayne", "IN", 46802},
     {"Ann Arbor", "MI", 48104},   {"Green Bay", "WI", 54301},   {"Peoria", "IL", 61602}};
 const char* const line2_kinds[] = {"Apt", "Apt.", "Suite", "Unit", "#", "Floor"};
-const char* const companies[] = {"Acme Supply", "Northwind Traders", "Blue Ridge Farms", "City Hardware",
-                                 "Lakeside Dental", "Harbor Books", "Summit Insurance", "Oak Tree Bakery"};
+const char* const companies[] = {"Acme Supply",      "Northwind Traders", "Blue Ridge Farms",
+                                 "City Hardware",    "Lakeside Dental",   "Harbor Books",
+                                 "Summit Insurance", "Oak Tree Bakery"};
 
 struct Rng {
   std::mt19937 gen;
@@ -113,20 +292,24 @@ struct Rng {
 
 // A surname of the long tail, made of syllables: most surnames of a real list are rare.
 std::string rare_surname(Rng& r) {
-  static const char* const starts[] = {"Kor", "Bal", "Mar", "Fen", "Hol", "Dra", "Wes", "Tur", "Pel", "Gar",
-                                       "Lun", "Ost", "Vel", "Cra", "Bro", "Sil", "Nor", "Ash", "Ell", "Rad"};
+  static const char* const starts[] = {"Kor", "Bal", "Mar", "Fen", "Hol", "Dra", "Wes",
+                                       "Tur", "Pel", "Gar", "Lun", "Ost", "Vel", "Cra",
+                                       "Bro", "Sil", "Nor", "Ash", "Ell", "Rad"};
   static const char* const middles[] = {"", "an", "er", "ov", "in", "el", "ow", "ig", "and", "ett"};
-  static const char* const ends[] = {"ski", "son", "berg", "ley", "man", "ton", "ford", "ez", "ic", "field",
-                                     "wood", "er", "s", "ner", "dale"};
+  static const char* const ends[] = {"ski", "son",   "berg", "ley", "man", "ton", "ford", "ez",
+                                     "ic",  "field", "wood", "er",  "s",   "ner", "dale"};
   return std::string(r.pick(starts)) + r.pick(middles) + r.pick(ends);
 }
 
-std::string surname(Rng& r) { return r.chance(0.4) ? rare_surname(r) : std::string(r.pick_skewed(last_names)); }
+std::string surname(Rng& r) {
+  return r.chance(0.4) ? rare_surname(r) : std::string(r.pick_skewed(last_names));
+}
 
 // The first three letters, ASCII case folded (a PC accented letter counts as one).
 std::string first_letters(const std::string& name) {
   std::string out;
-  for (size_t i = 0; i < name.size() && out.size() < 3; ++i) out += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  for (size_t i = 0; i < name.size() && out.size() < 3; ++i)
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
   return out;
 }
 
@@ -140,7 +323,9 @@ Address new_address(Rng& r) {
   Address a;
   a.house = 1 + r.below(r.chance(0.5) ? 200 : 9999);
   a.street = std::string(r.pick(street_names)) + " " + r.pick(street_kinds);
-  a.line2 = r.chance(0.25) ? std::string(r.pick(line2_kinds)) + " " + std::to_string(1 + r.below(40)) : "";
+  a.line2 = r.chance(0.25)
+                ? std::string(r.pick(line2_kinds)) + " " + std::to_string(1 + r.below(40))
+                : "";
   a.town = &r.pick(towns);
   return a;
 }
@@ -151,7 +336,8 @@ std::string zip_of(const Town* t, Rng& r) {
   return z;
 }
 
-mailbuild::Entry person_at(Rng& r, const Address& a, const std::string& zip, const std::string& last) {
+mailbuild::Entry person_at(Rng& r, const Address& a, const std::string& zip,
+                           const std::string& last) {
   mailbuild::Entry e;
   e.last = last;
   e.first = r.pick(first_names);
@@ -160,7 +346,8 @@ mailbuild::Entry person_at(Rng& r, const Address& a, const std::string& zip, con
   e.city = a.town->name;
   e.state = a.town->state;
   e.zip = zip;
-  if (r.chance(0.6)) e.phone = std::to_string(200 + r.below(800)) + "-555-" + std::to_string(1000 + r.below(9000));
+  if (r.chance(0.6))
+    e.phone = std::to_string(200 + r.below(800)) + "-555-" + std::to_string(1000 + r.below(9000));
   if (r.chance(0.1)) e.company = r.pick(companies);
   return e;
 }
@@ -181,7 +368,9 @@ std::vector<mailbuild::Entry> make_people(Rng& r, int n) {
         mailbuild::Entry m = person_at(r, a, zip, head.last);
         // Parents do not give two children names that differ by an accent or a letter
         // (José and Jose, Ann and Ana): no two first names of a family start alike.
-        auto alike = [&](const std::string& other) { return first_letters(other) == first_letters(m.first); };
+        auto alike = [&](const std::string& other) {
+          return first_letters(other) == first_letters(m.first);
+        };
         if (std::any_of(firsts.begin(), firsts.end(), alike)) continue;
         firsts.push_back(m.first);
         people.push_back(m);
@@ -246,9 +435,10 @@ void swap_letters(Rng& r, std::string& s) {
 
 // What a scanner reads wrongly.
 void ocr(Rng& r, std::string& s) {
-  static const char* const pairs[][2] = {{"O", "0"}, {"o", "0"}, {"l", "1"}, {"I", "1"}, {"S", "5"},
-                                         {"B", "8"}, {"m", "rn"}, {"rn", "m"}, {"d", "cl"}, {"e", "c"},
-                                         {"0", "O"}, {"1", "l"}, {"5", "S"}, {"8", "B"}, {"h", "b"}};
+  static const char* const pairs[][2] = {{"O", "0"},  {"o", "0"}, {"l", "1"},  {"I", "1"},
+                                         {"S", "5"},  {"B", "8"}, {"m", "rn"}, {"rn", "m"},
+                                         {"d", "cl"}, {"e", "c"}, {"0", "O"},  {"1", "l"},
+                                         {"5", "S"},  {"8", "B"}, {"h", "b"}};
   for (int tries = 0; tries < 8; ++tries) {
     const auto& p = r.pick(pairs);
     size_t at = s.find(p[0]);
@@ -266,7 +456,8 @@ void digit_error(Rng& r, std::string& s) {
     if (s[i] >= '0' && s[i] <= '9') digits.push_back(i);
   if (digits.empty()) return;
   size_t k = r.below(static_cast<int>(digits.size()));
-  bool can_swap = k + 1 < digits.size() && digits[k + 1] == digits[k] + 1 && s[digits[k]] != s[digits[k] + 1];
+  bool can_swap =
+      k + 1 < digits.size() && digits[k + 1] == digits[k] + 1 && s[digits[k]] != s[digits[k] + 1];
   if (can_swap && r.chance(0.5)) {
     std::swap(s[digits[k]], s[digits[k] + 1]);
     return;
@@ -286,20 +477,24 @@ void entry_error(Rng& r, mailbuild::Entry& e) {
     case 1: swap_letters(r, *text_field(r, e)); break;
     case 2: std::swap(e.first, e.last); break;
     case 3: {  // a value left out
-      std::string* fields[] = {&e.first, &e.address1, &e.city, &e.zip, &e.address2, &e.phone, &e.state};
+      std::string* fields[] = {&e.first,    &e.address1, &e.city, &e.zip,
+                               &e.address2, &e.phone,    &e.state};
       r.pick(fields)->clear();
       break;
     }
     case 4: digit_error(r, e.address1); break;
     case 5: digit_error(r, e.zip); break;
     case 6:
-      if (!e.address2.empty() || r.chance(0.5)) std::swap(e.address1, e.address2);
-      else typo(r, e.address1);
+      if (!e.address2.empty() || r.chance(0.5))
+        std::swap(e.address1, e.address2);
+      else
+        typo(r, e.address1);
       break;
     case 7: ocr(r, *text_field(r, e)); break;
     case 8: ocr(r, r.chance(0.5) ? e.zip : e.address1); break;
     default:  // case typed otherwise
-      for (char& c : *text_field(r, e)) c = static_cast<char>(r.chance(0.5) ? std::toupper(c) : std::tolower(c));
+      for (char& c : *text_field(r, e))
+        c = static_cast<char>(r.chance(0.5) ? std::toupper(c) : std::tolower(c));
       break;
   }
 }
@@ -342,7 +537,8 @@ std::string truth_csv(const List& list) {
 }
 
 long true_pairs(const List& list) {
-  std::vector<long> per(list.person.empty() ? 0 : *std::max_element(list.person.begin(), list.person.end()) + 1);
+  std::vector<long> per(
+      list.person.empty() ? 0 : *std::max_element(list.person.begin(), list.person.end()) + 1);
   for (int p : list.person) ++per[p];
   long n = 0;
   for (long k : per) n += k * (k - 1) / 2;

@@ -51,8 +51,10 @@ void close_fd(int& fd) {
 void drain(int& fd, std::string& into) {
   char buf[65536];
   ssize_t n = read(fd, buf, sizeof buf);
-  if (n > 0) into.append(buf, static_cast<size_t>(n));
-  else if (n == 0 || errno != EINTR) close_fd(fd);
+  if (n > 0)
+    into.append(buf, static_cast<size_t>(n));
+  else if (n == 0 || errno != EINTR)
+    close_fd(fd);
 }
 
 }  // namespace
@@ -66,7 +68,8 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
   }
   signal(SIGPIPE, SIG_IGN);  // a child that does not read its input must not end the test
   int in[2], out[2], err[2], report[2];
-  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC) || pipe2(report, O_CLOEXEC)) {
+  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC) ||
+      pipe2(report, O_CLOEXEC)) {
     r.started = false;
     return r;
   }
@@ -82,7 +85,8 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
   if (input.empty()) close_fd(to_child);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (from_out >= 0 || from_err >= 0) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       r.timed_out = true;
       kill(-pid, SIGKILL);
@@ -96,7 +100,8 @@ ProcessResult run_process(const std::vector<std::string>& argv, const std::strin
     if (to_child >= 0 && fds[2].revents) {
       ssize_t n = write(to_child, input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<size_t>(n);
-      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size()) close_fd(to_child);
+      if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size())
+        close_fd(to_child);
     }
   }
   close_fd(to_child);

@@ -6,10 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace testsupport {
@@ -59,18 +59,25 @@ bool TmuxSession::available() {
 }
 
 ProcessResult TmuxSession::tmux(const std::vector<std::string>& args) const {
-  std::vector<std::string> argv = {"tmux", "-u", "-S", socket_, "-f", folder_.path() + "/tmux.conf"};
+  std::vector<std::string> argv = {"tmux",  "-u", "-S",
+                                   socket_, "-f", folder_.path() + "/tmux.conf"};
   argv.insert(argv.end(), args.begin(), args.end());
   return run_process(argv, "", "", {}, 10000);
 }
 
-TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& cwd, const EnvAdditions& env,
-                         int cols, int rows)
+TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& cwd,
+                         const EnvAdditions& env, int cols, int rows)
     : socket_(folder_.path() + "/tmux.sock"), status_file_(folder_.path() + "/status") {
   folder_.write("tmux.conf", "set -g status off\nset -g escape-time 0\nset -g history-limit 0\n");
-  std::vector<std::string> cmd = {"new-session", "-d", "-s", "t", "-x", std::to_string(cols), "-y",
-                                  std::to_string(rows), "-c", cwd.empty() ? "." : cwd, "--",
-                                  "sh", "-c", "\"$@\"; echo $? > '" + status_file_ + "'; exec sleep 100000", "sh"};
+  std::vector<std::string> cmd = {
+      "new-session", "-d",
+      "-s",          "t",
+      "-x",          std::to_string(cols),
+      "-y",          std::to_string(rows),
+      "-c",          cwd.empty() ? "." : cwd,
+      "--",          "sh",
+      "-c",          "\"$@\"; echo $? > '" + status_file_ + "'; exec sleep 100000",
+      "sh"};
   if (!env.empty()) {
     cmd.push_back("env");
     for (const auto& [name, value] : env) cmd.push_back(name + "=" + value);
@@ -78,7 +85,8 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
   cmd.insert(cmd.end(), argv.begin(), argv.end());
   ProcessResult r = tmux(cmd);
   started_ = r.started && r.status == 0;
-  if (started_) pane_pid_ = atoi(tmux({"display-message", "-p", "-t", "t", "#{pane_pid}"}).out.c_str());
+  if (started_)
+    pane_pid_ = atoi(tmux({"display-message", "-p", "-t", "t", "#{pane_pid}"}).out.c_str());
 }
 
 TmuxSession::~TmuxSession() {
@@ -89,7 +97,9 @@ TmuxSession::~TmuxSession() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
-void TmuxSession::send_text(const std::string& literal) const { tmux({"send-keys", "-t", "t", "-l", "--", literal}); }
+void TmuxSession::send_text(const std::string& literal) const {
+  tmux({"send-keys", "-t", "t", "-l", "--", literal});
+}
 
 void TmuxSession::send_key(const std::string& name) const { tmux({"send-keys", "-t", "t", name}); }
 
@@ -122,7 +132,8 @@ bool TmuxSession::wait_for_text(const std::string& text, int timeout_ms) const {
 }
 
 TmuxSession::Cursor TmuxSession::cursor() const {
-  ProcessResult r = tmux({"display-message", "-p", "-t", "t", "#{cursor_y} #{cursor_x} #{cursor_flag}"});
+  ProcessResult r =
+      tmux({"display-message", "-p", "-t", "t", "#{cursor_y} #{cursor_x} #{cursor_flag}"});
   Cursor c;
   int visible = 0;
   if (sscanf(r.out.c_str(), "%d %d %d", &c.row, &c.col, &visible) == 3) c.visible = visible != 0;

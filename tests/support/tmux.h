@@ -16,8 +16,8 @@ class TmuxSession {
 
   // Starts argv in cwd with env added; the session stays (showing the program's last screen)
   // after the program ends. Check started().
-  TmuxSession(const std::vector<std::string>& argv, const std::string& cwd, const EnvAdditions& env = {},
-              int cols = 80, int rows = 25);
+  TmuxSession(const std::vector<std::string>& argv, const std::string& cwd,
+              const EnvAdditions& env = {}, int cols = 80, int rows = 25);
   // Kills the private server and waits (a few seconds at most) until every process of the
   // pane has ended, so that none still writes into a folder that is being removed.
   ~TmuxSession();

@@ -12,6 +12,8 @@ inline std::string numbered_lines(int count) {
   return text;
 }
 
-inline size_t lf_count(const std::string& s) { return static_cast<size_t>(std::count(s.begin(), s.end(), '\n')); }
+inline size_t lf_count(const std::string& s) {
+  return static_cast<size_t>(std::count(s.begin(), s.end(), '\n'));
+}
 
 }  // namespace textkit_test

@@ -34,7 +34,9 @@ struct machine : TextkitMachine {
     return false;
   }
   // Every byte that went through the teletype contains text.
-  bool printed_on_screen(const std::string& text) const { return backend.teletype_log.find(text) != std::string::npos; }
+  bool printed_on_screen(const std::string& text) const {
+    return backend.teletype_log.find(text) != std::string::npos;
+  }
 };
 
 // Keys of a source-and-output form: the two names, each ended by Enter.
@@ -52,7 +54,8 @@ inline void choose_uncaps(machine& m) {
 
 // Runs one copying operation on IN.TXT holding input (a key after "Done. ", Esc at the
 // menu) and gives OUT.TXT; ended is the status the run ended with (0 expected).
-inline std::string copy_on(machine& m, void (*choose)(machine&), const std::string& input, int* ended = nullptr) {
+inline std::string copy_on(machine& m, void (*choose)(machine&), const std::string& input,
+                           int* ended = nullptr) {
   m.write_file("IN.TXT", input);
   choose(m);
   m.type(io_names("IN.TXT", "OUT.TXT") + " ");
@@ -62,7 +65,8 @@ inline std::string copy_on(machine& m, void (*choose)(machine&), const std::stri
   return m.read_file("OUT.TXT");
 }
 // The same on a fresh machine (one machine at a time: each makes the PC anew).
-inline std::string copy_with(void (*choose)(machine&), const std::string& input, int* ended = nullptr) {
+inline std::string copy_with(void (*choose)(machine&), const std::string& input,
+                             int* ended = nullptr) {
   machine m;
   return copy_on(m, choose, input, ended);
 }

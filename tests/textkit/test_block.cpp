@@ -115,7 +115,8 @@ TEST(TypedCounts, NumberAtTheStartOfTheText) {
       {"-9223372036854775808", true, INT64_MIN, INT64_MAX, INT64_MIN},
       {"-99999999999999999999", true, INT64_MIN, INT64_MAX, INT64_MIN},
   };
-  for (auto& c : cases) EXPECT_EQ(count_of_text(c.text, c.low, c.high, c.plus_run), c.expected) << c.text;
+  for (auto& c : cases)
+    EXPECT_EQ(count_of_text(c.text, c.low, c.high, c.plus_run), c.expected) << c.text;
 }
 
 // ---- BLOCK from the menu ----
@@ -134,7 +135,9 @@ TEST(BlockMenu, StripsTheCountTyped) {
       {"-4\r5\r", text.substr(5)},
       {"25\r", ""},
       {std::string(30, '9') + "\r", ""},
-      {"00000000000000000024" "999\r", "o"},  // the keys past 20 characters are not taken
+      {"00000000000000000024"
+       "999\r",
+       "o"},  // the keys past 20 characters are not taken
   };
   for (auto& c : cases) {
     machine m;

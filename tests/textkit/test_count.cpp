@@ -22,7 +22,10 @@ text_counts count_in_pieces(const std::string& text, size_t piece) {
 // Every text is also counted cut into pieces of 1, 2, 3 and 7 bytes: a word split between
 // two blocks is still one word.
 TEST(Count, LinesWordsAndCharacters) {
-  struct { std::string text; int64_t lines, words, chars; } cases[] = {
+  struct {
+    std::string text;
+    int64_t lines, words, chars;
+  } cases[] = {
       {"", 0, 0, 0},
       {"one two three\r\n", 1, 3, 15},
       {"a b c", 0, 3, 5},
@@ -30,7 +33,10 @@ TEST(Count, LinesWordsAndCharacters) {
       {"  lead\tand\ttabs  ", 0, 3, 17},
       {"x\ny\rz", 1, 3, 5},
       {"\n\n\n", 3, 0, 3},
-      {std::string("a\0b\x1a" "c\xff", 6), 0, 1, 6},  // NUL, Ctrl-Z and high bytes are word bytes
+      {std::string("a\0b\x1a"
+                   "c\xff",
+                   6),
+       0, 1, 6},  // NUL, Ctrl-Z and high bytes are word bytes
       {"word", 0, 1, 4},
   };
   for (auto& c : cases) {

@@ -19,7 +19,9 @@ const std::string source_text = "Main St.\r\n";
 
 // ALLCAPS's form with the two names typed; the run ends while the message box waits.
 TEST(IoForm, RefusalsShowTheirMessageAndCreateNothing) {
-  struct { std::string source, output, message; } cases[] = {
+  struct {
+    std::string source, output, message;
+  } cases[] = {
       {"", "OUT.TXT", "No Source filename"},
       {"IN TXT", "OUT.TXT", "No spaces allowed in file names"},
       {"MISSING.TXT", "OUT.TXT", "Can't open Source MISSING.TXT"},
@@ -77,8 +79,11 @@ TEST(IoForm, EscReturnsToTheMenuAndChangesNothing) {
 // other answer brings the form back with the names as typed and the file as it was. An empty
 // file, or none, is written without the question.
 TEST(IoForm, AnOutputHoldingBytesIsReplacedOnlyAfterYes) {
-  struct { std::string existing, answer; bool replaced; } cases[] = {
-      {"old text", "y", true},   {"old text", "Y", true},     {"old text", "n", false},
+  struct {
+    std::string existing, answer;
+    bool replaced;
+  } cases[] = {
+      {"old text", "y", true},     {"old text", "Y", true},   {"old text", "n", false},
       {"old text", "\x1b", false}, {"old text", "\r", false}, {"", "", true},
   };
   for (auto& c : cases) {
@@ -168,7 +173,13 @@ TEST(Frame, HostReadAndWriteFailuresAreReported) {
   std::string big;
   for (int i = 0; i < 40000; ++i) big += "LINE OF TEXT\r\n";
   const std::string names = io_names("IN.TXT", "OUT.TXT");
-  struct { void (*choose)(machine&); std::string keys; pc::HostCall call; int error; std::string bar; } cases[] = {
+  struct {
+    void (*choose)(machine&);
+    std::string keys;
+    pc::HostCall call;
+    int error;
+    std::string bar;
+  } cases[] = {
       {choose_clean, names, pc::HostCall::read, EIO, " Disk read error."},
       {choose_allcaps, names, pc::HostCall::read, EIO, " Disk read error."},
       {choose_uncaps, names, pc::HostCall::read, EIO, " Disk read error."},
@@ -189,7 +200,8 @@ TEST(Frame, HostReadAndWriteFailuresAreReported) {
     EXPECT_EQ(m.row_text(23).substr(0, c.bar.size()), c.bar) << c.keys;
     // The run is failed, naming the file and the host's reason: the status and standard
     // error a script sees.
-    std::vector<std::string> failed = {file + ":" + c.bar.substr(0, c.bar.size() - 1), file + ": " + strerror(c.error)};
+    std::vector<std::string> failed = {file + ":" + c.bar.substr(0, c.bar.size() - 1),
+                                       file + ": " + strerror(c.error)};
     EXPECT_EQ(pc::noted_failures(), failed) << c.keys;
     EXPECT_EQ(m.read_file("IN.TXT"), big);
   }

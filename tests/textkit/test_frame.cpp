@@ -19,20 +19,21 @@ TEST(Menu, DrawnAsDescribedAndEscEnds) {
   EXPECT_EQ(waiting.row_text(7).substr(19, 28), "ASCII text file manipulation");
   EXPECT_EQ(waiting.row_text(11).substr(19, 40), " TEST      Analyze file and count words ");
   EXPECT_EQ(waiting.row_text(18).substr(19, 42), " BLOCK     Strip chunk from front of file ");
-  EXPECT_EQ(waiting.row_text(20).substr(18, 37), "ESC-Cancel        F1-Help        \x11\xC4\xC4\xD9");
+  EXPECT_EQ(waiting.row_text(20).substr(18, 37),
+            "ESC-Cancel        F1-Help        \x11\xC4\xC4\xD9");
 }
 
 // Each letter opens its operation's first window; U moves the highlight up (from TEST it
 // wraps round to BLOCK), so four of them and Enter reach ALLCAPS; a letter that names
 // nothing leaves the menu waiting.
 TEST(Menu, LettersChooseTheirOperation) {
-  struct { std::string keys; std::string shows; } cases[] = {
-      {"L", "Count lines / words / characters"},
-      {"V", "View-Print Text file"},
-      {"C", "Remove Non-ASCII Characters"},
-      {"A", "Convert caps & lower to all caps"},
-      {"UUUU\r", "Convert caps & lower to all caps"},
-      {"X", "Select Option"},
+  struct {
+    std::string keys;
+    std::string shows;
+  } cases[] = {
+      {"L", "Count lines / words / characters"},      {"V", "View-Print Text file"},
+      {"C", "Remove Non-ASCII Characters"},           {"A", "Convert caps & lower to all caps"},
+      {"UUUU\r", "Convert caps & lower to all caps"}, {"X", "Select Option"},
   };
   for (auto& c : cases) {
     machine m;

@@ -49,9 +49,12 @@ TEST(RecombineAdd, CopiesUpToTheFirstCtrlZ) {
       {"ab\x1a", "ab", true},
       {"ab\x1a\x1a\x1a", "ab", true},
       {"\x1a", "", true},
-      {"ab\x1a" "cd", "ab", false},
+      {"ab\x1a"
+       "cd",
+       "ab", false},
       {"ab\x1a\x1a\r\n", "ab", false},
-      {std::string("a\0b\xff", 4), std::string("a\0b\xff", 4), true},  // NUL and high bytes are data
+      {std::string("a\0b\xff", 4), std::string("a\0b\xff", 4),
+       true},  // NUL and high bytes are data
       {mb + "\x1a", mb, true},
       {mb.substr(1) + "\x1a\x1a\x1a", mb.substr(1), true},
       {mb + mb + "tail", mb + mb + "tail", true},
@@ -101,7 +104,8 @@ TEST(RecombineMenu, PutsSplitFilesBackAndDeletesThemWhenAsked) {
     EXPECT_EQ(m.row_text(23).substr(0, 31), " Done. Hit any key to continue");
     EXPECT_EQ(m.read_file("ALL.TXT"), numbered_lines(250));
     bool deleted = answer != 'n';  // Y and Esc both mean delete
-    for (const char* part : {"OUT.TXT", "OUT.1", "OUT.2"}) EXPECT_EQ(m.file_exists(part), !deleted) << answer << part;
+    for (const char* part : {"OUT.TXT", "OUT.1", "OUT.2"})
+      EXPECT_EQ(m.file_exists(part), !deleted) << answer << part;
   }
 }
 
@@ -125,7 +129,9 @@ TEST(RecombineMenu, FilesToAddThatAreRefusedOrKept) {
       machine m;
       std::filesystem::create_directory(m.folder() + "/SUB");
       m.write_file("B.TXT", "b\r\n");
-      m.write_file("C.TXT", "c\x1a" "after the mark");
+      m.write_file("C.TXT",
+                   "c\x1a"
+                   "after the mark");
       m.type("RALL.TXT\ry" + c.name + "\r");
       if (go_on) m.type(" B.TXT\r\x1b");
       EXPECT_EQ(m.run_textkit(), 3);
@@ -136,7 +142,9 @@ TEST(RecombineMenu, FilesToAddThatAreRefusedOrKept) {
       EXPECT_EQ(m.row_text(23).substr(0, 31), " Done. Hit any key to continue") << c.name;
       EXPECT_EQ(m.read_file("ALL.TXT"), c.combined) << c.name;
       EXPECT_FALSE(m.file_exists("B.TXT"));
-      EXPECT_EQ(m.read_file("C.TXT"), "c\x1a" "after the mark");
+      EXPECT_EQ(m.read_file("C.TXT"),
+                "c\x1a"
+                "after the mark");
     }
   }
   machine m;  // nothing but end marks after the text: all of it is in, the file goes
@@ -153,11 +161,15 @@ TEST(RecombineMenu, TheCombinedFile) {
     int status;
     std::string combined;  // ALL.TXT afterwards
   } cases[] = {
-      {"\x1b", 0, "old"},                      // Esc at the name ends textkit
-      {"ALL.TXT\rn", 0, "old"},                // an existing file kept: textkit ends
+      {"\x1b", 0, "old"},        // Esc at the name ends textkit
+      {"ALL.TXT\rn", 0, "old"},  // an existing file kept: textkit ends
       {"ALL.TXT\r\x1b", 0, "old"},
-      {"ALL.TXT\ry" "n\x1b ", 3, ""},        // emptied, then back at the menu
-      {"all.txt\ry" "nB.TXT\r\x1b ", 3, "b\r\n"},
+      {"ALL.TXT\ry"
+       "n\x1b ",
+       3, ""},  // emptied, then back at the menu
+      {"all.txt\ry"
+       "nB.TXT\r\x1b ",
+       3, "b\r\n"},
   };
   for (auto& c : cases) {
     machine m;
@@ -182,7 +194,8 @@ TEST(RecombineMenu, NamesOfTheWholeLineWidth) {
   machine m;
   const std::string folder = "FOLDER.WITH.A.LONG.NAME";
   std::filesystem::create_directory(m.folder() + "/" + folder);
-  const std::string combined = folder + "/COMBINED.FILE.TEXT.", part = folder + "/A.PART.OF.THE.TEXT.";
+  const std::string combined = folder + "/COMBINED.FILE.TEXT.",
+                    part = folder + "/A.PART.OF.THE.TEXT.";
   ASSERT_EQ(combined.size(), 43u);
   ASSERT_EQ(part.size(), 43u);
   m.write_file(part + "45", "part\r\n");
@@ -202,8 +215,9 @@ TEST(RecombineMenu, AFailingWriteKeepsTheFile) {
     m.backend.writes_until_failure = 0;
     m.type(after_the_key ? "RALL.TXT\ryB.TXT\r " : "RALL.TXT\ryB.TXT\r");
     EXPECT_EQ(m.run_textkit(), 3);
-    EXPECT_EQ(m.row_text(23).substr(0, 43), after_the_key ? " Disk write error. Hit any key to continue"
-                                                          : " File not deleted. Hit any key to continue");
+    EXPECT_EQ(m.row_text(23).substr(0, 43), after_the_key
+                                                ? " Disk write error. Hit any key to continue"
+                                                : " File not deleted. Hit any key to continue");
     EXPECT_EQ(m.read_file("B.TXT"), "b\r\n");
   }
 }
@@ -216,7 +230,8 @@ TEST(RecombineMenu, ThePartGoesOnlyAfterTheCombinedFileReachedTheDisk) {
     m.write_file("B.TXT", "b\r\n");
     std::vector<bool> part_there_at_flush;
     m.backend.on_host_io = [&](const pc::HostIo& io) {
-      if (io.call == pc::HostCall::sync && io.file == "ALL.TXT") part_there_at_flush.push_back(m.file_exists("B.TXT"));
+      if (io.call == pc::HostCall::sync && io.file == "ALL.TXT")
+        part_there_at_flush.push_back(m.file_exists("B.TXT"));
     };
     if (flush_fails) m.backend.host_faults.push_back({"ALL.TXT", pc::HostCall::sync, EIO});
     m.type("RALL.TXT\ryB.TXT\r ");

@@ -58,11 +58,16 @@ std::string random_text(std::mt19937& rng, size_t lines, bool lf_only) {
 
 TEST(ScreenOut, EndsLikeTheWholeStream) {
   std::mt19937 rng(7);
-  struct { size_t lines; bool lf_only, header; std::string extra; bool shortened; } cases[] = {
-      {30, false, false, "", false},       // too few line feeds to leave anything out
-      {5000, false, false, "", true},      // many buffers, most of each left out
+  struct {
+    size_t lines;
+    bool lf_only, header;
+    std::string extra;
+    bool shortened;
+  } cases[] = {
+      {30, false, false, "", false},   // too few line feeds to leave anything out
+      {5000, false, false, "", true},  // many buffers, most of each left out
       {5000, true, false, "", true},
-      {5000, false, true, "", true},       // a header row: attributes differ until it scrolls away
+      {5000, false, true, "", true},  // a header row: attributes differ until it scrolls away
       {8000, false, false, "\x1b[2J", true},  // a terminal sequence: its buffer is shown whole
       {8000, false, false, "\a\b", true},
       {8000, false, false, std::string("NUL\0INSIDE", 10), true},

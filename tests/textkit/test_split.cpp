@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "pc/dos.h"
-#include "pc/machine.h"
 #include "pc/host/test_backend.h"
+#include "pc/machine.h"
 #include "tests/textkit/extent_fixture.h"
 #include "tests/textkit/fixture.h"
 #include "textkit/extent.h"
@@ -70,7 +70,8 @@ TEST(SplitNames, FolderAndBaseOfTheOutputName) {
 TEST(SplitNames, RefusalsBeforeAnythingIsCreated) {
   TextkitMachine m;
   std::filesystem::create_directory(m.folder() + "/SUB");
-  for (const char* name : {"SRC.TXT", "OUT.3", "out.12", "OUT.3X", "SUB/OUT.3", "OUT.03"}) m.write_file(name, "x\r\n");
+  for (const char* name : {"SRC.TXT", "OUT.3", "out.12", "OUT.3X", "SUB/OUT.3", "OUT.03"})
+    m.write_file(name, "x\r\n");
   const char* output_clash = "A split file would overwrite the output file";
   const char* source_clash = "A split file would overwrite the source";
   struct {
@@ -100,7 +101,8 @@ TEST(SplitNames, RefusalsBeforeAnythingIsCreated) {
       int src = pc::dos_open(c.src, pc::open_read);
       ASSERT_GE(src, 5) << c.src;
       const char* got = split_refusal(c.src, c.out, src);
-      EXPECT_STREQ(got ? got : "(none)", c.refusal ? c.refusal : "(none)") << c.src << " -> " << c.out;
+      EXPECT_STREQ(got ? got : "(none)", c.refusal ? c.refusal : "(none)")
+          << c.src << " -> " << c.out;
       pc::dos_close(src);
     }
   });
@@ -144,7 +146,8 @@ TEST(SplitCopy, ExactBytesAcrossBlocks) {
   TextkitMachine m;
   std::string source;
   for (int i = 0; source.size() < 2'500'000; ++i) {
-    source += std::string(static_cast<size_t>(i % 300), static_cast<char>(i % 256 == 10 ? 11 : i % 256));
+    source +=
+        std::string(static_cast<size_t>(i % 300), static_cast<char>(i % 256 == 10 ? 11 : i % 256));
     source += (i % 7 == 0) ? "\x1a\0\xff\n" : "\n";
   }
   source += "no line end";
@@ -202,9 +205,11 @@ TEST(SplitCopy, ASplitFileThatCannotBeCreatedEndsTheProgram) {
   m.type(" ");
   split_run r = run_split(m, numbered_lines(10), "OUT.TXT", 3);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(m.row_text(23).substr(0, 61), " Can't create additional output file. Hit any key to continue");
+  EXPECT_EQ(m.row_text(23).substr(0, 61),
+            " Can't create additional output file. Hit any key to continue");
   EXPECT_EQ(pc::noted_failures(),
-            (std::vector<std::string>{"OUT.2: Can't create additional output file", "OUT.2: is a folder"}));
+            (std::vector<std::string>{"OUT.2: Can't create additional output file",
+                                      "OUT.2: is a folder"}));
   EXPECT_EQ(m.read_file("OUT.TXT"), "line 1\r\nline 2\r\nline 3\r\n");  // what was written stays
   EXPECT_EQ(m.read_file("OUT.1"), "line 4\r\nline 5\r\nline 6\r\n");
 }
@@ -220,7 +225,8 @@ TEST(SplitCopy, AFailingWriteIsReported) {
 // ---- SPLIT from the menu ----
 
 // The lines of OUT.TXT, OUT.1, OUT.2 ... as counts of LF, up to the first name missing.
-std::vector<size_t> split_counts(const machine& m, const std::string& base, const std::string& first) {
+std::vector<size_t> split_counts(const machine& m, const std::string& base,
+                                 const std::string& first) {
   std::vector<size_t> counts;
   if (!m.file_exists(first)) return counts;
   counts.push_back(lf_count(m.read_file(first)));
@@ -237,7 +243,8 @@ TEST(SplitMenu, SplitsIntoNumberedFilesAndSaysDone) {
   EXPECT_EQ(m.row_text(0).substr(0, 40), "Split ASCII text file into smaller files");
   EXPECT_EQ(m.row_text(23).substr(0, 31), " Done. Hit any key to continue");
   EXPECT_EQ(split_counts(m, "OUT", "OUT.TXT"), (std::vector<size_t>{100, 100, 50}));
-  EXPECT_EQ(m.read_file("OUT.TXT") + m.read_file("OUT.1") + m.read_file("OUT.2"), numbered_lines(250));
+  EXPECT_EQ(m.read_file("OUT.TXT") + m.read_file("OUT.1") + m.read_file("OUT.2"),
+            numbered_lines(250));
   EXPECT_EQ(m.read_file("IN.TXT"), numbered_lines(250));
 }
 
@@ -267,7 +274,10 @@ TEST(SplitMenu, OutputNameOfTheFieldWidthInAFolder) {
   m.write_file("IN.TXT", numbered_lines(5));
   const std::string out = "SUB.DIR/ABCDEFGHIJ.TXT";
   ASSERT_EQ(out.size(), 22u);  // the full field hands on to the first; two Enters complete the form
-  m.type("S" "IN.TXT\r" + out + "\r\r2\r");
+  m.type(
+      "S"
+      "IN.TXT\r" +
+      out + "\r\r2\r");
   EXPECT_EQ(m.run_textkit(), 3);
   EXPECT_EQ(split_counts(m, "SUB.DIR/ABCDEFGHIJ", out), (std::vector<size_t>{2, 2, 1}));
 }

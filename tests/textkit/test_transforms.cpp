@@ -16,27 +16,35 @@ std::string clean_in_blocks(const std::string& text, size_t block) {
   std::vector<uint8_t> buf(2 * block + 2);
   for (size_t at = 0; at < text.size(); at += block) {
     uint32_t n = static_cast<uint32_t>(std::min(block, text.size() - at));
-    uint32_t m = clean_block(reinterpret_cast<const uint8_t*>(text.data() + at), n, buf.data(), lf_pending);
+    uint32_t m =
+        clean_block(reinterpret_cast<const uint8_t*>(text.data() + at), n, buf.data(), lf_pending);
     out.append(reinterpret_cast<char*>(buf.data()), m);
   }
   return out;
 }
 
 TEST(Clean, LineEndsAndHighBits) {
-  struct { std::string in, out; } cases[] = {
+  struct {
+    std::string in, out;
+  } cases[] = {
       {"a\nb\n", "a\r\nb\r\n"},
       {"a\r\nb\r\n", "a\r\nb\r\n"},
       {"a\rb", "a\r\nb"},
       {"a\r\r\nb", "a\r\n\r\nb"},
       {"a\n\rb", "a\r\n\r\nb"},
       {"\r", "\r\n"},
-      {"x\x0c" "y\x1az\x00w\x1b"s, "xyzw"},                   // form feed, Ctrl-Z, NUL, Esc dropped
+      {"x\x0c"
+       "y\x1az\x00w\x1b"s,
+       "xyzw"},  // form feed, Ctrl-Z, NUL, Esc dropped
       {"\tkeep\t", "\tkeep\t"},
-      {"\xc1\x8d\xa0\x7f\xff", "A\r\n \x7f\x7f"},          // 193 is A, 141 a line end, 160 a blank
-      {"a\r\x8a" "b", "a\r\n\r\nb"},                        // 138 after a CR is not its LF
-      {"a\x8d\nb", "a\r\nb"},                               // a high-bit CR takes the LF after it
+      {"\xc1\x8d\xa0\x7f\xff", "A\r\n \x7f\x7f"},  // 193 is A, 141 a line end, 160 a blank
+      {"a\r\x8a"
+       "b",
+       "a\r\n\r\nb"},          // 138 after a CR is not its LF
+      {"a\x8d\nb", "a\r\nb"},  // a high-bit CR takes the LF after it
       {"\x89\x8a", "\t\r\n"},
-      {"\xe9\x82\x8d", "i\r\n"},  // Latin-1 é is i; the PC set's é a dropped control byte, its ì a CR
+      {"\xe9\x82\x8d",
+       "i\r\n"},  // Latin-1 é is i; the PC set's é a dropped control byte, its ì a CR
       {"", ""},
   };
   for (auto& c : cases) {

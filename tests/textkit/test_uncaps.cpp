@@ -43,7 +43,7 @@ TEST(Uncaps, NamesAndAddresses) {
       {"APT 4B\r\n", "Apt 4B\r\n"},
       {"21ST\r\n", "21st\r\n"},
       {"john smith\r\n", "John Smith\r\n"},  // lower case in is cased the same
-      {"a  b,\tc\r\n", "A  B,\tC\r\n"},     // every other delimiter is a word of its own
+      {"a  b,\tc\r\n", "A  B,\tC\r\n"},      // every other delimiter is a word of its own
   });
 }
 
@@ -56,14 +56,16 @@ TEST(Uncaps, AbbreviationTables) {
        "IBM ITT ITE III USX USA USN GTE RFD RCA CPA DHL DDS DXC APO ATT \r\n"},
       {"AND ATT. ATT, \r\n", "and Att. ATT, \r\n"},
       // Not in the tables: other letters, other lengths, or the letters of a row elsewhere.
-      {"SA NA UT GO RA PA AS ID IX DXX DEC ANDY BIBM AT. \r\n", "Sa Na Ut Go Ra Pa As Id Ix Dxx Dec Andy Bibm At. \r\n"},
+      {"SA NA UT GO RA PA AS ID IX DXX DEC ANDY BIBM AT. \r\n",
+       "Sa Na Ut Go Ra Pa As Id Ix Dxx Dec Andy Bibm At. \r\n"},
       {"OFTEN AT, ATTIC \r\n", "Often At, Attic \r\n"},
   });
 }
 
 TEST(Uncaps, McAndMacNames) {
   expect_rows({
-      {"MCDONALD MACDONALD MACHINE MACK MACE MACAW MAC \r\n", "McDonald MacDonald Machine MacK Mace Macaw Mac \r\n"},
+      {"MCDONALD MACDONALD MACHINE MACK MACE MACAW MAC \r\n",
+       "McDonald MacDonald Machine MacK Mace Macaw Mac \r\n"},
       {"MCX MC MAC, MACKIE MACIE\r\n", "McX Mc Mac, Mackie Macie\r\n"},
       // M words longer than three take no other rule: MUSA is not looked up as USA.
       {"MUS MIBM\r\n", "Mus Mibm\r\n"},
@@ -116,19 +118,23 @@ TEST(Uncaps, RunsLongerThanTheWordArea) {
   }
 }
 
-
 // Texts of the words UNCAPS cares for (every abbreviation, its near misses, Mc and Mac names,
 // digits before letters, apostrophes), with any byte between them now and then, long runs,
 // and sizes that put words across the copy's read blocks.
 std::string random_text(std::mt19937& rng, size_t size) {
   static const char* const words[] = {
-      "SE", "SW", "NE", "NW", "US", "GM", "RR", "PO", "II", "IV", "OF", "AT", "AT&T", "IBM", "ITT", "ITE",
-      "III", "USX", "USA", "USN", "GTE", "RFD", "RCA", "CPA", "DHL", "DDS", "DXC", "APO", "ATT", "ATT.", "AND",
-      "SA", "OFT", "ANDY", "IBMX", "MC", "MCX", "MCDONALD", "MAC", "MACK", "MACE", "MACHINE", "MACIE", "MACAW",
-      "MACKIE", "JOHN", "SMITH", "BOX", "MAIN", "ST", "AVE", "APT", "4B", "12B", "1ST", "21ST", "7X7", "A1B",
-      "O'BRIEN", "DON'T", "'N'", "JOHN'S", "NY", "CA", "TX", "IL", "OH", "OR", "MA", "ME", "MI", "MN", "MS",
-      "A", "I", "M", "X", "se", "Ibm", "mAC", "usa", "12", "0", "99999"};
-  static const char* const gaps[] = {" ", " ", " ", "\r\n", ", ", ".", "  ", "\t", "-", "&", "'", "\n", "#"};
+      "SE",   "SW",       "NE",   "NW",   "US",      "GM",      "RR",    "PO",     "II",
+      "IV",   "OF",       "AT",   "AT&T", "IBM",     "ITT",     "ITE",   "III",    "USX",
+      "USA",  "USN",      "GTE",  "RFD",  "RCA",     "CPA",     "DHL",   "DDS",    "DXC",
+      "APO",  "ATT",      "ATT.", "AND",  "SA",      "OFT",     "ANDY",  "IBMX",   "MC",
+      "MCX",  "MCDONALD", "MAC",  "MACK", "MACE",    "MACHINE", "MACIE", "MACAW",  "MACKIE",
+      "JOHN", "SMITH",    "BOX",  "MAIN", "ST",      "AVE",     "APT",   "4B",     "12B",
+      "1ST",  "21ST",     "7X7",  "A1B",  "O'BRIEN", "DON'T",   "'N'",   "JOHN'S", "NY",
+      "CA",   "TX",       "IL",   "OH",   "OR",      "MA",      "ME",    "MI",     "MN",
+      "MS",   "A",        "I",    "M",    "X",       "se",      "Ibm",   "mAC",    "usa",
+      "12",   "0",        "99999"};
+  static const char* const gaps[] = {" ",  " ", " ", "\r\n", ", ", ".", "  ",
+                                     "\t", "-", "&", "'",    "\n", "#"};
   std::string text;
   while (text.size() < size) {
     unsigned pick = rng() % 100;
@@ -164,15 +170,17 @@ TEST(Uncaps, AgreesWithAModelOfItsRules) {
     std::string got = uncaps(text), want = uncaps_model::uncaps(text);
     ASSERT_EQ(got.size(), want.size()) << "size " << size;
     size_t differ = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
-    ASSERT_EQ(differ, got.size()) << "size " << size << ", first difference at " << differ << " in \""
-                                  << text.substr(differ < 20 ? 0 : differ - 20, 40) << "\"";
+    ASSERT_EQ(differ, got.size()) << "size " << size << ", first difference at " << differ
+                                  << " in \"" << text.substr(differ < 20 ? 0 : differ - 20, 40)
+                                  << "\"";
   }
 }
 
 // Each byte of words the rules look at, one after another at the end of the first read
 // block (256 KB less a few bytes), and a run longer than the word area across it.
 TEST(Uncaps, WordsAcrossTheEndOfAReadBlock) {
-  const std::string words = "MACK USA 12B O'NEIL DON'T AT&T ATT. PO " + std::string(100, 'X') + "7B MCX\r\n";
+  const std::string words =
+      "MACK USA 12B O'NEIL DON'T AT&T ATT. PO " + std::string(100, 'X') + "7B MCX\r\n";
   std::mt19937 rng(7);
   const std::string filler = random_text(rng, 256 * 1024);
   for (size_t at = 256 * 1024 - words.size() - 16; at <= 256 * 1024; ++at) {

@@ -34,7 +34,8 @@ TEST(View, ScreenLayout) {
   view_on_screen(m, "A.TXT");
   EXPECT_EQ(m.run_textkit(), 3);  // waiting at "End of File. "
   EXPECT_EQ(m.row_text(0), " VIEW    File: A.TXT" + std::string(45, ' ') + "\xFE = Non-ASCII");
-  EXPECT_EQ(m.row_text(1), "    5   10   15   20   25   30   35   40   45   50   55   60   65   70   75   80");
+  EXPECT_EQ(m.row_text(1),
+            "    5   10   15   20   25   30   35   40   45   50   55   60   65   70   75   80");
   std::string ruler = m.screen_text()[2];
   EXPECT_EQ(ruler.substr(0, 10), "\xC3\xC2\xC2\xC2\xC5\xC2\xC2\xC2\xC2\xC5");
   EXPECT_EQ(ruler.substr(75), "\xC2\xC2\xC2\xC2\xC5");
@@ -67,7 +68,10 @@ TEST(View, PagesOf1520Characters) {
 // at the pause ends the view and the menu is back.
 TEST(View, PgUpAndEsc) {
   std::string text = plain(4000, 'a');
-  struct { std::vector<uint16_t> keys; size_t shown_from; } cases[] = {
+  struct {
+    std::vector<uint16_t> keys;
+    size_t shown_from;
+  } cases[] = {
       {{key::pgup}, 0},
       {{0x3920, key::pgup}, 0},
       {{0x3920, 0x3920}, 2 * page},
@@ -97,7 +101,8 @@ TEST(View, ControlBytesMarked) {
   m.write_file("A.TXT", std::string("ab\r\ncd\tZ\x1f\x7f\xe9\x1a\0!", 14));
   view_on_screen(m, "A.TXT");
   EXPECT_EQ(m.run_textkit(), 3);
-  EXPECT_EQ(m.row_text(3), std::string("ab\xFE\xFE" "cd\xFEZ\x1f\x7f\xe9\xFE\xFE!"));
+  EXPECT_EQ(m.row_text(3), std::string("ab\xFE\xFE"
+                                       "cd\xFEZ\x1f\x7f\xe9\xFE\xFE!"));
 }
 
 // The printer gets the same stream without a pause; "End of File. " and its key wait are on

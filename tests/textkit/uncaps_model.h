@@ -29,14 +29,18 @@ inline void word_rules(std::string& w, size_t L) {
   }
   if (L == 3) {
     std::string two = w.substr(0, 2);
-    if (among(two, {"Se", "Sw", "Ne", "Nw", "Us", "Gm", "Rr", "Po", "Ii", "Iv"})) w[1] = up(w[1]);
-    else if (two == "Of") w[0] = 'o';
-    else if (two == "At" && w[2] == ' ') w[0] = 'a';
-    else if (two == "At" && w[2] == '&') w[1] = 'T';
+    if (among(two, {"Se", "Sw", "Ne", "Nw", "Us", "Gm", "Rr", "Po", "Ii", "Iv"}))
+      w[1] = up(w[1]);
+    else if (two == "Of")
+      w[0] = 'o';
+    else if (two == "At" && w[2] == ' ')
+      w[0] = 'a';
+    else if (two == "At" && w[2] == '&')
+      w[1] = 'T';
   } else if (L == 4) {
     std::string three = w.substr(0, 3);
-    if (among(three, {"Ibm", "Itt", "Ite", "Iii", "Usx", "Usa", "Usn", "Gte", "Rfd", "Rca", "Cpa", "Dhl", "Dds",
-                      "Dxc", "Apo"}) ||
+    if (among(three, {"Ibm", "Itt", "Ite", "Iii", "Usx", "Usa", "Usn", "Gte", "Rfd", "Rca", "Cpa",
+                      "Dhl", "Dds", "Dxc", "Apo"}) ||
         (three == "Att" && w[3] != '.')) {
       w[1] = up(w[1]);
       w[2] = up(w[2]);

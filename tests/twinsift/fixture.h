@@ -17,8 +17,9 @@ using mailbuild::Entry;
 using TwinsiftMachine = SuiteMachine<twinsift_reset>;
 
 // An entry with the fields the rules look at.
-inline Entry person(const std::string& last, const std::string& first = "", const std::string& address = "",
-                    const std::string& zip = "10027", const std::string& company = "") {
+inline Entry person(const std::string& last, const std::string& first = "",
+                    const std::string& address = "", const std::string& zip = "10027",
+                    const std::string& company = "") {
   Entry e;
   e.last = last;
   e.first = first;
@@ -38,7 +39,8 @@ struct list_fixture {
 // Writes PROFILE1.DAT, MAIL.DAT from the entries and TSMAIL.DAT selecting selection (MAIL.DAT
 // unless a key file is wanted). key_name, when given, gets a KY key file on the given order.
 inline list_fixture write_list(pc::TestMachine& m, const std::vector<Entry>& entries,
-                               const std::string& key_name = "", mailbuild::KeyOn on = mailbuild::KeyOn::last,
+                               const std::string& key_name = "",
+                               mailbuild::KeyOn on = mailbuild::KeyOn::last,
                                const mailbuild::Profile& profile = {}) {
   list_fixture f;
   // As the main mail program leaves it after a close: count_at_open equals the count.

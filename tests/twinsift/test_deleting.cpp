@@ -56,7 +56,8 @@ void answer_every_wait(TwinsiftMachine& m) {
 
 // A whole Auto Delete (or List) run from the main menu: Lastname Field, level 1, Disk File.
 // at_menu, when given, runs while the program waits at its main menu, as another program.
-int run_program(TwinsiftMachine& m, bool auto_delete = true, std::function<void()> at_menu = nullptr) {
+int run_program(TwinsiftMachine& m, bool auto_delete = true,
+                std::function<void()> at_menu = nullptr) {
   m.type("L\r");
   if (auto_delete) m.press(pc::key::right);
   m.type("\r");
@@ -102,9 +103,12 @@ journal_view read_journal(const std::string& text) {
   for (const std::string& line : crlf_lines(text)) {
     std::string body = unsealed(line);
     undo_entry e;
-    if (body.rfind(undo_pass_tag, 0) == 0) ++j.passes;
-    else if (undo_parse_entry(body.c_str(), e)) j.records.push_back(e.record);
-    else ++j.damaged;
+    if (body.rfind(undo_pass_tag, 0) == 0)
+      ++j.passes;
+    else if (undo_parse_entry(body.c_str(), e))
+      j.records.push_back(e.record);
+    else
+      ++j.damaged;
   }
   return j;
 }
@@ -128,7 +132,8 @@ void expect_in_step(const TwinsiftMachine& m, const std::string& before) {
     if (after.compare(r * 256 + 237, 4, before, r * 256 + 237, 4) == 0) continue;
     EXPECT_EQ(after.substr(r * 256 + 237, 4), "####");
     EXPECT_TRUE(in_listing.count(static_cast<int>(r))) << "record " << r << " deleted, not listed";
-    EXPECT_TRUE(in_journal.count(static_cast<int>(r))) << "record " << r << " deleted, not in the journal";
+    EXPECT_TRUE(in_journal.count(static_cast<int>(r)))
+        << "record " << r << " deleted, not in the journal";
   }
 }
 
@@ -204,9 +209,10 @@ TEST(Deleting, EveryRecordsEntryAndJournalLineAreOnTheDiskBeforeItsMark) {
     EXPECT_EQ(log.calls[mark].count, 4u);
     int entry = log.first_write("DUPELIST.TXT", entry_of[r].first, entry_of[r].second);
     int line = log.first_write("MAIL.UND", line_of[r].first, line_of[r].second);
-    int entry_synced = log.sync_after("DUPELIST.TXT", entry), line_synced = log.sync_after("MAIL.UND", line);
-    bool in_order = entry >= 0 && line >= 0 && entry_synced >= 0 && line_synced >= 0 && entry_synced < mark &&
-                    line_synced < mark;
+    int entry_synced = log.sync_after("DUPELIST.TXT", entry),
+        line_synced = log.sync_after("MAIL.UND", line);
+    bool in_order = entry >= 0 && line >= 0 && entry_synced >= 0 && line_synced >= 0 &&
+                    entry_synced < mark && line_synced < mark;
     out_of_order += !in_order;
   }
   EXPECT_EQ(out_of_order, 0);
@@ -260,7 +266,8 @@ TEST(Deleting, JournalFollowsTheHostNameOfTheMailFile) {
   run_program(m);
   EXPECT_EQ(read_journal(m.read_file("MAIL.UND")).records, (std::vector<int>{1, 3}));
   std::vector<std::string> names;
-  for (const auto& f : fs::directory_iterator(m.folder())) names.push_back(f.path().filename().string());
+  for (const auto& f : fs::directory_iterator(m.folder()))
+    names.push_back(f.path().filename().string());
   EXPECT_EQ(std::count(names.begin(), names.end(), "MAIL.UND"), 1);
   EXPECT_EQ(std::count(names.begin(), names.end(), "mail.UND"), 0);
 }
@@ -323,7 +330,8 @@ TEST(Deleting, HostWriteFailuresAreSaidAndLoseNothing) {
       EXPECT_LT(said, log.rfind("Done. "));
       // The run fails, naming the file.
       bool named = false;
-      for (const std::string& n : pc::noted_failures()) named = named || n.find(p.file) != std::string::npos;
+      for (const std::string& n : pc::noted_failures())
+        named = named || n.find(p.file) != std::string::npos;
       EXPECT_TRUE(named);
       expect_in_step(m, before);
       if (std::string(p.file) != "DUPELIST.TXT") expect_listing_true(m);
@@ -433,8 +441,13 @@ TEST(Deleting, AListChangedBySomeoneElseIsNeverWrittenOver) {
   } cases[] = {
       {"emptied", [](const std::string&) { return std::string(); }, false},
       {"cut in half", [](const std::string& l) { return l.substr(0, l.size() / 2); }, false},
-      {"appended to", [](const std::string& l) { return l.substr(0, l.size() - 128) + l.substr(256, 512) + std::string(128, '\x1a'); }, false},
-      {"its header changed", [](const std::string& l) { return l.substr(0, 11) + "ZZ" + l.substr(13); }, false},
+      {"appended to",
+       [](const std::string& l) {
+         return l.substr(0, l.size() - 128) + l.substr(256, 512) + std::string(128, '\x1a');
+       },
+       false},
+      {"its header changed",
+       [](const std::string& l) { return l.substr(0, 11) + "ZZ" + l.substr(13); }, false},
       {"replaced", [](const std::string& l) { return l; }, true},
   };
   for (const Case& c : cases) {
@@ -449,7 +462,8 @@ TEST(Deleting, AListChangedBySomeoneElseIsNeverWrittenOver) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << left;
       });
       EXPECT_TRUE(m.read_file("MAIL.DAT") == left) << "the mail file was written";
-      EXPECT_NE(m.backend.teletype_log.find("Mail file MAIL.DAT was changed by another program"), std::string::npos);
+      EXPECT_NE(m.backend.teletype_log.find("Mail file MAIL.DAT was changed by another program"),
+                std::string::npos);
       bool noted = false;
       for (const std::string& n : pc::noted_failures())
         noted = noted || n.find("MAIL.DAT: changed by another program") == 0;
@@ -469,12 +483,16 @@ TEST(Deleting, OutputsThatAreTheInputsUnderAnotherName) {
     bool symbolic;
     const char* said;
   } cases[] = {
-      {"listing hard-linked to the mail file", "DUPELIST.TXT", "MAIL.DAT", false, "Can't create file"},
+      {"listing hard-linked to the mail file", "DUPELIST.TXT", "MAIL.DAT", false,
+       "Can't create file"},
       {"listing linked to the mail file", "DUPELIST.TXT", "MAIL.DAT", true, "Can't create file"},
-      {"listing hard-linked to the key file", "DUPELIST.TXT", "MAIL.KYL", false, "Can't create file"},
+      {"listing hard-linked to the key file", "DUPELIST.TXT", "MAIL.KYL", false,
+       "Can't create file"},
       {"listing linked to the key file", "DUPELIST.TXT", "MAIL.KYL", true, "Can't create file"},
-      {"journal hard-linked to the mail file", "MAIL.UND", "MAIL.DAT", false, "Can't create undo file MAIL.UND"},
-      {"journal linked to the key file", "MAIL.UND", "MAIL.KYL", true, "Can't create undo file MAIL.UND"},
+      {"journal hard-linked to the mail file", "MAIL.UND", "MAIL.DAT", false,
+       "Can't create undo file MAIL.UND"},
+      {"journal linked to the key file", "MAIL.UND", "MAIL.KYL", true,
+       "Can't create undo file MAIL.UND"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -501,7 +519,8 @@ TEST(Deleting, OutputsThatAreTheInputsUnderAnotherName) {
     m.type("L\r\r");
     answer_every_wait(m);
     m.backend.on_wait = [&m] {
-      if (m.backend.keys.empty()) m.backend.keys.push_back(pc::key::esc);  // the printer check's boxes
+      if (m.backend.keys.empty())
+        m.backend.keys.push_back(pc::key::esc);  // the printer check's boxes
     };
     m.run_fresh([] {
       char name[] = "twinsift", arg[] = "x";

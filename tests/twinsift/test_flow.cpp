@@ -4,9 +4,9 @@
 
 #include <sys/stat.h>
 
+#include "lib/io/maillist.h"
 #include "pc/machine.h"
 #include "pc/video.h"
-#include "lib/io/maillist.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
 #include "twinsift/state.h"
@@ -64,7 +64,10 @@ TEST(Flow, MainMenuDrawnAsDescribed) {
 // The main menu's attributes in both schemes: window lines in their own attribute (0x78 on
 // monochrome), the highlighted choice in vid.attr_screen.
 TEST(Flow, MainMenuInColourAndMonochrome) {
-  struct { pc::Adapter adapter; uint8_t title, prompt, highlight, other; } cases[] = {
+  struct {
+    pc::Adapter adapter;
+    uint8_t title, prompt, highlight, other;
+  } cases[] = {
       {pc::Adapter::ega, 0x70, 0x7C, 0x1F, 0x70},
       {pc::Adapter::mono, 0x78, 0x78, 0x07, 0x70},
   };
@@ -101,7 +104,7 @@ TEST(Flow, LettersThatNameNoChoiceRingAndAskAgain) {
   auto f = write_list(m, three);
   m.type("X");  // main menu: no such choice
   m.type("L");
-  m.type("7x");  // level menu: a digit is ignored, a letter rings
+  m.type("7x");       // level menu: a digit is ignored, a letter rings
   m.press(key::esc);  // level menu: back to the main menu
   m.type("Q");
   EXPECT_EQ(run_main(m), 0);
@@ -111,12 +114,16 @@ TEST(Flow, LettersThatNameNoChoiceRingAndAskAgain) {
 }
 
 TEST(Flow, ZipKeyNeedsAKyzFile) {
-  struct { const char* selection; } cases[] = {{"MAIL.DAT"}, {"MAIL.KYL"}, {"MAIL.KXZ"}};
+  struct {
+    const char* selection;
+  } cases[] = {{"MAIL.DAT"}, {"MAIL.KYL"}, {"MAIL.KXZ"}};
   for (auto& c : cases) {
     TwinsiftMachine m;
     auto f = write_list(m, three);
     m.write_file("MAIL.KYL", mailbuild::ky_image(f.mail, "MAIL.DAT", mailbuild::KeyOn::last));
-    m.write_file("MAIL.KXZ", mailbuild::kx_image(mailbuild::sorted_keys(f.mail, mailbuild::KeyOn::zip), "MAIL.DAT"));
+    m.write_file(
+        "MAIL.KXZ",
+        mailbuild::kx_image(mailbuild::sorted_keys(f.mail, mailbuild::KeyOn::zip), "MAIL.DAT"));
     m.write_file("TSMAIL.DAT", mailbuild::selection_image(c.selection));
     m.type("Z");
     EXPECT_EQ(run_main(m), 3) << c.selection;  // the box waits for a key that never comes
@@ -130,16 +137,16 @@ TEST(Flow, ZipKeyNeedsAKyzFile) {
 TEST(Flow, EscInTheDisplayFormStartsOverFromTheMainMenu) {
   TwinsiftMachine m;
   auto f = write_list(m, three);
-  m.type("L\r\r");     // last name, level 1, List
-  m.press(key::esc);   // display form
-  m.type("A");         // address this time: the level menu comes again
+  m.type("L\r\r");    // last name, level 1, List
+  m.press(key::esc);  // display form
+  m.type("A");        // address this time: the level menu comes again
   m.press(key::down);
-  m.type("\r");        // level 2
+  m.type("\r");  // level 2
   m.press(key::right);
-  m.type("\r");        // Auto Delete
+  m.type("\r");  // Auto Delete
   m.press(key::right);
   m.press(key::right);
-  m.type("\r ");       // Disk File, and the key after its message
+  m.type("\r ");  // Disk File, and the key after its message
   run_main(m);
   // Address level 2: SMITH A and JONES share "1 Elm" but are not neighbours; nothing found.
   EXPECT_EQ(ts.options.dup_field, 'A');
@@ -153,10 +160,10 @@ TEST(Flow, WholeRunEndsWithDone) {
   auto f = write_list(m, {person("SMITH")});
   m.type("L\r");
   m.press(key::right);
-  m.type("\r");                       // Auto Delete
+  m.type("\r");  // Auto Delete
   m.press(key::right);
-  m.type("\r");                       // Screen
-  m.type("k");                        // after "Done. "
+  m.type("\r");  // Screen
+  m.type("k");   // after "Done. "
   EXPECT_EQ(run_main(m), 0);
   EXPECT_NE(m.row_text(23).find("Done. Hit any key to continue"), std::string::npos);
   EXPECT_EQ(m.row_text(0).substr(1, 8), "DUPELIST");
@@ -181,7 +188,12 @@ TEST(Flow, ZipKeySkipsTheLevelMenu) {
 }
 
 TEST(Flow, PrinterNotReadyGoesBackToTheMainMenu) {
-  struct { const char* name; int status; std::vector<uint16_t> answers; int bells; } cases[] = {
+  struct {
+    const char* name;
+    int status;
+    std::vector<uint16_t> answers;
+    int bells;
+  } cases[] = {
       {"off line five times", 0x80, {'1', '2', '3', '4', '5'}, 5},
       {"out of paper, Esc", 0x20 | 0x10 | 0x80, {key::esc}, 1},
   };

@@ -18,7 +18,9 @@ using namespace twinsift_test;
 
 namespace {
 
-std::string pad(const std::string& s, size_t n) { return s.size() >= n ? s : s + std::string(n - s.size(), ' '); }
+std::string pad(const std::string& s, size_t n) {
+  return s.size() >= n ? s : s + std::string(n - s.size(), ' ');
+}
 
 int run_printed_pass(TwinsiftMachine& m, char field) {
   return m.run_fresh([&] {
@@ -40,11 +42,12 @@ TEST(PrinterListing, FieldPassTitleEntriesGroupEndAndPageEnd) {
   write_list(m, {a, a, person("JONES")}, "", mailbuild::KeyOn::last, p);
   ASSERT_EQ(run_printed_pass(m, 'L'), 0);
   auto entry = [&](const char* n) {
-    return std::string(n) + "      SMITH, Al   \r\n" + pad("       1 Elm St", 41) + pad("", 34) + "\r\n" +
-           "       NEW YORK NY, 10027\r\n" + pad("       ", 24) + "      memo\r\n\r\n";
+    return std::string(n) + "      SMITH, Al   \r\n" + pad("       1 Elm St", 41) + pad("", 34) +
+           "\r\n" + "       NEW YORK NY, 10027\r\n" + pad("       ", 24) + "      memo\r\n\r\n";
   };
-  std::string expect = "\rDUPLICATE NAME LISTING / MAIL.DAT\r" + std::string(61, ' ') + "15 JAN 88" + "\r\n" +
-                       std::string(70, '=') + "\r\n\r\n" + entry("1") + entry("2") + "\r\n\r\n\r\n" + "\x0c\r";
+  std::string expect = "\rDUPLICATE NAME LISTING / MAIL.DAT\r" + std::string(61, ' ') +
+                       "15 JAN 88" + "\r\n" + std::string(70, '=') + "\r\n\r\n" + entry("1") +
+                       entry("2") + "\r\n\r\n\r\n" + "\x0c\r";
   EXPECT_EQ(m.backend.printer_log, expect);
   // With the printer on, the screen gets the short lines but no group end.
   EXPECT_EQ(m.row_text(2).substr(0, 12), "1      SMITH");
@@ -68,12 +71,13 @@ TEST(PrinterListing, ZipKeyPassWithMargin) {
   ASSERT_EQ(run_printed_pass(m, 'K'), 0);
   const std::string nl = "\r\n  ";
   auto entry = [&](const char* rec, const char* ent) {
-    return std::string(rec) + "      KING, Bo   " + nl + ent + "      " + pad("9 Oak", 34) + pad("", 34) + nl +
-           "       NEW YORK NY, 10027" + nl + "       " + pad("(212)555-1234", 14) + "        m1" + nl + nl;
+    return std::string(rec) + "      KING, Bo   " + nl + ent + "      " + pad("9 Oak", 34) +
+           pad("", 34) + nl + "       NEW YORK NY, 10027" + nl + "       " +
+           pad("(212)555-1234", 14) + "        m1" + nl + nl;
   };
-  std::string expect = "\r  KEYSIFT / DUPLICATE NAME LISTING / MAIL.DAT\r  " + std::string(66, ' ') + "15 JAN 88" +
-                       nl + std::string(75, '=') + nl + nl + entry("1", "1") + entry("2", "2") + nl + nl +
-                       "\x0c\r  ";
+  std::string expect = "\r  KEYSIFT / DUPLICATE NAME LISTING / MAIL.DAT\r  " +
+                       std::string(66, ' ') + "15 JAN 88" + nl + std::string(75, '=') + nl + nl +
+                       entry("1", "1") + entry("2", "2") + nl + nl + "\x0c\r  ";
   EXPECT_EQ(m.backend.printer_log, expect);
 }
 
@@ -98,8 +102,14 @@ TEST(PrinterListing, PageFormatEndsPagesInTheListing) {
 // After the 20th line the list area is cleared; with the listing on the screen alone the
 // operator is asked for a key first (on row 24).
 TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
-  struct { const char* name; bool printer; bool disk; bool waits; } cases[] = {
-      {"screen alone", false, false, true}, {"printer", true, false, false}, {"disk file", false, true, false}};
+  struct {
+    const char* name;
+    bool printer;
+    bool disk;
+    bool waits;
+  } cases[] = {{"screen alone", false, false, true},
+               {"printer", true, false, false},
+               {"disk file", false, true, false}};
   for (auto& c : cases) {
     TwinsiftMachine m;
     if (c.waits) m.type("k");
@@ -120,7 +130,8 @@ TEST(ListCountLine, ClearsAfterTwentyLinesAndWaitsOnlyForTheScreen) {
       list_count_line();
     });
     EXPECT_EQ(status, 0) << c.name;  // a wait with no key would end the run with 3
-    EXPECT_EQ(m.backend.teletype_log.find("Hit any key to continue ") != std::string::npos, c.waits) << c.name;
+    EXPECT_EQ(m.backend.teletype_log.find("Hit any key to continue ") != std::string::npos, c.waits)
+        << c.name;
     EXPECT_EQ(ts.listing.screen_lines, 0) << c.name;
     for (int row = 2; row < 25; ++row) EXPECT_EQ(m.row_text(row), "") << c.name << " row " << row;
     pc::CursorState cur = pc::video_cursor();
@@ -151,7 +162,8 @@ TEST(ListClose, NearDuplicateCountBeforeThePageEndAndTheClose) {
       ts.listing.printer = true;
       twinsift_pass();
     });
-    EXPECT_NE(m.row_text(23).find("1 near duplicates not deleted. Hit any key"), std::string::npos) << answered;
+    EXPECT_NE(m.row_text(23).find("1 near duplicates not deleted. Hit any key"), std::string::npos)
+        << answered;
     EXPECT_EQ(status, answered ? 0 : 3);
     const std::string& log = m.backend.printer_log;
     ASSERT_GE(log.size(), 2u);

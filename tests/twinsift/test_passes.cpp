@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "lib/io/profile.h"
 #include "lib/io/maillist.h"
+#include "lib/io/profile.h"
 #include "tests/twinsift/fixture.h"
 #include "twinsift/dup.h"
 #include "twinsift/listing.h"
@@ -56,8 +56,9 @@ std::vector<int> listed_records(const std::string& dupelist) {
 
 TEST(FieldPass, ListModeListsEachGroupInPassOrder) {
   TwinsiftMachine m;
-  auto f = write_list(m, {person("SMITH", "John"), person("Smithers", "Mary"), person("JONES"),
-                          person("BROWN", "A"), person("BROWN", "B"), person("BROWN", "C"), person("GREEN")});
+  auto f = write_list(
+      m, {person("SMITH", "John"), person("Smithers", "Mary"), person("JONES"),
+          person("BROWN", "A"), person("BROWN", "B"), person("BROWN", "C"), person("GREEN")});
   ASSERT_EQ(run_pass(m, {'L', 1, false}), 0);
   // SMITH and Smithers differ at the sixth character: only the three BROWNs form a group.
   EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{4, 5, 6}));
@@ -111,8 +112,8 @@ TEST(FieldPass, LongFieldsAreCutInTheListing) {
 
 TEST(FieldPass, AutoDeleteLevel1KeepsTheLastOfEachGroup) {
   TwinsiftMachine m;
-  auto f = write_list(m, {person("SMITH", "A"), person("SMITH", "B"), person("smith", "C"), person("JONES"),
-                          person("WHITE"), person("WHITE")});
+  auto f = write_list(m, {person("SMITH", "A"), person("SMITH", "B"), person("smith", "C"),
+                          person("JONES"), person("WHITE"), person("WHITE")});
   ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
   // Byte for byte: only the Selection Codes of records 1, 2 and 5 differ.
   EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1, 2, 5}));
@@ -126,7 +127,11 @@ TEST(FieldPass, AutoDeleteLevel1KeepsTheLastOfEachGroup) {
 // Levels 2 and 3 with Auto Delete: dup_pick decides, the survivor stays the comparison record.
 TEST(FieldPass, AutoDeleteByPickAtLevels2And3) {
   Entry base = person("SMITH", "John", "12 Oak Ave", "10027", "ACME");
-  auto with = [&](auto change) { Entry e = base; change(e); return e; };
+  auto with = [&](auto change) {
+    Entry e = base;
+    change(e);
+    return e;
+  };
   struct {
     const char* name;
     char field;
@@ -139,7 +144,12 @@ TEST(FieldPass, AutoDeleteByPickAtLevels2And3) {
       {"all agree", 'L', 2, {base, base}, {2}, 0},
       {"companies differ", 'L', 3, {base, with([](Entry& e) { e.company = "OTHER"; })}, {}, 1},
       // the first record survives and stays the comparison record for the third
-      {"survivor compared on", 'A', 2, {base, base, with([](Entry& e) { e.last = "JONES"; })}, {2, 3}, 0},
+      {"survivor compared on",
+       'A',
+       2,
+       {base, base, with([](Entry& e) { e.last = "JONES"; })},
+       {2, 3},
+       0},
       {"later has less", 'C', 3, {base, with([](Entry& e) { e.city = ""; })}, {2}, 0},
   };
   for (auto& c : cases) {
@@ -157,8 +167,9 @@ TEST(FieldPass, AutoDeleteByPickAtLevels2And3) {
 
 TEST(FieldPass, KeyOrderBringsDuplicatesTogether) {
   TwinsiftMachine m;
-  auto f = write_list(m, {person("SMITH", "A"), person("JONES"), person("SMITH", "B"), person("ADAMS")},
-                      "MAIL.KYL", KeyOn::last);
+  auto f =
+      write_list(m, {person("SMITH", "A"), person("JONES"), person("SMITH", "B"), person("ADAMS")},
+                 "MAIL.KYL", KeyOn::last);
   ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
   // Key order ADAMS(4) JONES(2) SMITH A(1) SMITH B(3): record 1 goes.
   EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1}));
@@ -177,8 +188,9 @@ TEST(FieldPass, KeyOrderBringsDuplicatesTogether) {
 // it, so a namesake at another address, or a firm's contact elsewhere, never parts a pair that
 // agrees on them (in record order they would sort between).
 TEST(FieldPass, KeyFilesBringExactDuplicatesTogether) {
-  std::vector<Entry> people = {person("SMITH", "John", "12 Oak Ave"), person("SMITH", "John", "99 Elm St"),
-                               person("SMITH", "John", "12 Oak Ave"), person("SMITH", "John", "12 Oak Ave", "10028")};
+  std::vector<Entry> people = {
+      person("SMITH", "John", "12 Oak Ave"), person("SMITH", "John", "99 Elm St"),
+      person("SMITH", "John", "12 Oak Ave"), person("SMITH", "John", "12 Oak Ave", "10028")};
   std::vector<Entry> firm = {person("SMITH", "Ann", "5 Elm St", "10027", "ACME"),
                              person("JONES", "Bob", "88 Pine Rd", "10027", "ACME"),
                              person("BROWN", "Cy", "5 Elm St", "10027", "ACME"),
@@ -206,7 +218,8 @@ TEST(FieldPass, KeyFilesBringExactDuplicatesTogether) {
     TwinsiftMachine again;
     f = write_list(again, c.list, c.key_name, c.on);
     ASSERT_EQ(run_pass(again, {c.field, c.level, true}), 0);
-    EXPECT_EQ(again.read_file("MAIL.DAT"), with_deleted(f.mail, std::vector<int>(c.listed.begin() + 1, c.listed.end())));
+    EXPECT_EQ(again.read_file("MAIL.DAT"),
+              with_deleted(f.mail, std::vector<int>(c.listed.begin() + 1, c.listed.end())));
   }
 }
 
@@ -243,7 +256,8 @@ std::pair<std::string, std::string> names_of_one_digest() {
   uint8_t wanted = name_digest_of(first.c_str());
   for (int n = 1;; ++n) {
     std::string other = "AAAAAA";
-    for (int i = 0, v = n; i < 6 && v > 0; ++i, v /= 26) other[5 - i] = static_cast<char>('A' + v % 26);
+    for (int i = 0, v = n; i < 6 && v > 0; ++i, v /= 26)
+      other[5 - i] = static_cast<char>('A' + v % 26);
     if (name_digest_of(other.c_str()) == wanted) return {first, other};
   }
 }
@@ -262,15 +276,36 @@ TEST(FieldPass, KeyOrderReadsByDigestWithTheSameResults) {
     bool del;
     std::vector<int> listed, deleted;
   } cases[] = {
-      {"one digest, two names: no pair", {person(a), person(b)}, {{1, "A"}, {2, "A"}}, false, {}, {}},
-      {"one digest, then a true pair", {person(a), person(b), person(b, "x")}, {{1, "A"}, {2, "A"}, {3, "A"}}, true,
-       {2, 3}, {2}},
-      {"a record deleted before the pass parts nothing", {person("SMITH"), gone, person("SMITH")},
-       {{1, "S"}, {2, "S"}, {3, "S"}}, true, {1, 3}, {1, 2}},
-      {"a record the pass deleted, named again", {person("SMITH"), person("SMITH")}, {{1, "S"}, {2, "S"}, {1, "S"}},
-       true, {1, 2}, {1}},
-      {"a group across unread records", {person("JONES"), person("ADAMS"), person("JONES"), person("BROWN"),
-       person("JONES")}, {{2, "A"}, {4, "B"}, {1, "J"}, {3, "J"}, {5, "J"}}, true, {1, 3, 5}, {1, 3}},
+      {"one digest, two names: no pair",
+       {person(a), person(b)},
+       {{1, "A"}, {2, "A"}},
+       false,
+       {},
+       {}},
+      {"one digest, then a true pair",
+       {person(a), person(b), person(b, "x")},
+       {{1, "A"}, {2, "A"}, {3, "A"}},
+       true,
+       {2, 3},
+       {2}},
+      {"a record deleted before the pass parts nothing",
+       {person("SMITH"), gone, person("SMITH")},
+       {{1, "S"}, {2, "S"}, {3, "S"}},
+       true,
+       {1, 3},
+       {1, 2}},
+      {"a record the pass deleted, named again",
+       {person("SMITH"), person("SMITH")},
+       {{1, "S"}, {2, "S"}, {1, "S"}},
+       true,
+       {1, 2},
+       {1}},
+      {"a group across unread records",
+       {person("JONES"), person("ADAMS"), person("JONES"), person("BROWN"), person("JONES")},
+       {{2, "A"}, {4, "B"}, {1, "J"}, {3, "J"}, {5, "J"}},
+       true,
+       {1, 3, 5},
+       {1, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -291,13 +326,15 @@ TEST(FieldPass, KeyOrderAfterAPauseSeesTheListAsItIsThen) {
   // 300 others first, so that the three lie past the window the opening read; key order
   // ADAMS(302) BAKER(303) CLARK(301), then the others.
   std::vector<Entry> list;
-  for (int i = 0; i < 300; ++i) list.push_back(person(std::string("F") + char('A' + i / 26 % 26) + char('A' + i % 26)));
+  for (int i = 0; i < 300; ++i)
+    list.push_back(person(std::string("F") + char('A' + i / 26 % 26) + char('A' + i % 26)));
   for (const char* name : {"CLARK", "ADAMS", "BAKER"}) list.push_back(person(name));
   write_list(m, list, "MAIL.KYL", KeyOn::last);
   std::string path = m.folder() + "/MAIL.DAT";
   bool renamed = false;
   m.backend.on_wait = [&] {
-    if (!renamed) {  // CLARK becomes BAKER: the packed Last Name is its length byte, then the letters
+    if (!renamed) {  // CLARK becomes BAKER: the packed Last Name is its length byte, then the
+                     // letters
       std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
       f.seekp(301 * 256 + 1);
       f.write("BAKER", 5);
@@ -315,9 +352,13 @@ TEST(FieldPass, KeyOrderAfterAPauseSeesTheListAsItIsThen) {
 // from the file (so the deleted ones show their marks), B never.
 TEST(KeyPass, KeepsTheFirstOfEachGroupInKeyOrder) {
   TwinsiftMachine m;
-  auto f = write_list(m, {person("ONE"), person("TWO"), person("THREE"), person("FOUR"), person("FIVE")});
-  std::vector<mailbuild::KeyEntry> keys = {
-      {3, "10027SMI123MJ "}, {1, "10027SMI123MK "}, {5, "10027smi123mx "}, {2, "10027SMI124MJ "}, {4, "99999"}};
+  auto f = write_list(
+      m, {person("ONE"), person("TWO"), person("THREE"), person("FOUR"), person("FIVE")});
+  std::vector<mailbuild::KeyEntry> keys = {{3, "10027SMI123MJ "},
+                                           {1, "10027SMI123MK "},
+                                           {5, "10027smi123mx "},
+                                           {2, "10027SMI124MJ "},
+                                           {4, "99999"}};
   m.write_file("MAIL.KYZ", mailbuild::ky_image_from(keys, "MAIL.DAT"));
   m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
   ASSERT_EQ(run_pass(m, {'K', 0, true}), 0);
@@ -339,11 +380,12 @@ TEST(KeyPass, KeepsTheFirstOfEachGroupInKeyOrder) {
 // they live; Mary Smith there, and John Smith at another ZIP, are not.
 TEST(KeyPass, ZipsoundKeyJoinsNamesThatSoundAlike) {
   TwinsiftMachine m;
-  auto f = write_list(m,
-                      {person("SMITH", "John", "12 Oak Ave"), person("Smith", "Mary", "12 Oak Ave"),
-                       person("SMYTH", "J.", "9 Elm St"), person("SMITH", "John", "12 Oak Ave", "10028"),
-                       person("SMITHE", "Johnny", "12 Oak Avenue")},
-                      "MAIL.KYZ", KeyOn::zipsound);
+  auto f =
+      write_list(m,
+                 {person("SMITH", "John", "12 Oak Ave"), person("Smith", "Mary", "12 Oak Ave"),
+                  person("SMYTH", "J.", "9 Elm St"), person("SMITH", "John", "12 Oak Ave", "10028"),
+                  person("SMITHE", "Johnny", "12 Oak Avenue")},
+                 "MAIL.KYZ", KeyOn::zipsound);
   ASSERT_EQ(run_pass(m, {'K', 0, true}), 0);
   EXPECT_EQ(listed_records(m.read_file("DUPELIST.TXT")), (std::vector<int>{1, 3, 5}));
   EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {3, 5}));
@@ -366,7 +408,8 @@ TEST(KeyPass, ListModeAndAlreadyDeletedRecords) {
 TEST(DamagedFiles, KeyEntryPastTheEndEndsThePass) {
   TwinsiftMachine m;
   auto f = write_list(m, {person("SMITH"), person("SMITH"), person("JONES"), person("JONES")});
-  m.write_file("MAIL.KYL", mailbuild::ky_image_from({{1, "S"}, {2, "S"}, {999, "X"}, {3, "J"}, {4, "J"}}, "MAIL.DAT"));
+  m.write_file("MAIL.KYL", mailbuild::ky_image_from(
+                               {{1, "S"}, {2, "S"}, {999, "X"}, {3, "J"}, {4, "J"}}, "MAIL.DAT"));
   m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYL"));
   ASSERT_EQ(run_pass(m, {'L', 1, true}), 0);
   EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {1}));
@@ -376,7 +419,8 @@ TEST(DamagedFiles, ZipKeyEntriesPastTheEndAreNotListedOrDeleted) {
   TwinsiftMachine m;
   auto f = write_list(m, {person("A"), person("B")});
   m.write_file("MAIL.KYZ",
-               mailbuild::ky_image_from({{1, "K"}, {999, "K"}, {0, "K"}, {2, "K"}, {65535, "K"}}, "MAIL.DAT"));
+               mailbuild::ky_image_from({{1, "K"}, {999, "K"}, {0, "K"}, {2, "K"}, {65535, "K"}},
+                                        "MAIL.DAT"));
   m.write_file("TSMAIL.DAT", mailbuild::selection_image("MAIL.KYZ"));
   ASSERT_EQ(run_pass(m, {'K', 0, true}), 0);
   EXPECT_EQ(m.read_file("MAIL.DAT"), with_deleted(f.mail, {2}));
@@ -385,7 +429,12 @@ TEST(DamagedFiles, ZipKeyEntriesPastTheEndAreNotListedOrDeleted) {
 
 // A key file that names one record more than once must never cost the list that record.
 TEST(DamagedFiles, RepeatedKeyEntriesNeverDeleteTheKeptRecord) {
-  struct { const char* name; char field; std::vector<mailbuild::KeyEntry> keys; std::vector<int> deleted; } cases[] = {
+  struct {
+    const char* name;
+    char field;
+    std::vector<mailbuild::KeyEntry> keys;
+    std::vector<int> deleted;
+  } cases[] = {
       {"field pass, twice in a row", 'L', {{1, "S"}, {1, "S"}, {2, "J"}}, {}},
       {"zip key, twice in a row", 'K', {{1, "S"}, {1, "S"}, {2, "J"}}, {}},
       {"zip key, kept one again later", 'K', {{1, "S"}, {2, "S"}, {1, "S"}}, {2}},
@@ -409,7 +458,8 @@ TEST(DamagedFiles, TruncatedMailFileIsRefusedUntouched) {
   m.run_fresh([] { twinsift_start(false); });  // no key: the warning stays up
   EXPECT_EQ(m.read_file("MAIL.DAT"), cut);
   bool shown = false;
-  for (const std::string& row : m.screen_text()) shown = shown || row.find("Damaged mail file MAIL.DAT") != std::string::npos;
+  for (const std::string& row : m.screen_text())
+    shown = shown || row.find("Damaged mail file MAIL.DAT") != std::string::npos;
   EXPECT_TRUE(shown);
 }
 
@@ -457,7 +507,8 @@ TEST(TwinsiftMachine, StartsWithTheStateOfAPreviousPassCleared) {
       ts.pass.in_group = ts.pass.matched = true;  // as a pass cut off mid-group leaves them
       ts.pass.not_deleted = 7;
       ts.listing.screen_lines = 9;
-    }), 0);
+    }),
+              0);
     ASSERT_NE(prof.profile.system_date, 0);
   }
   TwinsiftMachine fresh;

@@ -22,9 +22,9 @@ struct Topic {
 };
 
 const Topic topics[] = {
-    {"SETUP", "SETSYS",
-     {"setup edits the suite's settings in PROFILE1.DAT. At \"Select Option\":",
-      "",
+    {"SETUP",
+     "SETSYS",
+     {"setup edits the suite's settings in PROFILE1.DAT. At \"Select Option\":", "",
       "  S   the suite's system date: type it (e.g. 15 JAN 89 or 1/15/89), Enter;",
       "      Backspace, Del, Left, Right and Ins edit it, Ctrl-K erases from the",
       "      cursor on; Esc, Enter or Ctrl-Y in its first cell keeps the old date",
@@ -33,66 +33,54 @@ const Topic topics[] = {
       "  P   the printer page format: F lineprinter on or off, W width, M margin,",
       "      D depth, G gap (a number and Enter), L line end, P page end; E back",
       "  E   or Esc: the end. Y writes the settings back, any other key leaves",
-      "      PROFILE1.DAT as it was.",
-      "",
-      "  F1      this help, at \"Select Option\"",
+      "      PROFILE1.DAT as it was.", "", "  F1      this help, at \"Select Option\"",
       "  Ctrl-C  ends setup at once (status 3); nothing is written"}},
-    {"FILEUTIL", "MENU",
-     {"fileutil runs file chores from its one-line menu. At \"Select option\":",
-      "",
+    {"FILEUTIL",
+     "MENU",
+     {"fileutil runs file chores from its one-line menu. At \"Select option\":", "",
       "  D   the files of a drive or folder (Enter: the current drive)",
       "  C   copy, E erase, R rename a file (the names are asked for)",
       "  V   view a text file on the screen; L list it on the printer",
-      "  T   print the printer test page TESTPAGE",
-      "  P   run a program",
-      "  Enter or Esc: the end of fileutil.",
-      "",
-      "Any other key shows its code; the next key brings the menu back.",
-      "",
+      "  T   print the printer test page TESTPAGE", "  P   run a program",
+      "  Enter or Esc: the end of fileutil.", "",
+      "Any other key shows its code; the next key brings the menu back.", "",
       "A name is typed into an empty field (Enter ends it at the cursor): Del,",
       "Backspace, Left, Right and Ins edit it, Ctrl-K erases from the cursor on.",
       "Esc (like Up, Down, Home and End) acts only in a field's first cell: from",
-      "a second name back to the first, else to OK / CANCEL (Esc: CANCEL).",
-      "",
-      "  F1      this help, at \"Select option\"",
-      "  Ctrl-C  ends fileutil at once (status 3)"}},
-    {"TWINSIFT", nullptr,
+      "a second name back to the first, else to OK / CANCEL (Esc: CANCEL).", "",
+      "  F1      this help, at \"Select option\"", "  Ctrl-C  ends fileutil at once (status 3)"}},
+    {"TWINSIFT",
+     nullptr,
      {"twinsift finds duplicates in the list TSMAIL.DAT selects. In the menus:",
-      "  Up, Left, U         the choice above",
-      "  Down, Right, Space  the choice below",
+      "  Up, Left, U         the choice above", "  Down, Right, Space  the choice below",
       "  Enter               take the highlighted choice",
       "  Z, A, L, C          Zip code key, Address, Lastname or Company field",
-      "  Esc                 the menu before; in the first menu the end (Q too)",
-      "",
+      "  Esc                 the menu before; in the first menu the end (Q too)", "",
       "In the forms (List / Auto Delete; Printer / Screen / Disk File):",
       "  Right, Down         the next button     Left, Up  the button before",
       "  Home, End           the first, the last button",
       "  Enter               take the highlighted button",
-      "  Esc                 back to the first menu",
-      "",
+      "  Esc                 back to the first menu", "",
       "A key pressed during the pass pauses it until the next key. twinsift",
-      "ends after its pass at the key that answers \"Done.\".",
-      "",
+      "ends after its pass at the key that answers \"Done.\".", "",
       "  F1                  this help",
       "  Ctrl-C              the end at once (status 3), in a form or at \"Hit any",
       "                      key\", not in a menu"}},
-    {"TEXTKIT", nullptr,
+    {"TEXTKIT",
+     nullptr,
      {"textkit works on text files; the source file is never changed. In the menu:",
-      "  Up, Left, U         the choice above",
-      "  Down, Right, Space  the choice below",
+      "  Up, Left, U         the choice above", "  Down, Right, Space  the choice below",
       "  Enter               take the highlighted choice",
       "  L V C A S R B       TEST, VIEW, CLEAN, ALLCAPS, SPLIT, RECOMBINE, BLOCK",
       "                      (UNCAPS has no letter: move to it, then Enter)",
-      "  Esc                 the end of textkit",
-      "",
+      "  Esc                 the end of textkit", "",
       "A form keeps the names typed last; typing writes over a name (OLD.TXT",
       "over UNIX.TXT gives OLD.TXTT): Ctrl-K erases from the cursor on, Ctrl-Y",
       "the whole field. Enter or ' in a field's first cell keeps its name. Esc,",
       "Up, Down, Home and End act only in a first cell: Esc goes back to the menu.",
       "A file that holds bytes is replaced only after y to \"Replace it?\".",
       "VIEW: any key shows the next page, PgUp the page before, Esc ends it.",
-      "RECOMBINE asks on the bottom line for the files to add, until Esc.",
-      "",
+      "RECOMBINE asks on the bottom line for the files to add, until Esc.", "",
       "  F1                  this help",
       "  Ctrl-C              the end at once (status 3), in a form or at a",
       "                      question, not in the menu"}},
@@ -121,7 +109,8 @@ std::string program_of(const std::string& word) {
 
 const std::vector<const char*>& lines_for(const std::string& name, const std::string& topic) {
   for (const Topic& t : topics) {
-    if (strcasecmp(t.name, name.c_str()) == 0 && (!t.topic || strcasecmp(t.topic, topic.c_str()) == 0))
+    if (strcasecmp(t.name, name.c_str()) == 0 &&
+        (!t.topic || strcasecmp(t.topic, topic.c_str()) == 0))
       return t.lines;
   }
   // A program named with another topic, or none, still gets its own keys.
@@ -208,7 +197,8 @@ const char usage[] =
 
 int main(int argc, char** argv) {
   if (argc > 1 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "--version") == 0)) {
-    say(strcmp(argv[1], "--help") == 0 ? usage : "tessaly-help (Tessaly suite) " TESSALY_VERSION "\n");
+    say(strcmp(argv[1], "--help") == 0 ? usage
+                                       : "tessaly-help (Tessaly suite) " TESSALY_VERSION "\n");
     return 0;
   }
   std::string name = program_of(argc > 1 ? argv[1] : ""), topic = argc > 2 ? argv[2] : "";

@@ -46,8 +46,10 @@ bool parse_args(const Command& c, int argc, char** argv, int from, Args& out, st
   for (int i = from; i < argc; ++i) {
     std::string w = argv[i];
     if (options_end || w.size() < 3 || w.compare(0, 2, "--") != 0) {
-      if (w == "--" && !options_end) options_end = true;
-      else out.words.push_back(w);
+      if (w == "--" && !options_end)
+        options_end = true;
+      else
+        out.words.push_back(w);
       continue;
     }
     size_t eq = w.find('=');
@@ -104,8 +106,8 @@ int usage(const Args& a, const std::string& message) {
 
 int bad_value(const Args& a, const char* option, const char* accepted) {
   const std::string* v = a.get(option);
-  return usage(a, std::string("--") + option + "=" + (v ? *v : "") + ": unknown value (accepted: " +
-                      accepted + ")");
+  return usage(a, std::string("--") + option + "=" + (v ? *v : "") +
+                      ": unknown value (accepted: " + accepted + ")");
 }
 
 FILE* report_stream(const std::string& output) { return output == "-" ? stderr : stdout; }

@@ -18,11 +18,13 @@ bool record_count(const std::string& text, int& n) {
 
 int run_demo(const Args& a) {
   int n = 3000;
-  if (a.has("records") && !record_count(*a.get("records"), n)) return bad_value(a, "records", "1 to 65534");
+  if (a.has("records") && !record_count(*a.get("records"), n))
+    return bad_value(a, "records", "1 to 65534");
   std::string err;
-  if (!mailbuild::write_folder(a.words[0], mailbuild::demo_files(n), a.has("force"), err)) return fail(err);
-  std::printf("%s: demo list DEMO.DAT with %s; DEMO.TXT says what is planted in it\n", a.words[0].c_str(),
-              counted(static_cast<size_t>(n), "record", "records").c_str());
+  if (!mailbuild::write_folder(a.words[0], mailbuild::demo_files(n), a.has("force"), err))
+    return fail(err);
+  std::printf("%s: demo list DEMO.DAT with %s; DEMO.TXT says what is planted in it\n",
+              a.words[0].c_str(), counted(static_cast<size_t>(n), "record", "records").c_str());
   return done;
 }
 
@@ -30,24 +32,35 @@ int run_big(const Args& a) {
   int n = 0;
   if (!record_count(a.words[0], n)) return usage(a, "N is 1 to 65534");
   std::string err;
-  if (!mailbuild::write_folder(a.words[1], mailbuild::big_files(n), a.has("force"), err)) return fail(err);
+  if (!mailbuild::write_folder(a.words[1], mailbuild::big_files(n), a.has("force"), err))
+    return fail(err);
   return done;
 }
 
 }  // namespace
 
 const Command cmd_demo = {
-    "demo", "FOLDER [--records N] [--force]", "a demo folder with planted duplicates",
+    "demo",
+    "FOLDER [--records N] [--force]",
+    "a demo folder with planted duplicates",
     "Makes FOLDER (it must be missing or empty unless --force) with PROFILE1.DAT,\n"
     "TSMAIL.DAT, the demo list DEMO.DAT (3000 records unless --records N, 1 to 65534)\n"
     "with planted duplicates, its key files DEMO.KYL, DEMO.KYC, DEMO.KYA, DEMO.KYZ and\n"
     "DEMO.KXL, and DEMO.TXT, which says what is planted and what finds it.\n",
-    "records= force", 1, 1, run_demo};
+    "records= force",
+    1,
+    1,
+    run_demo};
 
 const Command cmd_big = {
-    "big", "N FOLDER [--force]", "a benchmark folder of N records",
+    "big",
+    "N FOLDER [--force]",
+    "a benchmark folder of N records",
     "Makes FOLDER (missing or empty unless --force) with PROFILE1.DAT, TSMAIL.DAT and\n"
     "BIG.DAT of N records (at most 65534) with some exact twins, and BIG.KYL.\n",
-    "force", 2, 2, run_big};
+    "force",
+    2,
+    2,
+    run_big};
 
 }  // namespace mailtool

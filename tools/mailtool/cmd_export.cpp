@@ -13,7 +13,8 @@ namespace {
 
 // The plan of the columns file beside the mail file, when there is one that fits the list; a
 // columns file that does not is said and passed over.
-bool imported_columns(const std::string& mail_path, const std::string& image, mailbuild::ColumnPlan& plan) {
+bool imported_columns(const std::string& mail_path, const std::string& image,
+                      mailbuild::ColumnPlan& plan) {
   std::string path = mail_path == "-" ? "" : mailbuild::columns_file_name(mail_path);
   struct stat st;
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
@@ -37,8 +38,10 @@ int run_export(const Args& a) {
   std::string image, csv, err;
   if (!mailbuild::read_input(a.words[0], image, err)) return fail(err);
   mailbuild::ColumnPlan plan;
-  bool planned = !a.has("standard-columns") && mailbuild::is_mail_image(image) && imported_columns(a.words[0], image, plan);
-  if (!mailbuild::csv_from_mail(image, csv, err, !e || *e == "utf8", !a.has("no-deleted"), planned ? &plan : nullptr))
+  bool planned = !a.has("standard-columns") && mailbuild::is_mail_image(image) &&
+                 imported_columns(a.words[0], image, plan);
+  if (!mailbuild::csv_from_mail(image, csv, err, !e || *e == "utf8", !a.has("no-deleted"),
+                                planned ? &plan : nullptr))
     return fail(a.words[0] + ": " + err);
   if (!mailbuild::write_output(a.words[1], csv, a.has("force"), err)) return fail(err);
   return warn_empty_records(a.words[0], image);
@@ -47,7 +50,8 @@ int run_export(const Args& a) {
 }  // namespace
 
 const Command cmd_export = {
-    "export", "MAILFILE CSV [--no-deleted] [--standard-columns] [--encoding utf8|cp437] [--force]",
+    "export",
+    "MAILFILE CSV [--no-deleted] [--standard-columns] [--encoding utf8|cp437] [--force]",
     "a mail file back to CSV",
     "Writes a header line and one row per record. With the columns file that import\n"
     "wrote beside the mail file (MAIL.DAT: MAIL.COL), the columns come back under the\n"
@@ -64,6 +68,9 @@ const Command cmd_export = {
     "  --encoding utf8|cp437   utf8 (default), or the PC's own bytes\n"
     "  --force                 replace an existing CSV\n"
     "MAILFILE may be - for standard input, CSV - for standard output.\n",
-    "no-deleted standard-columns encoding= force", 2, 2, run_export};
+    "no-deleted standard-columns encoding= force",
+    2,
+    2,
+    run_export};
 
 }  // namespace mailtool

@@ -26,20 +26,27 @@ namespace {
 // The import settings of the options, or the status of the message said.
 int import_settings(const Args& a, mailbuild::CsvImport& how) {
   if (const std::string* e = a.get("encoding")) {
-    if (*e == "windows-1252") how.encoding = mailbuild::Encoding::windows1252;
-    else if (*e == "cp437") how.encoding = mailbuild::Encoding::cp437;
-    else if (*e != "auto") return bad_value(a, "encoding", "auto, windows-1252 or cp437");
+    if (*e == "windows-1252")
+      how.encoding = mailbuild::Encoding::windows1252;
+    else if (*e == "cp437")
+      how.encoding = mailbuild::Encoding::cp437;
+    else if (*e != "auto")
+      return bad_value(a, "encoding", "auto, windows-1252 or cp437");
   }
   if (const std::string* z = a.get("zip-style")) {
-    if (*z == "foreign") how.zip_style = 2;
-    else if (*z != "us") return bad_value(a, "zip-style", "us or foreign");
+    if (*z == "foreign")
+      how.zip_style = 2;
+    else if (*z != "us")
+      return bad_value(a, "zip-style", "us or foreign");
   }
   for (const std::string& m : a.all("map")) {
     mailbuild::ColumnChoice c;
     if (!mailbuild::column_choice(m, c)) return usage(a, "--map=" + m + ": COLUMN=FIELD expected");
     if (mailbuild::field_named(c.field) < 0)
-      return usage(a, "--map=" + m + ": no field " + c.field + " (fields: Last, First, Company, Address1, Address2, "
-                      "City, State, Zip, Phone, Fax, Gender, Country, Title, Select, Memo1 to Memo4, Date, Deleted)");
+      return usage(a, "--map=" + m + ": no field " + c.field +
+                          " (fields: Last, First, Company, Address1, Address2, "
+                          "City, State, Zip, Phone, Fax, Gender, Country, Title, Select, Memo1 to "
+                          "Memo4, Date, Deleted)");
     how.choices.push_back(c);
   }
   how.skip_bad_rows = a.has("skip-bad-rows");
@@ -85,8 +92,11 @@ uint16_t profile_date(const std::string& folder) {
   ::closedir(d);
   std::string bytes, err;
   constexpr size_t date_end = offsetof(Profile, system_date) + sizeof(uint16_t);
-  if (name.empty() || !mailbuild::read_input(folder + "/" + name, bytes, err, 4096) || bytes.size() < date_end) return 0;
-  return profile_from_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()).system_date;
+  if (name.empty() || !mailbuild::read_input(folder + "/" + name, bytes, err, 4096) ||
+      bytes.size() < date_end)
+    return 0;
+  return profile_from_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
+      .system_date;
 }
 
 }  // namespace
@@ -103,7 +113,8 @@ int read_list(const Args& a, const std::string& csv_path, uint16_t made_on, Impo
   if (int status = import_settings(a, how)) return status;
   mailbuild::Header h;
   h.last_update = made_on;
-  if (!date_option(a, h.last_update)) return bad_value(a, "date", "a day number, YYYY-MM-DD or 15 JAN 88");
+  if (!date_option(a, h.last_update))
+    return bad_value(a, "date", "a day number, YYYY-MM-DD or 15 JAN 88");
   std::string err;
   int fd = mailbuild::open_input(csv_path, err);
   if (fd < 0) return fail(err);
@@ -125,17 +136,21 @@ int read_list(const Args& a, const std::string& csv_path, uint16_t made_on, Impo
 int check_report(const Args& a, const std::string& output, const std::vector<std::string>& others) {
   const std::string* report = a.get("report");
   if (!report) return done;
-  if (*report == "-" && output == "-") return usage(a, "--report -: standard output carries the mail file");
+  if (*report == "-" && output == "-")
+    return usage(a, "--report -: standard output carries the mail file");
   if (*report == "-") return done;
   std::string target = real_path(*report);
   struct stat rs, os;
   bool report_there = ::stat(report->c_str(), &rs) == 0;
   for (const std::string& o : others) {
     if (o == "-" || o.empty()) continue;
-    bool same_inode = report_there && ::stat(o.c_str(), &os) == 0 && os.st_dev == rs.st_dev && os.st_ino == rs.st_ino;
-    if (same_inode || real_path(o) == target) return fail(*report + ": the report would be written over " + o);
+    bool same_inode = report_there && ::stat(o.c_str(), &os) == 0 && os.st_dev == rs.st_dev &&
+                      os.st_ino == rs.st_ino;
+    if (same_inode || real_path(o) == target)
+      return fail(*report + ": the report would be written over " + o);
   }
-  if (!a.has("force") && exists(*report)) return fail(*report + ": already exists (--force replaces it)");
+  if (!a.has("force") && exists(*report))
+    return fail(*report + ": already exists (--force replaces it)");
   return done;
 }
 
@@ -150,7 +165,8 @@ void set_aside(const std::string& journal) {
     }
     if (errno != EEXIST) break;
   }
-  warn(mailbuild::system_error(journal, errno) + " (the undo journal of the list replaced is left as it is)");
+  warn(mailbuild::system_error(journal, errno) +
+       " (the undo journal of the list replaced is left as it is)");
 }
 
 }  // namespace
@@ -174,11 +190,13 @@ int run_import(const Args& a) {
   bool replacing = mail != "-" && exists(mail);
   std::string err;
   mailbuild::OutputSet out(a.has("force"));
-  bool ok = out.add(mail, list.image, err) && (columns.empty() || out.add(columns, list.columns, err));
+  bool ok =
+      out.add(mail, list.image, err) && (columns.empty() || out.add(columns, list.columns, err));
   if (const std::string* report = a.get("report")) ok = ok && out.add(*report, list.report, err);
   if (!ok || !out.commit(err)) return fail(err);
   if (replacing) set_journal_aside(mail);
-  std::fprintf(report_stream(mail), "%s: %s\n", mail.c_str(), counted(list.count, "record", "records").c_str());
+  std::fprintf(report_stream(mail), "%s: %s\n", mail.c_str(),
+               counted(list.count, "record", "records").c_str());
   return done;
 }
 
@@ -241,6 +259,9 @@ const Command cmd_import = {
     "                          report); its undo journal NAME.UND is set aside as\n"
     "                          NAME.UND.old\n"
     "CSV may be - for standard input, MAILFILE - for standard output (then no .COL).\n",
-    "zip-style= date= encoding= skip-bad-rows force map=* report=", 2, 2, run_import};
+    "zip-style= date= encoding= skip-bad-rows force map=* report=",
+    2,
+    2,
+    run_import};
 
 }  // namespace mailtool

@@ -46,8 +46,10 @@ int run_init(const Args& a) {
   if (selection.empty()) return bad_value(a, "select", "last, company, address, zip or file");
   mailbuild::KeyOn zip_on = mailbuild::KeyOn::zip;
   if (const std::string* z = a.get("zip-key")) {
-    if (*z == "sound") zip_on = mailbuild::KeyOn::zipsound;
-    else if (*z != "address") return bad_value(a, "zip-key", "address or sound");
+    if (*z == "sound")
+      zip_on = mailbuild::KeyOn::zipsound;
+    else if (*z != "address")
+      return bad_value(a, "zip-key", "address or sound");
   }
   std::string mail_path = a.words[1] + "/" + stem + ".DAT";
   std::vector<std::string> written = {a.words[0], mail_path, a.words[1] + "/" + stem + ".COL",
@@ -63,8 +65,9 @@ int run_init(const Args& a) {
   mailbuild::Header dated;  // the key files bear the list's date: twinsift's header bar shows it
   dated.last_update = mailbuild::header_of(mail).last_update;
   for (const KeyKind& k : key_kinds)
-    files.push_back({stem + ".KY" + k.letter,
-                     mailbuild::ky_image(mail, stem + ".DAT", k.letter == 'Z' ? zip_on : k.on, dated)});
+    files.push_back(
+        {stem + ".KY" + k.letter,
+         mailbuild::ky_image(mail, stem + ".DAT", k.letter == 'Z' ? zip_on : k.on, dated)});
   files.push_back({stem + ".DAT", std::move(mail)});
   files.push_back({stem + ".COL", list.columns});
   files.push_back({"PROFILE1.DAT", mailbuild::profile_image(profile)});
@@ -75,11 +78,14 @@ int run_init(const Args& a) {
   if (!mailbuild::write_folder(a.words[1], files, a.has("force"), err)) return fail(err);
   if (replacing) set_journal_aside(mail_path);
   const std::string* report = a.get("report");
-  if (report && !mailbuild::write_output(*report, list.report, a.has("force"), err)) return fail(err);
-  std::printf("%s: %s with %s, key files %s.KYL %s.KYC %s.KYA %s.KYZ, PROFILE1.DAT,\n"
-              "TSMAIL.DAT selecting %s. Next: cd %s and run twinsift.\n",
-              a.words[1].c_str(), (stem + ".DAT").c_str(), counted(list.count, "record", "records").c_str(), stem.c_str(), stem.c_str(),
-              stem.c_str(), stem.c_str(), selection.c_str(), a.words[1].c_str());
+  if (report && !mailbuild::write_output(*report, list.report, a.has("force"), err))
+    return fail(err);
+  std::printf(
+      "%s: %s with %s, key files %s.KYL %s.KYC %s.KYA %s.KYZ, PROFILE1.DAT,\n"
+      "TSMAIL.DAT selecting %s. Next: cd %s and run twinsift.\n",
+      a.words[1].c_str(), (stem + ".DAT").c_str(), counted(list.count, "record", "records").c_str(),
+      stem.c_str(), stem.c_str(), stem.c_str(), stem.c_str(), selection.c_str(),
+      a.words[1].c_str());
   return done;
 }
 
@@ -87,7 +93,8 @@ int run_init(const Args& a) {
 
 const Command cmd_init = {
     "init",
-    "CSV FOLDER [--select last|company|address|zip|file] [--zip-key address|sound] [--name STEM] [--force] "
+    "CSV FOLDER [--select last|company|address|zip|file] [--zip-key address|sound] [--name STEM] "
+    "[--force] "
     "[import options]",
     "a ready data folder from a CSV file",
     "Makes FOLDER (it must be missing or empty unless --force) with everything twinsift\n"
@@ -117,6 +124,9 @@ const Command cmd_init = {
     "Import options: --map COLUMN=FIELD (repeatable), --report FILE, --zip-style, --date,\n"
     "--encoding, --skip-bad-rows (mailtool import --help says which header names are\n"
     "known and what is trimmed, kept whole or cut). CSV may be - for standard input.\n",
-    "select= zip-key= name= force zip-style= date= encoding= skip-bad-rows map=* report=", 2, 2, run_init};
+    "select= zip-key= name= force zip-style= date= encoding= skip-bad-rows map=* report=",
+    2,
+    2,
+    run_init};
 
 }  // namespace mailtool

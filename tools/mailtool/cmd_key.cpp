@@ -24,19 +24,24 @@ int run_key_file(const Args& a, bool kx) {
   if (!mailbuild::key_on_from_name(*order, on))
     return bad_value(a, "on", "last, company, address, zip or zipsound");
   mailbuild::Header h;
-  if (!date_option(a, h.last_update)) return bad_value(a, "date", "a day number, YYYY-MM-DD or 15 JAN 88");
+  if (!date_option(a, h.last_update))
+    return bad_value(a, "date", "a day number, YYYY-MM-DD or 15 JAN 88");
   long entry_len = 16;
-  if (!number_option(a, "entry-len", 2, 1024, entry_len)) return bad_value(a, "entry-len", "2 to 1024");
+  if (!number_option(a, "entry-len", 2, 1024, entry_len))
+    return bad_value(a, "entry-len", "2 to 1024");
   std::string image, err;
   if (!mailbuild::read_input(a.words[0], image, err)) return fail(err);
-  if (!mailbuild::is_mail_image(image)) return fail(a.words[0] + ": not a mail file (no 256-byte header record)");
+  if (!mailbuild::is_mail_image(image))
+    return fail(a.words[0] + ": not a mail file (no 256-byte header record)");
   std::string name = dos_name(a.words[0]);
   std::vector<mailbuild::KeyEntry> keys = mailbuild::sorted_keys(image, on);
   if (!kx && keys.size() > mailbuild::max_ky_keys)
-    warn(a.words[1] + ": a KY key file holds " + std::to_string(mailbuild::max_ky_keys) + " keys; the " +
-         std::to_string(keys.size() - mailbuild::max_ky_keys) + " records sorting last are left out");
-  std::string key = kx ? mailbuild::kx_image(keys, name, h.last_update, static_cast<uint16_t>(entry_len))
-                       : mailbuild::ky_image_from(keys, name, h);
+    warn(a.words[1] + ": a KY key file holds " + std::to_string(mailbuild::max_ky_keys) +
+         " keys; the " + std::to_string(keys.size() - mailbuild::max_ky_keys) +
+         " records sorting last are left out");
+  std::string key =
+      kx ? mailbuild::kx_image(keys, name, h.last_update, static_cast<uint16_t>(entry_len))
+         : mailbuild::ky_image_from(keys, name, h);
   if (!mailbuild::write_output(a.words[1], key, a.has("force"), err)) return fail(err);
   return warn_empty_records(a.words[0], image);
 }
@@ -47,7 +52,8 @@ int run_kx(const Args& a) { return run_key_file(a, true); }
 }  // namespace
 
 const Command cmd_key = {
-    "key", "MAILFILE KEYFILE --on last|company|address|zip|zipsound [--date DATE] [--force]",
+    "key",
+    "MAILFILE KEYFILE --on last|company|address|zip|zipsound [--date DATE] [--force]",
     "a KY key file of a mail file",
     "16-byte key records: the record number and 14 bytes of key text, sorted on the\n"
     "text, then (last and company) as said below, then on the record number; the last\n"
@@ -68,15 +74,22 @@ const Command cmd_key = {
     "The address key is the first up to three digits of the house number, blank-filled,\n"
     "and the first letter of the next word of Address1 (1234 Main St: 123M).\n"
     "  --force  replace an existing KEYFILE\n",
-    "on= date= force", 2, 2, run_key};
+    "on= date= force",
+    2,
+    2,
+    run_key};
 
 const Command cmd_kx = {
-    "kx", "MAILFILE KEYFILE --on ORDER [--entry-len N] [--date DATE] [--force]",
+    "kx",
+    "MAILFILE KEYFILE --on ORDER [--entry-len N] [--date DATE] [--force]",
     "a KX key file of a mail file",
     "An 80-byte header (the mail file's name, the date, the entry length), then entries\n"
     "of N bytes (default 16: the record number and the key text of ORDER, as for key)\n"
     "in key order.\n"
     "  --force  replace an existing KEYFILE\n",
-    "on= entry-len= date= force", 2, 2, run_kx};
+    "on= entry-len= date= force",
+    2,
+    2,
+    run_kx};
 
 }  // namespace mailtool

@@ -40,13 +40,14 @@ std::string summary(const std::string& path, const mailmatch::Result& r) {
          counted(in_groups, "record", "records") + ")";
 }
 
-int mark(const std::string& path, const std::string& image, const mailmatch::Result& r, FILE* report) {
+int mark(const std::string& path, const std::string& image, const mailmatch::Result& r,
+         FILE* report) {
   mailmatch::MarkReport m;
   std::string err;
   if (!mailmatch::mark_groups(path, image, r, m, err)) return fail(err);
   for (const std::string& why : m.left_alone) std::fprintf(report, "left alone: %s\n", why.c_str());
-  std::fprintf(report, "%s: %s marked deleted (mailtool undo %s --pass 1 puts them back)\n", path.c_str(),
-               counted(m.marked, "record", "records").c_str(), path.c_str());
+  std::fprintf(report, "%s: %s marked deleted (mailtool undo %s --pass 1 puts them back)\n",
+               path.c_str(), counted(m.marked, "record", "records").c_str(), path.c_str());
   return done;
 }
 
@@ -66,7 +67,8 @@ int run_match(const Args& a) {
     return fail("Damaged mail file " + path + " (mailtool check " + path + " says what is wrong)");
   mailmatch::Result r = mailmatch::find_matches(image, static_cast<int>(window), min_score);
   FILE* report = report_stream(pairs ? *pairs : "");
-  if (pairs && !mailbuild::write_output(*pairs, mailmatch::pairs_csv(r), a.has("force"), err)) return fail(err);
+  if (pairs && !mailbuild::write_output(*pairs, mailmatch::pairs_csv(r), a.has("force"), err))
+    return fail(err);
   if ((!pairs || *pairs != "-") && !mailmatch::write_groups(stdout, image, r))
     return fail(mailbuild::system_error("standard output", errno));
   std::fprintf(report, "%s\n", summary(path, r).c_str());
@@ -76,7 +78,8 @@ int run_match(const Args& a) {
 }  // namespace
 
 const Command cmd_match = {
-    "match", "MAILFILE [--pairs FILE] [--mark] [--min-score S] [--window W] [--force]",
+    "match",
+    "MAILFILE [--pairs FILE] [--mark] [--min-score S] [--window W] [--force]",
     "near matches: records of one person typed with errors",
     "Finds the records of one person that differ by entry errors: typos, letters swapped,\n"
     "first and last name swapped, values left out, a house number or ZIP with a digit wrong\n"
@@ -105,6 +108,9 @@ const Command cmd_match = {
     "  --window W     records each one is compared with in every order (default 6)\n"
     "  --force        replace an existing pairs file\n"
     "A damaged mail file is refused (mailtool repair mends its count).\n",
-    "pairs= mark min-score= window= force", 1, 1, run_match};
+    "pairs= mark min-score= window= force",
+    1,
+    1,
+    run_match};
 
 }  // namespace mailtool

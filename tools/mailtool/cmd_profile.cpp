@@ -43,9 +43,14 @@ const char* bad_option(const Args& a, mailbuild::Profile& p, const char*& accept
   for (const auto& c : chars)
     if (!char_option(a, c.name, c.allowed, p.*c.field)) return accepted = c.said, c.name;
   accepted = "0 to 255 (--width 1 to 255)";
-  static const struct { const char* name; int lo; uint8_t mailbuild::Profile::*field; } bytes[] = {
-      {"margin", 0, &mailbuild::Profile::margin}, {"width", 1, &mailbuild::Profile::width},
-      {"depth", 0, &mailbuild::Profile::depth},   {"gap", 0, &mailbuild::Profile::gap}};
+  static const struct {
+    const char* name;
+    int lo;
+    uint8_t mailbuild::Profile::*field;
+  } bytes[] = {{"margin", 0, &mailbuild::Profile::margin},
+               {"width", 1, &mailbuild::Profile::width},
+               {"depth", 0, &mailbuild::Profile::depth},
+               {"gap", 0, &mailbuild::Profile::gap}};
   for (const auto& b : bytes)
     if (!byte_option(a, b.name, b.lo, p.*b.field)) return b.name;
   accepted = "a day number, YYYY-MM-DD or 15 JAN 88";
@@ -70,7 +75,9 @@ int run_profile(const Args& a) {
 }  // namespace
 
 const Command cmd_profile = {
-    "profile", "FILE [options] [--force]", "a PROFILE1.DAT with the settings given",
+    "profile",
+    "FILE [options] [--force]",
+    "a PROFILE1.DAT with the settings given",
     "  --drive X                 the data drive (default C)\n"
     "  --terminal I|H|A|W        IBM PC display, HP, ANSI or a described terminal\n"
     "  --date DATE               the suite's system date\n"
@@ -84,6 +91,8 @@ const Command cmd_profile = {
     "  --force                   replace an existing FILE\n",
     "drive= terminal= date= monitor= contrast= format= margin= width= depth= gap= line-end= "
     "page-end= force",
-    1, 1, run_profile};
+    1,
+    1,
+    run_profile};
 
 }  // namespace mailtool

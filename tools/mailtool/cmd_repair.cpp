@@ -14,14 +14,15 @@ namespace {
 std::string backup_name(const std::string& path) {
   size_t slash = path.find_last_of('/');
   size_t dot = path.find_last_of('.');
-  size_t stem = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+  size_t stem =
+      dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
   return path.substr(0, stem) + ".BAK";
 }
 
 // What repair mends in the image: a count that disagrees with the length (fault), then the
 // empty records inside the list (blanked). False with err when the header cannot be used.
-bool mend(const std::string& image, std::string& repaired, std::string& fault, std::vector<uint16_t>& blanked,
-          std::string& err) {
+bool mend(const std::string& image, std::string& repaired, std::string& fault,
+          std::vector<uint16_t>& blanked, std::string& err) {
   fault = mailbuild::length_fault(image);
   repaired = image;
   if (!fault.empty() && !mailbuild::repair_image(image, repaired, err)) return false;
@@ -48,23 +49,28 @@ int run_repair(const Args& a) {
   if (!mailbuild::read_input(path, image, err)) return fail(err);
   if (!mend(image, repaired, fault, blanked, err)) return fail(path + ": " + err);
   if (fault.empty() && blanked.empty()) {
-    std::printf("%s: the header agrees with the length and no record inside the list is empty; nothing to repair\n",
-                path.c_str());
+    std::printf(
+        "%s: the header agrees with the length and no record inside the list is empty; nothing to "
+        "repair\n",
+        path.c_str());
     return done;
   }
   std::string backup = backup_name(path);
   // The backup never replaces an older one: that may be the only sound copy.
-  if (!mailbuild::write_output(backup, image, false, err)) return fail(err + " (the backup; nothing repaired)");
-  if (!write_repaired(path, image, repaired, err)) return fail(err + " (the backup " + backup + " holds the file as it was)");
+  if (!mailbuild::write_output(backup, image, false, err))
+    return fail(err + " (the backup; nothing repaired)");
+  if (!write_repaired(path, image, repaired, err))
+    return fail(err + " (the backup " + backup + " holds the file as it was)");
   if (!fault.empty()) {
     unsigned records = mailbuild::header_of(repaired).record_count - 1u;
     std::printf("%s: %s; the count now gives %s (backup: %s)\n", path.c_str(), fault.c_str(),
                 counted(records, "record", "records").c_str(), backup.c_str());
   }
   if (!blanked.empty())
-    std::printf("%s: %s, empty inside the list, now %s marked deleted (Selection Code ####; backup: %s)\n",
-                path.c_str(), mailbuild::empty_records_text(blanked).c_str(),
-                blanked.size() == 1 ? "a blank record" : "blank records", backup.c_str());
+    std::printf(
+        "%s: %s, empty inside the list, now %s marked deleted (Selection Code ####; backup: %s)\n",
+        path.c_str(), mailbuild::empty_records_text(blanked).c_str(),
+        blanked.size() == 1 ? "a blank record" : "blank records", backup.c_str());
   return done;
 }
 
@@ -80,7 +86,9 @@ int warn_empty_records(const std::string& path, const std::string& image) {
 }
 
 const Command cmd_repair = {
-    "repair", "MAILFILE", "mend a header's wrong count and empty records inside the list",
+    "repair",
+    "MAILFILE",
+    "mend a header's wrong count and empty records inside the list",
     "A record file whose header counts records past its end, or fewer than it holds, and a\n"
     "mail file with an empty record (its first bytes Ctrl-Z) inside its list, are refused\n"
     "by the suite's programs (\"Damaged mail file\"). repair first copies the file to\n"
@@ -88,6 +96,9 @@ const Command cmd_repair = {
     "records the file holds, ends them with one Ctrl-Z end block, and makes each empty\n"
     "record inside the list a blank record marked deleted (Selection Code ####), so that\n"
     "every record keeps its number: key files point at them. A sound file is left as it is.\n",
-    "", 1, 1, run_repair};
+    "",
+    1,
+    1,
+    run_repair};
 
 }  // namespace mailtool

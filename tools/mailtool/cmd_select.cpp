@@ -31,11 +31,16 @@ int run_select(const Args& a) {
 }  // namespace
 
 const Command cmd_select = {
-    "select", "NAME [--dir FOLDER]", "which list or key file the suite works on",
+    "select",
+    "NAME [--dir FOLDER]",
+    "which list or key file the suite works on",
     "Writes FOLDER/TSMAIL.DAT (default: the current folder), replacing the selection it\n"
     "held, with NAME as the current list: a mail file (twinsift then reads it in file\n"
     "order) or a key file (KY or KX; twinsift reads the mail file in the key's order).\n"
     "The order decides what twinsift finds: it compares each record with the one before.\n",
-    "dir=", 1, 1, run_select};
+    "dir=",
+    1,
+    1,
+    run_select};
 
 }  // namespace mailtool

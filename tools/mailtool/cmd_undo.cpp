@@ -41,7 +41,8 @@ bool host_name(const std::string& path, bool exact_wins, std::string& found, std
   found = variants.empty() ? path : variants[0];
   if (variants.size() <= 1 || (exact_wins && variants[0] == path)) return true;
   err = variants[0];
-  for (size_t i = 1; i < variants.size(); ++i) err += (i + 1 == variants.size() ? " and " : ", ") + variants[i];
+  for (size_t i = 1; i < variants.size(); ++i)
+    err += (i + 1 == variants.size() ? " and " : ", ") + variants[i];
   return false;
 }
 
@@ -55,7 +56,8 @@ bool journal_of(const std::string& mail, std::string& journal, std::string& err)
 }
 
 // Prints the lines, or their summary when they are more than a screen holds and not verbose.
-void print_listing(const std::vector<std::string>& lines, const std::string& summary, bool verbose) {
+void print_listing(const std::vector<std::string>& lines, const std::string& summary,
+                   bool verbose) {
   if (verbose || lines.size() <= listing_lines) {
     for (const std::string& l : lines) std::printf("%s\n", l.c_str());
   } else {
@@ -78,8 +80,8 @@ void print_left_alone(const mailbuild::UndoReport& report, bool verbose) {
 
 // The damaged lines among those of the passes chosen: each said, or summed up. How many of
 // them count as a failure (all but lines cut short at the end of their pass).
-size_t print_damage(const std::string& journal_name, const mailbuild::Journal& j, const std::vector<size_t>& chosen,
-                    bool verbose) {
+size_t print_damage(const std::string& journal_name, const mailbuild::Journal& j,
+                    const std::vector<size_t>& chosen, bool verbose) {
   std::vector<std::string> lines;
   size_t failures = 0, first = 0;
   for (const mailbuild::JournalDamage& d : j.damaged) {
@@ -88,14 +90,17 @@ size_t print_damage(const std::string& journal_name, const mailbuild::Journal& j
     if (!in_chosen && d.pass >= 0) continue;
     std::string what = journal_name + " line " + std::to_string(d.line) + ": ";
     if (d.cut) {
-      lines.push_back(what + "cut short at the end of its pass, which ended before that deletion; nothing to put back");
+      lines.push_back(what +
+                      "cut short at the end of its pass, which ended before that deletion; nothing "
+                      "to put back");
       continue;
     }
     if (failures++ == 0) first = lines.size();
     lines.push_back(what + d.why + "; nothing put back for it");
   }
-  std::string summary = journal_name + ": " + counted(lines.size(), "damaged line", "damaged lines") +
-                        ", nothing put back for them (first: " + (lines.empty() ? "" : lines[first]) + ")";
+  std::string summary =
+      journal_name + ": " + counted(lines.size(), "damaged line", "damaged lines") +
+      ", nothing put back for them (first: " + (lines.empty() ? "" : lines[first]) + ")";
   print_listing(lines, summary, verbose);
   return failures;
 }
@@ -109,7 +114,8 @@ std::vector<size_t> asked_passes(const std::vector<mailbuild::UndoPass>& passes,
     if (only != 0 && age != only) continue;
     const mailbuild::UndoPass& p = passes[i];
     std::printf("pass %ld (line %d): %s, %s%s\n", age, p.line, p.title.c_str(),
-                counted(p.deletions.size(), "deletion", "deletions").c_str(), p.undone ? ", undone before" : "");
+                counted(p.deletions.size(), "deletion", "deletions").c_str(),
+                p.undone ? ", undone before" : "");
     asked.push_back(i);
   }
   return asked;
@@ -118,8 +124,8 @@ std::vector<size_t> asked_passes(const std::vector<mailbuild::UndoPass>& passes,
 // The exit of an undo whose damaged lines were counted: a failure when any was refused.
 int damage_status(const std::string& journal_name, size_t damaged) {
   if (damaged == 0) return done;
-  return fail(journal_name + ": " + counted(damaged, "damaged line", "damaged lines") + " refused; nothing put back for " +
-              (damaged == 1 ? "it" : "them"));
+  return fail(journal_name + ": " + counted(damaged, "damaged line", "damaged lines") +
+              " refused; nothing put back for " + (damaged == 1 ? "it" : "them"));
 }
 
 // Whether the journal can take undo's notes: asked before the list is written, so that an
@@ -135,9 +141,11 @@ bool journal_writable(const std::string& name, std::string& err) {
 }
 
 // Notes in the journal that the chosen passes are undone, on a line of its own each.
-bool note_undone(const std::string& journal_name, const std::string& journal, const mailbuild::Journal& j,
-                 const std::vector<size_t>& chosen, std::string& err) {
-  std::string notes = undo_needs_line_break(journal.empty() ? -1 : static_cast<uint8_t>(journal.back())) ? "\r\n" : "";
+bool note_undone(const std::string& journal_name, const std::string& journal,
+                 const mailbuild::Journal& j, const std::vector<size_t>& chosen, std::string& err) {
+  std::string notes =
+      undo_needs_line_break(journal.empty() ? -1 : static_cast<uint8_t>(journal.back())) ? "\r\n"
+                                                                                         : "";
   for (size_t i : chosen) {
     char line[256];
     int len = undo_undone_line(line, sizeof line, j.passes[i].line, j.passes[i].title.c_str());
@@ -153,26 +161,30 @@ int undo_with(const std::string& path, const std::string& journal_name, long onl
   std::string image, journal, err;
   if (!mailbuild::read_input(path, image, err)) return fail(err);
   // Only a mail file's records have Selection Codes (a key file shares the journal's stem).
-  if (!mailbuild::is_mail_image(image)) return fail(path + ": not a mail file (no 256-byte header record)");
+  if (!mailbuild::is_mail_image(image))
+    return fail(path + ": not a mail file (no 256-byte header record)");
   if (std::string fault = mailbuild::length_fault(image); !fault.empty())
     return fail(path + ": " + fault + " (mailtool repair " + path + " first)");
   if (!mailbuild::read_input(journal_name, journal, err)) return fail(err + " (no undo journal)");
   mailbuild::Journal j = mailbuild::read_journal(journal);
   if (j.passes.empty()) return fail(journal_name + ": no pass in the journal");
   if (only > static_cast<long>(j.passes.size()))
-    return fail(journal_name + ": holds " + counted(j.passes.size(), "pass", "passes") + ", not " + std::to_string(only));
+    return fail(journal_name + ": holds " + counted(j.passes.size(), "pass", "passes") + ", not " +
+                std::to_string(only));
   std::vector<size_t> asked = asked_passes(j.passes, only), chosen;
   for (size_t i : asked)
     if (!j.passes[i].undone) chosen.push_back(i);
   if (chosen.empty()) {  // a line refused then is still refused: named again, and a failure
     size_t damaged = print_damage(journal_name, j, asked, verbose);
-    std::printf("%s: nothing to undo (%s undone before)\n", path.c_str(), only ? "that pass was" : "every pass was");
+    std::printf("%s: nothing to undo (%s undone before)\n", path.c_str(),
+                only ? "that pass was" : "every pass was");
     return damage_status(journal_name, damaged);
   }
   if (!journal_writable(journal_name, err)) return fail(err);
   std::string undone = image;
   mailbuild::UndoReport report = mailbuild::undo_passes(undone, j.passes, chosen);
-  if (!mailbuild::write_in_place(path, mailbuild::patches_between(image, undone), -1, err)) return fail(err);
+  if (!mailbuild::write_in_place(path, mailbuild::patches_between(image, undone), -1, err))
+    return fail(err);
   if (!note_undone(journal_name, journal, j, chosen, err)) return fail(err);
   print_left_alone(report, verbose);
   size_t damaged = print_damage(journal_name, j, chosen, verbose);
@@ -201,7 +213,9 @@ int run_undo(const Args& a) {
 }  // namespace
 
 const Command cmd_undo = {
-    "undo", "MAILFILE [--pass N] [--verbose]", "put back what twinsift's Auto Delete deleted",
+    "undo",
+    "MAILFILE [--pass N] [--verbose]",
+    "put back what twinsift's Auto Delete deleted",
     "twinsift notes every deletion of an Auto Delete pass in NAME.UND beside the mail file\n"
     "before it makes it. undo puts the original Selection Codes back, newest pass first, on\n"
     "the records that still carry \"####\" and are otherwise as the pass left them. Only those\n"
@@ -216,6 +230,9 @@ const Command cmd_undo = {
     "\n"
     "  --pass N    only the N-th newest pass (1: the last one)\n"
     "  --verbose   name every record left alone and every damaged line\n",
-    "pass= verbose", 1, 1, run_undo};
+    "pass= verbose",
+    1,
+    1,
+    run_undo};
 
 }  // namespace mailtool

@@ -21,7 +21,7 @@ struct Args {
   std::vector<std::pair<std::string, std::string>> options;
   // The value of an option taking one, or nullptr when it was not given.
   const std::string* get(const char* name) const;
-  bool has(const char* name) const;  // a flag or a valued option was given
+  bool has(const char* name) const;                      // a flag or a valued option was given
   std::vector<std::string> all(const char* name) const;  // every value of a repeated option
 };
 

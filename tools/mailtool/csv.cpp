@@ -6,16 +6,32 @@
 #include "lib/format/record_file.h"
 #include "pc/bytes.h"
 #include "tools/mailtool/csv_reader.h"
-#include "tools/mailtool/recovery.h"
 #include "tools/mailtool/mailbuild.h"
+#include "tools/mailtool/recovery.h"
 
 namespace mailbuild {
 
 std::vector<std::string> entry_fields(const Entry& e) {
-  return {e.last,   e.first,   e.company, e.address1, e.address2, e.city,    e.state,
-          e.zip,    e.phone,   e.fax,     e.gender,   e.country,  e.title,   e.select,
-          e.memo[0], e.memo[1], e.memo[2], e.memo[3],
-          e.date ? std::to_string(e.date) : std::string(), e.deleted ? "D" : ""};
+  return {e.last,
+          e.first,
+          e.company,
+          e.address1,
+          e.address2,
+          e.city,
+          e.state,
+          e.zip,
+          e.phone,
+          e.fax,
+          e.gender,
+          e.country,
+          e.title,
+          e.select,
+          e.memo[0],
+          e.memo[1],
+          e.memo[2],
+          e.memo[3],
+          e.date ? std::to_string(e.date) : std::string(),
+          e.deleted ? "D" : ""};
 }
 
 namespace {
@@ -39,11 +55,14 @@ std::vector<OutColumn> planned_columns(const ColumnPlan& plan, const std::vector
   if (split) used[field::address1] = true;
   for (size_t i = 0; i < plan.names.size(); ++i) {
     int f = plan.fields[i];
-    if (split && static_cast<int>(i) == plan.house_column) out.push_back({plan.names[i], field::address1, -1, Part::house});
+    if (split && static_cast<int>(i) == plan.house_column)
+      out.push_back({plan.names[i], field::address1, -1, Part::house});
     if (f < 0) continue;
     int k = f == field::phone ? 0 : f == field::fax ? 1 : -1;
-    int memo = k >= 0 && plan.whole_phone_memo[k] >= 0 ? field::memo1 + plan.whole_phone_memo[k] : -1;
-    out.push_back({plan.names[i], f, memo, split && f == field::address1 ? Part::street : Part::whole});
+    int memo =
+        k >= 0 && plan.whole_phone_memo[k] >= 0 ? field::memo1 + plan.whole_phone_memo[k] : -1;
+    out.push_back(
+        {plan.names[i], f, memo, split && f == field::address1 ? Part::street : Part::whole});
     used[f] = true;
     if (memo >= 0) used[memo] = true;
   }
@@ -88,7 +107,7 @@ std::string csv_field(const std::string& field) {
 }
 
 bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string& err, bool utf8,
-                  bool deleted, const ColumnPlan* columns) {
+                   bool deleted, const ColumnPlan* columns) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(mail_image.data());
   if (!is_mail_image(mail_image)) {
     err = "not a mail file (no 256-byte header record)";
@@ -111,7 +130,8 @@ bool csv_from_mail(const std::string& mail_image, std::string& csv, std::string&
     std::vector<std::string> fields = entry_fields(e);
     for (size_t i = 0; i < out.size(); ++i) {
       const OutColumn& c = out[i];
-      std::string v = c.whole_memo >= 0 && !fields[c.whole_memo].empty() ? fields[c.whole_memo] : fields[c.field];
+      std::string v = c.whole_memo >= 0 && !fields[c.whole_memo].empty() ? fields[c.whole_memo]
+                                                                         : fields[c.field];
       if (c.part != Part::whole) {
         std::string house, street;
         split_house_number(v, house, street);

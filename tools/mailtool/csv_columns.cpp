@@ -28,39 +28,105 @@ const struct {
   const char* name;
   const char* field;  // a csv_columns name, "" for a free Memo field, "#" for house numbers
 } known_names[] = {
-    {"lastname", "Last"}, {"surname", "Last"}, {"familyname", "Last"}, {"lname", "Last"},
-    {"firstname", "First"}, {"givenname", "First"}, {"forename", "First"}, {"fname", "First"},
-    {"companyname", "Company"}, {"organisation", "Company"}, {"organization", "Company"},
-    {"organisationname", "Company"}, {"organizationname", "Company"}, {"org", "Company"},
-    {"business", "Company"}, {"businessname", "Company"}, {"employer", "Company"},
-    {"address", "Address1"}, {"address1", "Address1"}, {"addressline1", "Address1"},
-    {"street", "Address1"}, {"streetaddress", "Address1"}, {"street1", "Address1"},
-    {"streetaddress1", "Address1"}, {"homestreet", "Address1"}, {"businessstreet", "Address1"},
-    {"mailingaddress", "Address1"}, {"homeaddress", "Address1"}, {"addr1", "Address1"},
-    {"address2", "Address2"}, {"addressline2", "Address2"}, {"street2", "Address2"},
-    {"streetaddress2", "Address2"}, {"homestreet2", "Address2"}, {"businessstreet2", "Address2"},
+    {"lastname", "Last"},
+    {"surname", "Last"},
+    {"familyname", "Last"},
+    {"lname", "Last"},
+    {"firstname", "First"},
+    {"givenname", "First"},
+    {"forename", "First"},
+    {"fname", "First"},
+    {"companyname", "Company"},
+    {"organisation", "Company"},
+    {"organization", "Company"},
+    {"organisationname", "Company"},
+    {"organizationname", "Company"},
+    {"org", "Company"},
+    {"business", "Company"},
+    {"businessname", "Company"},
+    {"employer", "Company"},
+    {"address", "Address1"},
+    {"address1", "Address1"},
+    {"addressline1", "Address1"},
+    {"street", "Address1"},
+    {"streetaddress", "Address1"},
+    {"street1", "Address1"},
+    {"streetaddress1", "Address1"},
+    {"homestreet", "Address1"},
+    {"businessstreet", "Address1"},
+    {"mailingaddress", "Address1"},
+    {"homeaddress", "Address1"},
+    {"addr1", "Address1"},
+    {"address2", "Address2"},
+    {"addressline2", "Address2"},
+    {"street2", "Address2"},
+    {"streetaddress2", "Address2"},
+    {"homestreet2", "Address2"},
+    {"businessstreet2", "Address2"},
     {"addr2", "Address2"},
-    {"town", "City"}, {"towncity", "City"}, {"citytown", "City"}, {"locality", "City"},
-    {"homecity", "City"}, {"businesscity", "City"}, {"suburb", "City"},
-    {"province", "State"}, {"stateprovince", "State"}, {"region", "State"}, {"county", "State"},
-    {"homestate", "State"}, {"businessstate", "State"},
-    {"zipcode", "Zip"}, {"postalcode", "Zip"}, {"postcode", "Zip"}, {"zippostalcode", "Zip"},
-    {"homepostalcode", "Zip"}, {"businesspostalcode", "Zip"},
-    {"telephone", "Phone"}, {"tel", "Phone"}, {"phonenumber", "Phone"}, {"homephone", "Phone"},
-    {"businessphone", "Phone"}, {"workphone", "Phone"}, {"mobile", "Phone"},
-    {"mobilephone", "Phone"}, {"cell", "Phone"}, {"cellphone", "Phone"},
-    {"primaryphone", "Phone"}, {"telephonenumber", "Phone"},
-    {"faxnumber", "Fax"}, {"businessfax", "Fax"}, {"homefax", "Fax"}, {"facsimile", "Fax"},
+    {"town", "City"},
+    {"towncity", "City"},
+    {"citytown", "City"},
+    {"locality", "City"},
+    {"homecity", "City"},
+    {"businesscity", "City"},
+    {"suburb", "City"},
+    {"province", "State"},
+    {"stateprovince", "State"},
+    {"region", "State"},
+    {"county", "State"},
+    {"homestate", "State"},
+    {"businessstate", "State"},
+    {"zipcode", "Zip"},
+    {"postalcode", "Zip"},
+    {"postcode", "Zip"},
+    {"zippostalcode", "Zip"},
+    {"homepostalcode", "Zip"},
+    {"businesspostalcode", "Zip"},
+    {"telephone", "Phone"},
+    {"tel", "Phone"},
+    {"phonenumber", "Phone"},
+    {"homephone", "Phone"},
+    {"businessphone", "Phone"},
+    {"workphone", "Phone"},
+    {"mobile", "Phone"},
+    {"mobilephone", "Phone"},
+    {"cell", "Phone"},
+    {"cellphone", "Phone"},
+    {"primaryphone", "Phone"},
+    {"telephonenumber", "Phone"},
+    {"faxnumber", "Fax"},
+    {"businessfax", "Fax"},
+    {"homefax", "Fax"},
+    {"facsimile", "Fax"},
     {"sex", "Gender"},
-    {"countryregion", "Country"}, {"countrycode", "Country"}, {"homecountry", "Country"},
+    {"countryregion", "Country"},
+    {"countrycode", "Country"},
+    {"homecountry", "Country"},
     {"businesscountry", "Country"},
-    {"salutation", "Title"}, {"nameprefix", "Title"}, {"prefix", "Title"},
-    {"selectioncode", "Select"}, {"selection", "Select"},
+    {"salutation", "Title"},
+    {"nameprefix", "Title"},
+    {"prefix", "Title"},
+    {"selectioncode", "Select"},
+    {"selection", "Select"},
     {"memo", "Memo1"},
-    {"email", ""}, {"emailaddress", ""}, {"email1", ""}, {"emailaddress1", ""},
-    {"notes", ""}, {"note", ""}, {"comments", ""}, {"comment", ""}, {"remarks", ""},
-    {"streetnumber", "#"}, {"streetno", "#"}, {"streetnum", "#"}, {"housenumber", "#"},
-    {"houseno", "#"}, {"housenum", "#"}, {"buildingnumber", "#"}, {"civicnumber", "#"},
+    {"email", ""},
+    {"emailaddress", ""},
+    {"email1", ""},
+    {"emailaddress1", ""},
+    {"notes", ""},
+    {"note", ""},
+    {"comments", ""},
+    {"comment", ""},
+    {"remarks", ""},
+    {"streetnumber", "#"},
+    {"streetno", "#"},
+    {"streetnum", "#"},
+    {"housenumber", "#"},
+    {"houseno", "#"},
+    {"housenum", "#"},
+    {"buildingnumber", "#"},
+    {"civicnumber", "#"},
 };
 
 // The field of a header name, memo_bound for Email and Notes, house_bound for house numbers,
@@ -68,7 +134,8 @@ const struct {
 int field_of_header(const std::string& name) {
   std::string n = letters_and_digits(name);
   for (const auto& k : known_names)
-    if (n == k.name) return *k.field == '#' ? house_bound : *k.field ? field_named(k.field) : memo_bound;
+    if (n == k.name)
+      return *k.field == '#' ? house_bound : *k.field ? field_named(k.field) : memo_bound;
   return field_named(name);
 }
 
@@ -88,7 +155,8 @@ bool taken(const ColumnPlan& plan, int f) {
 // The first Memo field that no column fills, or -1.
 int free_memo(const ColumnPlan& plan, int after = -1) {
   for (int m = after + 1; m < memo_count; ++m)
-    if (!taken(plan, field::memo1 + m) && plan.whole_phone_memo[0] != m && plan.whole_phone_memo[1] != m)
+    if (!taken(plan, field::memo1 + m) && plan.whole_phone_memo[0] != m &&
+        plan.whole_phone_memo[1] != m)
       return m;
   return -1;
 }
@@ -97,14 +165,18 @@ bool apply_choices(const std::vector<ColumnChoice>& choices, ColumnPlan& plan, s
   for (const ColumnChoice& c : choices) {
     int col = column_named(plan.names, c.column);
     int f = field_named(c.field);
-    if (col < 0) return err = "--map " + c.column + "=" + c.field + ": the header has no column " + c.column, false;
+    if (col < 0)
+      return err = "--map " + c.column + "=" + c.field + ": the header has no column " + c.column,
+             false;
     if (f < 0)
       return err = "--map " + c.column + "=" + c.field + ": no field " + c.field +
                    " (fields: Last, First, Company, Address1, Address2, City, State, Zip, Phone, "
                    "Fax, Gender, Country, Title, Select, Memo1 to Memo4, Date, Deleted)",
              false;
-    if (plan.fields[col] >= 0) return err = "--map: column " + plan.names[col] + " is mapped twice", false;
-    if (taken(plan, f)) return err = "--map: two columns go into " + std::string(csv_columns[f]), false;
+    if (plan.fields[col] >= 0)
+      return err = "--map: column " + plan.names[col] + " is mapped twice", false;
+    if (taken(plan, f))
+      return err = "--map: two columns go into " + std::string(csv_columns[f]), false;
     plan.fields[col] = f;
   }
   return true;
@@ -117,38 +189,44 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 // Known names in header order, a field once: a later column naming a filled field is left out.
-void place_known(const std::vector<bool>& chosen, ColumnPlan& plan, std::vector<std::string>& warnings) {
+void place_known(const std::vector<bool>& chosen, ColumnPlan& plan,
+                 std::vector<std::string>& warnings) {
   for (size_t i = 0; i < plan.names.size(); ++i) {
     int f = chosen[i] ? -1 : field_of_header(plan.names[i]);
     if (f < 0) continue;
     if (taken(plan, f))
       warnings.push_back("line 1: column " + plan.names[i] + " is left out: " + plan.column_of(f) +
-                         " fills " + csv_columns[f] + " already (--map COLUMN=FIELD puts it elsewhere)");
+                         " fills " + csv_columns[f] +
+                         " already (--map COLUMN=FIELD puts it elsewhere)");
     else
       plan.fields[i] = f;
   }
 }
 
 // The first column of house numbers goes in front of the street; a second one is left out.
-void place_house(const std::vector<bool>& chosen, ColumnPlan& plan, std::vector<std::string>& warnings) {
+void place_house(const std::vector<bool>& chosen, ColumnPlan& plan,
+                 std::vector<std::string>& warnings) {
   for (size_t i = 0; i < plan.names.size(); ++i) {
     if (chosen[i] || field_of_header(plan.names[i]) != house_bound) continue;
     if (plan.house_column < 0)
       plan.house_column = static_cast<int>(i);
     else
-      warnings.push_back("line 1: column " + plan.names[i] + " is left out: " + plan.names[plan.house_column] +
-                         " gives the house numbers already");
+      warnings.push_back("line 1: column " + plan.names[i] + " is left out: " +
+                         plan.names[plan.house_column] + " gives the house numbers already");
   }
 }
 
 // Email and Notes into the Memo fields left free, then a Memo each for whole phone numbers.
-void place_memo_bound(const std::vector<bool>& chosen, ColumnPlan& plan, std::vector<std::string>& warnings) {
+void place_memo_bound(const std::vector<bool>& chosen, ColumnPlan& plan,
+                      std::vector<std::string>& warnings) {
   std::vector<std::string> no_room;
   for (size_t i = 0; i < plan.names.size(); ++i) {
     if (chosen[i] || field_of_header(plan.names[i]) != memo_bound) continue;
     int m = free_memo(plan);
-    if (m < 0) no_room.push_back(plan.names[i]);
-    else plan.fields[i] = field::memo1 + m;
+    if (m < 0)
+      no_room.push_back(plan.names[i]);
+    else
+      plan.fields[i] = field::memo1 + m;
   }
   if (!no_room.empty())
     warnings.push_back("line 1: columns left out (no Memo field is free): " + joined(no_room));
@@ -177,7 +255,8 @@ bool column_choice(const std::string& text, ColumnChoice& out) {
 std::string with_house_number(const std::string& house, const std::string& street) {
   if (house.empty()) return street;
   if (street.empty()) return house;
-  if (street.compare(0, house.size(), house) == 0 && (street.size() == house.size() || street[house.size()] == ' '))
+  if (street.compare(0, house.size(), house) == 0 &&
+      (street.size() == house.size() || street[house.size()] == ' '))
     return street;
   return house + " " + street;
 }
@@ -213,15 +292,19 @@ bool plan_columns(const std::vector<std::string>& header, const std::vector<Colu
   place_memo_bound(chosen, plan, warnings);
   std::vector<std::string> unknown;
   for (size_t i = 0; i < header.size(); ++i)
-    if (plan.fields[i] < 0 && field_of_header(header[i]) == -1 && !header[i].empty()) unknown.push_back(header[i]);
-  if (plan.house_column < 0 && !std::any_of(plan.fields.begin(), plan.fields.end(), [](int f) { return f >= 0; })) {
-    err = "line 1: the header line names no known column (known: Last, First, Company, "
-          "Address1, Address2, City, State, Zip, Phone, Fax, Gender, Country, Title, Select, "
-          "Memo1 to Memo4, Date, Deleted, and the names mailtool import --help lists)";
+    if (plan.fields[i] < 0 && field_of_header(header[i]) == -1 && !header[i].empty())
+      unknown.push_back(header[i]);
+  if (plan.house_column < 0 &&
+      !std::any_of(plan.fields.begin(), plan.fields.end(), [](int f) { return f >= 0; })) {
+    err =
+        "line 1: the header line names no known column (known: Last, First, Company, "
+        "Address1, Address2, City, State, Zip, Phone, Fax, Gender, Country, Title, Select, "
+        "Memo1 to Memo4, Date, Deleted, and the names mailtool import --help lists)";
     return false;
   }
   if (!unknown.empty())
-    warnings.push_back("line 1: columns left out (not known; --map COLUMN=FIELD keeps one): " + joined(unknown));
+    warnings.push_back("line 1: columns left out (not known; --map COLUMN=FIELD keeps one): " +
+                       joined(unknown));
   return true;
 }
 
@@ -240,7 +323,9 @@ std::string columns_file_text(const ColumnPlan& plan, size_t records) {
   std::string names, fields;
   for (size_t i = 0; i < plan.names.size(); ++i) {
     int f = plan.fields[i];
-    std::string target = f >= 0 ? csv_columns[f] : static_cast<int>(i) == plan.house_column ? house_target : "";
+    std::string target = f >= 0                                     ? csv_columns[f]
+                         : static_cast<int>(i) == plan.house_column ? house_target
+                                                                    : "";
     int k = f == field::phone ? 0 : f == field::fax ? 1 : -1;
     if (k >= 0 && plan.whole_phone_memo[k] >= 0)
       target += "+" + std::string(csv_columns[field::memo1 + plan.whole_phone_memo[k]]);
@@ -254,7 +339,8 @@ bool read_columns_file(const std::string& text, ColumnPlan& plan, size_t& record
   std::vector<std::vector<std::string>> rows = csv_parse(text);
   if (rows.size() != 3 || rows[0].size() != rows[1].size() || rows[2].size() != 1) return false;
   const std::string& count = rows[2][0];
-  if (count.empty() || count.size() > 6 || !std::all_of(count.begin(), count.end(), pc::ascii_is_digit<char>))
+  if (count.empty() || count.size() > 6 ||
+      !std::all_of(count.begin(), count.end(), pc::ascii_is_digit<char>))
     return false;
   records = std::stoul(count);
   plan = ColumnPlan{rows[0], {}};

@@ -12,8 +12,8 @@
 namespace mailbuild {
 namespace {
 
-constexpr size_t max_rows = 65534;     // the records a mail file can count
-constexpr size_t lines_named = 10;     // bad lines listed in one refusal
+constexpr size_t max_rows = 65534;  // the records a mail file can count
+constexpr size_t lines_named = 10;  // bad lines listed in one refusal
 
 bool truthy(const std::string& s) {
   std::string t;
@@ -24,10 +24,9 @@ bool truthy(const std::string& s) {
 }
 
 std::string* text_field(Entry& e, int f) {
-  std::string* texts[] = {&e.last,    &e.first, &e.company, &e.address1, &e.address2,
-                          &e.city,    &e.state, &e.zip,     &e.phone,    &e.fax,
-                          &e.gender,  &e.country, &e.title, &e.select,   &e.memo[0],
-                          &e.memo[1], &e.memo[2], &e.memo[3]};
+  std::string* texts[] = {&e.last,  &e.first,  &e.company, &e.address1, &e.address2, &e.city,
+                          &e.state, &e.zip,    &e.phone,   &e.fax,      &e.gender,   &e.country,
+                          &e.title, &e.select, &e.memo[0], &e.memo[1],  &e.memo[2],  &e.memo[3]};
   return f >= 0 && f < field::date ? texts[f] : nullptr;
 }
 
@@ -42,8 +41,9 @@ struct Findings {
 void decode_row(std::vector<std::string>& fields, Encoding encoding, long line, Findings& f,
                 std::vector<bool>& lossy) {
   lossy.assign(fields.size(), false);
-  bool utf8 = encoding == Encoding::automatic &&
-              std::all_of(fields.begin(), fields.end(), [](const std::string& s) { return is_utf8(s); });
+  bool utf8 =
+      encoding == Encoding::automatic &&
+      std::all_of(fields.begin(), fields.end(), [](const std::string& s) { return is_utf8(s); });
   if (encoding == Encoding::automatic && !utf8 && !f.first_not_utf8) f.first_not_utf8 = line;
   if (encoding == Encoding::cp437) return;
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -57,14 +57,17 @@ void decode_row(std::vector<std::string>& fields, Encoding encoding, long line, 
 std::string tidy(const std::string& raw, const std::string& column, long line, ImportLog& log) {
   std::string v = trimmed(raw);
   if (v == raw) return v;
-  bool control = std::any_of(raw.begin(), raw.end(), [](char c) { return static_cast<uint8_t>(c) < 32; });
-  log.value(column, control ? "with line ends or tabs made blanks" : "trimmed of blanks", line, raw, v);
+  bool control =
+      std::any_of(raw.begin(), raw.end(), [](char c) { return static_cast<uint8_t>(c) < 32; });
+  log.value(column, control ? "with line ends or tabs made blanks" : "trimmed of blanks", line, raw,
+            v);
   return v;
 }
 
 // A phone or fax number into its fields; one that does not fit them is kept whole in the
 // Memo field the plan keeps for it.
-void put_number(Entry& e, const ColumnPlan& plan, int f, const std::string& v, long line, ImportLog& log) {
+void put_number(Entry& e, const ColumnPlan& plan, int f, const std::string& v, long line,
+                ImportLog& log) {
   std::string digits;
   PhoneLayout layout = read_phone(v, digits);
   std::string& target = f == field::phone ? e.phone : e.fax;
@@ -75,8 +78,10 @@ void put_number(Entry& e, const ColumnPlan& plan, int f, const std::string& v, l
   } else if (memo >= 0) {
     target = digits;
     e.memo[memo] = v;
-    log.value(column, "kept whole in " + std::string(csv_columns[field::memo1 + memo]) +
-                          " (an extension, or not a number of 7 or 10 digits)", line, v, v);
+    log.value(column,
+              "kept whole in " + std::string(csv_columns[field::memo1 + memo]) +
+                  " (an extension, or not a number of 7 or 10 digits)",
+              line, v, v);
   } else if (layout == PhoneLayout::extension) {
     target = digits;
     log.value(column, "stored without the extension (no Memo field is free)", line, v, digits);
@@ -85,10 +90,14 @@ void put_number(Entry& e, const ColumnPlan& plan, int f, const std::string& v, l
   }
 }
 
-void set_field(Entry& e, const ColumnPlan& plan, int f, const std::string& v, long line, ImportLog& log) {
-  if (f == field::deleted) e.deleted = truthy(v);
-  else if (f == field::phone || f == field::fax) put_number(e, plan, f, v, line, log);
-  else if (std::string* t = text_field(e, f)) *t = v;
+void set_field(Entry& e, const ColumnPlan& plan, int f, const std::string& v, long line,
+               ImportLog& log) {
+  if (f == field::deleted)
+    e.deleted = truthy(v);
+  else if (f == field::phone || f == field::fax)
+    put_number(e, plan, f, v, line, log);
+  else if (std::string* t = text_field(e, f))
+    *t = v;
 }
 
 // The entry of a row, false with err for an unreadable date.
@@ -105,12 +114,13 @@ bool entry_of_row(const std::vector<std::string>& fields, const std::vector<bool
       // The header told of every named column left out; a column without a name is told of
       // where it holds something, which is lost.
       if (plan.names[c].empty() && !trimmed(fields[c]).empty())
-        log.value("column " + std::to_string(c + 1) + " (no name)", "left out (the header line names no column there)",
-                  line, "", trimmed(fields[c]));
+        log.value("column " + std::to_string(c + 1) + " (no name)",
+                  "left out (the header line names no column there)", line, "", trimmed(fields[c]));
       continue;
     }
     std::string v = tidy(fields[c], plan.names[c], line, log);
-    if (lossy[c]) log.value(plan.names[c], "with characters the PC character set lacks made ?", line, "", v);
+    if (lossy[c])
+      log.value(plan.names[c], "with characters the PC character set lacks made ?", line, "", v);
     if (f != field::date) {
       set_field(e, plan, f, v, line, log);
     } else if (!v.empty() && !parse_date(v, e.date)) {
@@ -123,7 +133,8 @@ bool entry_of_row(const std::vector<std::string>& fields, const std::vector<bool
 }
 
 bool empty_row(const std::vector<std::string>& fields) {
-  return std::all_of(fields.begin(), fields.end(), [](const std::string& s) { return trimmed(s).empty(); });
+  return std::all_of(fields.begin(), fields.end(),
+                     [](const std::string& s) { return trimmed(s).empty(); });
 }
 
 void say_findings(const Findings& f, const ImportLog& log, std::vector<std::string>& warnings) {
@@ -136,7 +147,8 @@ void say_findings(const Findings& f, const ImportLog& log, std::vector<std::stri
 }  // namespace
 
 bool read_csv_entries(CsvReader& reader, const CsvImport& how, const EntrySink& take,
-                      std::vector<std::string>& warnings, std::string& err, ImportOutcome* outcome) {
+                      std::vector<std::string>& warnings, std::string& err,
+                      ImportOutcome* outcome) {
   char sep = reader.detect_separator();
   std::vector<std::string> fields;
   long line = 0;
@@ -152,7 +164,8 @@ bool read_csv_entries(CsvReader& reader, const CsvImport& how, const EntrySink& 
   ColumnPlan plan;
   if (!plan_columns(fields, how.choices, plan, warnings, err)) return false;
   const size_t width = plan.names.size();
-  const std::string bad_kind = "rows left out (not " + std::to_string(width) + " fields as in the header)";
+  const std::string bad_kind =
+      "rows left out (not " + std::to_string(width) + " fields as in the header)";
   Findings f;
   ImportLog log;
   std::vector<bool> lossy;
@@ -161,11 +174,14 @@ bool read_csv_entries(CsvReader& reader, const CsvImport& how, const EntrySink& 
     if (empty_row(fields)) {
       log.row("rows with nothing in any column, skipped", line);
     } else if (fields.size() != width) {
-      if (how.skip_bad_rows) log.row(bad_kind, line, std::to_string(fields.size()) + " fields");
-      else if (f.bad_count++ < lines_named) f.bad_lines.push_back(line);
+      if (how.skip_bad_rows)
+        log.row(bad_kind, line, std::to_string(fields.size()) + " fields");
+      else if (f.bad_count++ < lines_named)
+        f.bad_lines.push_back(line);
     } else if (!f.bad_count) {  // once refused, only the bad lines are still looked for
       if (++rows > max_rows) {
-        err = "line " + std::to_string(line) + ": more than 65534 rows; a mail file holds at most 65534 records";
+        err = "line " + std::to_string(line) +
+              ": more than 65534 rows; a mail file holds at most 65534 records";
         return false;
       }
       decode_row(fields, how.encoding, line, f, lossy);
@@ -192,7 +208,8 @@ bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::stri
   CsvImport how;
   how.encoding = encoding;
   bool ok = read_csv_entries(
-      reader, how, [&](Entry& e, long, const ColumnPlan&, ImportLog&) { return out.push_back(e), true; },
+      reader, how,
+      [&](Entry& e, long, const ColumnPlan&, ImportLog&) { return out.push_back(e), true; },
       warnings, err);
   if (notes) notes->insert(notes->end(), warnings.begin(), warnings.end());
   return ok;
@@ -201,10 +218,11 @@ bool entries_from_csv(const std::string& csv, std::vector<Entry>& out, std::stri
 namespace {
 
 // The cuts packing made, each as a note of its column.
-void note_cuts(const Entry& e, const uint8_t rec[256], const std::vector<std::string>& cuts, bool foreign,
-               const ColumnPlan& plan, long line, ImportLog& log) {
+void note_cuts(const Entry& e, const uint8_t rec[256], const std::vector<std::string>& cuts,
+               bool foreign, const ColumnPlan& plan, long line, ImportLog& log) {
   if (cuts.empty()) return;
-  std::vector<std::string> given = entry_fields(e), stored = entry_fields(unpack_record(rec, foreign));
+  std::vector<std::string> given = entry_fields(e),
+                           stored = entry_fields(unpack_record(rec, foreign));
   for (const std::string& c : cuts) {
     int f = field_named(c);
     size_t width = field_width(f);

@@ -13,7 +13,8 @@ namespace mailbuild {
 
 // Fields are numbered as csv_columns lists them.
 namespace field {
-constexpr int last = 0, address1 = 3, city = 5, phone = 8, fax = 9, memo1 = 14, date = 18, deleted = 19;
+constexpr int last = 0, address1 = 3, city = 5, phone = 8, fax = 9, memo1 = 14, date = 18,
+              deleted = 19;
 }
 
 // The field a name stands for (a csv_columns name or one of the header names known for it;
@@ -29,8 +30,8 @@ bool column_choice(const std::string& text, ColumnChoice& out);
 
 // Where each column of a CSV goes.
 struct ColumnPlan {
-  std::vector<std::string> names;  // the header's column names, as written
-  std::vector<int> fields;         // per column: the field it fills, or -1 when left out
+  std::vector<std::string> names;      // the header's column names, as written
+  std::vector<int> fields;             // per column: the field it fills, or -1 when left out
   int whole_phone_memo[2] = {-1, -1};  // Phone, Fax: the Memo (0 to 3) keeping a number whole
   // A column of house numbers (Street Number, House No.): its value goes in front of the
   // street in Address1, as the suite's address passes and near matches read it; -1 when none.

@@ -20,8 +20,10 @@ bool CsvReader::fill() {
   while (!eof_ && len_ < (started_ ? 1 : 3)) {
     long got = source_(buf_.data() + len_, buf_.size() - len_);
     if (got < 0) read_errno_ = errno ? errno : EIO;
-    if (got <= 0) eof_ = true;
-    else len_ += static_cast<size_t>(got);
+    if (got <= 0)
+      eof_ = true;
+    else
+      len_ += static_cast<size_t>(got);
   }
   if (!started_) {  // a UTF-8 byte-order mark says nothing about the data
     started_ = true;
@@ -49,8 +51,10 @@ char CsvReader::detect_separator() {
   while (!eof_ && len_ < buf_.size() && !line_end_in_buffer()) {
     long got = source_(buf_.data() + len_, buf_.size() - len_);
     if (got < 0) read_errno_ = errno ? errno : EIO;
-    if (got <= 0) eof_ = true;
-    else len_ += static_cast<size_t>(got);
+    if (got <= 0)
+      eof_ = true;
+    else
+      len_ += static_cast<size_t>(got);
   }
   size_t counts[3] = {0, 0, 0};
   const char seps[3] = {',', ';', '\t'};

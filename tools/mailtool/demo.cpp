@@ -23,14 +23,14 @@ const char consonants[] = "BDFGHKLMNPRSTVWZ";
 const char vowels[] = "AEIOU";
 const char* const endings[] = {"SON", "MAN", "ER", "ELL", "INS", "OLD", "ARD", "EY", "", "TON"};
 const char* const first_names[] = {
-    "James", "Mary",  "Robert", "Linda",   "Michael", "Susan", "David",  "Karen",
-    "Thomas", "Nancy", "Daniel", "Betty",  "Paul",    "Helen", "Mark",   "Sandra",
-    "George", "Donna", "Kevin",  "Carol",  "Edward",  "Ruth",  "Brian",  "Sharon",
-    "Ronald", "Laura", "Anthony", "Cynthia", "Frank", "Angela", "Gary",  "Emily"};
+    "James",  "Mary",  "Robert",  "Linda",   "Michael", "Susan",  "David", "Karen",
+    "Thomas", "Nancy", "Daniel",  "Betty",   "Paul",    "Helen",  "Mark",  "Sandra",
+    "George", "Donna", "Kevin",   "Carol",   "Edward",  "Ruth",   "Brian", "Sharon",
+    "Ronald", "Laura", "Anthony", "Cynthia", "Frank",   "Angela", "Gary",  "Emily"};
 const char* const streets[26] = {
-    "Ash",     "Birch",  "Cedar",   "Dogwood", "Elm",    "Fir",    "Grove",  "Hawthorn", "Ivy",
-    "Juniper", "Kings",  "Linden",  "Maple",   "Nettle", "Oak",    "Pine",   "Quarry",   "Rowan",
-    "Spruce",  "Tamarack", "Union", "Vine",    "Willow", "Xenia",  "Yew",    "Zephyr"};
+    "Ash",     "Birch",    "Cedar",  "Dogwood", "Elm",    "Fir",   "Grove", "Hawthorn", "Ivy",
+    "Juniper", "Kings",    "Linden", "Maple",   "Nettle", "Oak",   "Pine",  "Quarry",   "Rowan",
+    "Spruce",  "Tamarack", "Union",  "Vine",    "Willow", "Xenia", "Yew",   "Zephyr"};
 const char* const street_kinds[] = {"St", "Ave", "Rd", "Lane", "Blvd"};
 struct Place {
   const char* city;
@@ -39,20 +39,26 @@ struct Place {
   const char* area;
 };
 const Place places[] = {
-    {"New York", "NY", 10027, "212"},   {"Boston", "MA", 2134, "617"},
-    {"Chicago", "IL", 60614, "312"},    {"Houston", "TX", 77002, "713"},
-    {"Phoenix", "AZ", 85004, "602"},    {"Denver", "CO", 80203, "303"},
-    {"Seattle", "WA", 98101, "206"},    {"Atlanta", "GA", 30303, "404"},
-    {"Miami", "FL", 33130, "305"},      {"Portland", "OR", 97205, "503"},
-    {"Cleveland", "OH", 44113, "216"},  {"Detroit", "MI", 48226, "313"},
-    {"Nashville", "TN", 37203, "615"},  {"Omaha", "NE", 68102, "402"},
+    {"New York", "NY", 10027, "212"},      {"Boston", "MA", 2134, "617"},
+    {"Chicago", "IL", 60614, "312"},       {"Houston", "TX", 77002, "713"},
+    {"Phoenix", "AZ", 85004, "602"},       {"Denver", "CO", 80203, "303"},
+    {"Seattle", "WA", 98101, "206"},       {"Atlanta", "GA", 30303, "404"},
+    {"Miami", "FL", 33130, "305"},         {"Portland", "OR", 97205, "503"},
+    {"Cleveland", "OH", 44113, "216"},     {"Detroit", "MI", 48226, "313"},
+    {"Nashville", "TN", 37203, "615"},     {"Omaha", "NE", 68102, "402"},
     {"San Francisco", "CA", 94103, "415"}, {"Minneapolis", "MN", 55401, "612"},
-    {"Baltimore", "MD", 21201, "410"},  {"Salt Lake City", "UT", 84101, "801"},
-    {"Kansas City", "MO", 64105, "816"}, {"Albuquerque", "NM", 87102, "505"}};
-const char* const trades[] = {"Supply", "Press", "Foods", "Tools", "Travel", "Textiles",
-                              "Garden", "Motors", "Optics", "Books"};
-const char* const memos[] = {"", "", "Catalog request", "Customer since 1985", "Call before visit",
-                             "Renewal due", "", "Trade show lead"};
+    {"Baltimore", "MD", 21201, "410"},     {"Salt Lake City", "UT", 84101, "801"},
+    {"Kansas City", "MO", 64105, "816"},   {"Albuquerque", "NM", 87102, "505"}};
+const char* const trades[] = {"Supply",   "Press",  "Foods",  "Tools",  "Travel",
+                              "Textiles", "Garden", "Motors", "Optics", "Books"};
+const char* const memos[] = {"",
+                             "",
+                             "Catalog request",
+                             "Customer since 1985",
+                             "Call before visit",
+                             "Renewal due",
+                             "",
+                             "Trade show lead"};
 const char* const selects[] = {"", "", "A1", "VIP", "B2", ""};
 
 std::string cap(const std::string& upper) {
@@ -130,13 +136,14 @@ constexpr int kind_count = sizeof kinds / sizeof kinds[0];
 // compares key entries alone and lists it all the same.
 std::string claim(const Planted& p) {
   const Kind& k = kinds[p.kind];
-  std::string line = "  records " + std::to_string(p.first) + " and " + std::to_string(p.second) + ": " +
-                     k.text + (p.apart ? " (apart in file order)" : "") +
+  std::string line = "  records " + std::to_string(p.first) + " and " + std::to_string(p.second) +
+                     ": " + k.text + (p.apart ? " (apart in file order)" : "") +
                      (p.deleted ? "; the second is already deleted" : "") + "\r\n";
   if (p.deleted && std::strstr(k.keyed, "KYZ Z"))
     return line + "      found by: KYZ Z (the field passes skip a deleted record)\r\n";
   if (p.deleted) return line + "      not found: the field passes skip a deleted record\r\n";
-  return line + "      found by: " + k.keyed + (p.apart ? "" : std::string(", ") + k.file_order) + "\r\n";
+  return line + "      found by: " + k.keyed + (p.apart ? "" : std::string(", ") + k.file_order) +
+         "\r\n";
 }
 
 // A duplicate of base of the given kind.
@@ -145,8 +152,9 @@ Entry plant(const Entry& base, int kind, Random& r, const Entry& other) {
   switch (kind) {
     case 0:
       // Agrees with the original on its first six characters only.
-      d.last = base.last.size() < 6 ? base.last
-               : base.last.size() == 6 ? base.last + "s" : base.last.substr(0, 6);
+      d.last = base.last.size() < 6    ? base.last
+               : base.last.size() == 6 ? base.last + "s"
+                                       : base.last.substr(0, 6);
       d.first = other.first[0] == base.first[0] ? "Zelda" : other.first;
       d.address1 = other.address1;
       d.zip = other.zip;
@@ -203,7 +211,8 @@ std::vector<Entry> demo_entries(int n, std::vector<Planted>* planted_pairs) {
     p.kind = planted++ % kind_count;
     Entry& base = list.back();
     // A record without a company is never a company duplicate: both carry one.
-    if ((p.kind == 3 || p.kind == 4) && base.company.empty()) base.company = base.last + " Holdings";
+    if ((p.kind == 3 || p.kind == 4) && base.company.empty())
+      base.company = base.last + " Holdings";
     Entry other = base_entry(6399 - index, r);
     Entry dupe = plant(base, p.kind, r, other);
     p.deleted = dupe.deleted = planted % 5 == 0;  // already deleted: passes skip it
@@ -224,7 +233,8 @@ std::vector<Entry> demo_entries(int n, std::vector<Planted>* planted_pairs) {
 
 std::string demo_text(int n, const std::vector<Planted>& planted) {
   std::string text =
-      "Demo mail list DEMO.DAT: " + std::to_string(n) + " made-up records, with duplicates planted.\r\n"
+      "Demo mail list DEMO.DAT: " + std::to_string(n) +
+      " made-up records, with duplicates planted.\r\n"
       "Key files: DEMO.KYL (last name, selected in TSMAIL.DAT), DEMO.KYC (company),\r\n"
       "DEMO.KYA (address), DEMO.KYZ (zip key), DEMO.KXL (KX, last name).\r\n"
       "\r\n"
@@ -260,7 +270,8 @@ void add_list(Files& files, const std::string& stem, const std::vector<Entry>& l
   std::string mail = mail_file_image(list);
   const char* letters = "LCAZ";
   for (KeyOn on : orders)
-    files.push_back({stem + ".KY" + letters[static_cast<int>(on)], ky_image(mail, stem + ".DAT", on)});
+    files.push_back(
+        {stem + ".KY" + letters[static_cast<int>(on)], ky_image(mail, stem + ".DAT", on)});
   files.push_back({stem + ".DAT", std::move(mail)});
 }
 
@@ -271,7 +282,8 @@ Files demo_files(int n) {
   std::vector<Entry> list = demo_entries(n, &planted);
   Profile p;
   p.margin = 5;
-  Files files = {{"PROFILE1.DAT", profile_image(p)}, {"TSMAIL.DAT", selection_image("DEMO.KYL")},
+  Files files = {{"PROFILE1.DAT", profile_image(p)},
+                 {"TSMAIL.DAT", selection_image("DEMO.KYL")},
                  {demo_marker, "A demo folder made by mailtool demo; scripts/demo replaces it.\n"}};
   add_list(files, "DEMO", list, {KeyOn::last, KeyOn::company, KeyOn::address, KeyOn::zip});
   files.push_back({"DEMO.KXL", kx_image(sorted_keys(files.back().bytes, KeyOn::last), "DEMO.DAT")});
@@ -281,7 +293,8 @@ Files demo_files(int n) {
 }
 
 Files big_files(int n) {
-  Files files = {{"PROFILE1.DAT", profile_image(Profile{})}, {"TSMAIL.DAT", selection_image("BIG.DAT")}};
+  Files files = {{"PROFILE1.DAT", profile_image(Profile{})},
+                 {"TSMAIL.DAT", selection_image("BIG.DAT")}};
   add_list(files, "BIG", big_entries(n), {KeyOn::last});
   return files;
 }

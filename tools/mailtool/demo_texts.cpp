@@ -31,11 +31,14 @@ std::string unix_letter() {
   return "Dear friends of the club,\n"
          "\n"
          "our spring meeting moves to the caf\xe9 on Elm St \x96 the room we had\n"
-         "last year is closed for repairs.  Ren\xe9" "e will bring the \x93new\x94 member list,\n"
-         "so please send changes of address before 15\xa0" "March.\n"
+         "last year is closed for repairs.  Ren\xe9"
+         "e will bring the \x93new\x94 member list,\n"
+         "so please send changes of address before 15\xa0"
+         "March.\n"
          "\n"
          "Regards,\x7f\n"
-         "J. Garc\xed" "a\n";
+         "J. Garc\xed"
+         "a\n";
 }
 
 // One record a line, file order: long enough to split into a few parts.
@@ -43,8 +46,8 @@ std::string long_list(const std::vector<Entry>& list) {
   std::string text;
   for (size_t i = 0; i < list.size(); ++i) {
     const Entry& e = list[i];
-    text += std::to_string(i + 1) + "\t" + e.last + ", " + e.first + "\t" + e.address1 + "\t" + e.city + " " +
-            e.state + " " + e.zip + "\t" + e.phone + "\r\n";
+    text += std::to_string(i + 1) + "\t" + e.last + ", " + e.first + "\t" + e.address1 + "\t" +
+            e.city + " " + e.state + " " + e.zip + "\t" + e.phone + "\r\n";
   }
   return text;
 }

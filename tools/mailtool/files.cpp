@@ -18,15 +18,20 @@
 namespace mailbuild {
 namespace {
 
-int month_of(const std::string& name) { return name.size() == 3 ? dt_month_of_name(name.c_str()) : 0; }
+int month_of(const std::string& name) {
+  return name.size() == 3 ? dt_month_of_name(name.c_str()) : 0;
+}
 
 bool all_digits(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return pc::ascii_is_digit(c); });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return pc::ascii_is_digit(c); });
 }
 
 int year_of(int y) { return y < 100 ? 1900 + y : y; }
 
-bool valid(int y, int m, int d) { return y >= 1901 && y <= 2079 && m >= 1 && m <= 12 && d >= 1 && d <= 31; }
+bool valid(int y, int m, int d) {
+  return y >= 1901 && y <= 2079 && m >= 1 && m <= 12 && d >= 1 && d <= 31;
+}
 
 }  // namespace
 
@@ -62,7 +67,8 @@ bool parse_date(const std::string& text, uint16_t& day) {
 
 std::string selection_image(const std::string& selection) {
   std::vector<std::string> records(sel_fresh_records, std::string(sel_record_size, '\0'));
-  sel_record_write(selection.data(), selection.size(), reinterpret_cast<uint8_t*>(records[0].data()));
+  sel_record_write(selection.data(), selection.size(),
+                   reinterpret_cast<uint8_t*>(records[0].data()));
   return record_file_image(sel_record_size, records);
 }
 
@@ -89,13 +95,13 @@ std::string profile_image(const Profile& p) {
 namespace {
 
 const char* const field_names[mf_count] = {"Last Name", "First Name", "Company", "Address 1",
-                                     "Address 2", "City",       "Memo 1",  "Memo 2",
-                                     "Memo 3",    "Memo 4"};
+                                           "Address 2", "City",       "Memo 1",  "Memo 2",
+                                           "Memo 3",    "Memo 4"};
 
 // What the check of one record's text area finds: problems, and warnings for what the suite
 // reads by its length rule but a careful writer would not store (one a record).
-void check_text_area(const uint8_t* rec, const std::string& where, std::vector<std::string>& problems,
-                     std::vector<std::string>* warnings) {
+void check_text_area(const uint8_t* rec, const std::string& where,
+                     std::vector<std::string>& problems, std::vector<std::string>* warnings) {
   bool warned = false;
   for (const mail_text_finding& f : mail_text_check(rec)) {
     const std::string field = where + ": " + field_names[f.field];
@@ -112,10 +118,15 @@ void check_text_area(const uint8_t* rec, const std::string& where, std::vector<s
         break;
       case mail_text_finding_kind::too_long:
         problems.push_back(field + " holds " + std::to_string(f.value) + " characters (at most " +
-                           std::to_string(f.field == mf_city ? mail_city_max : mail_field_max) + ")");
+                           std::to_string(f.field == mf_city ? mail_city_max : mail_field_max) +
+                           ")");
         break;
-      case mail_text_finding_kind::past_area: problems.push_back(field + " runs past byte 200"); break;
-      case mail_text_finding_kind::control_character: problems.push_back(field + " holds a control character"); break;
+      case mail_text_finding_kind::past_area:
+        problems.push_back(field + " runs past byte 200");
+        break;
+      case mail_text_finding_kind::control_character:
+        problems.push_back(field + " holds a control character");
+        break;
     }
   }
 }
@@ -133,15 +144,18 @@ std::vector<std::string> check_mail(const std::string& image, std::vector<std::s
   const rf_header header = header_of(image);
   uint16_t size = header.record_size, count = header.record_count;
   if (size != mail_rec_size) {
-    out.push_back("record size " + std::to_string(size) + ", a mail file has " + std::to_string(mail_rec_size));
+    out.push_back("record size " + std::to_string(size) + ", a mail file has " +
+                  std::to_string(mail_rec_size));
     return out;
   }
   size_t data_end = static_cast<size_t>(count) * mail_rec_size;
   // A count that disagrees with the length makes the suite refuse the file ("Damaged").
   if (std::string fault = length_fault(image); !fault.empty()) {
     const int counted_records = count > 0 ? count - 1 : 0;
-    out.push_back("the header counts " + std::to_string(counted_records) + (counted_records == 1 ? " record" : " records") + " in " +
-                  std::to_string(image.size()) + " bytes: " + fault + " (mailtool repair sets the count from the length)");
+    out.push_back("the header counts " + std::to_string(counted_records) +
+                  (counted_records == 1 ? " record" : " records") + " in " +
+                  std::to_string(image.size()) + " bytes: " + fault +
+                  " (mailtool repair sets the count from the length)");
   } else if (image.size() < data_end + rf_end_block) {
     out.push_back("the end block after record " + std::to_string(count > 0 ? count - 1 : 0) +
                   " is missing or short");
@@ -152,8 +166,10 @@ std::vector<std::string> check_mail(const std::string& image, std::vector<std::s
     const uint8_t* rec = p + at;
     std::string where = "record " + std::to_string(n);
     if (rf_record_empty(rec, mail_rec_size)) {
-      out.push_back(where + " is empty (its first bytes are Ctrl-Z) inside the list: the suite refuses the file, and "
-                            "readers would stop there (mailtool repair marks it deleted)");
+      out.push_back(
+          where +
+          " is empty (its first bytes are Ctrl-Z) inside the list: the suite refuses the file, and "
+          "readers would stop there (mailtool repair marks it deleted)");
       continue;
     }
     check_text_area(rec, where, out, warnings);

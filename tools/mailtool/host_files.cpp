@@ -245,10 +245,12 @@ bool OutputSet::add(const std::string& path, const std::string& bytes, std::stri
 bool OutputSet::commit(std::string& err) {
   for (Pending& p : pending_) {
     if (p.through) continue;
-    int r = force_ ? ::rename(p.temp.c_str(), p.path.c_str())
-                   : ::renameat2(AT_FDCWD, p.temp.c_str(), AT_FDCWD, p.path.c_str(), RENAME_NOREPLACE);
+    int r = force_
+                ? ::rename(p.temp.c_str(), p.path.c_str())
+                : ::renameat2(AT_FDCWD, p.temp.c_str(), AT_FDCWD, p.path.c_str(), RENAME_NOREPLACE);
     if (r != 0) {
-      err = errno == EEXIST ? p.path + ": already exists (--force replaces it)" : system_error(p.path, errno);
+      err = errno == EEXIST ? p.path + ": already exists (--force replaces it)"
+                            : system_error(p.path, errno);
       return false;
     }
     p.temp.clear();
@@ -285,7 +287,9 @@ bool folder_empty(const std::string& folder, std::string& err) {
   while (struct dirent* e = ::readdir(d))
     if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) empty = false;
   ::closedir(d);
-  if (!empty) err = folder + ": the folder is not empty (--force writes into it, replacing files of the same names)";
+  if (!empty)
+    err = folder +
+          ": the folder is not empty (--force writes into it, replacing files of the same names)";
   return empty;
 }
 
@@ -295,7 +299,8 @@ bool write_folder(const std::string& folder, const Files& files, bool force, std
   bool made = ::mkdir(folder.c_str(), 0777) == 0;
   if (!made) {
     struct stat st;
-    if (errno != EEXIST || ::stat(folder.c_str(), &st) != 0) return err = system_error(folder, errno), false;
+    if (errno != EEXIST || ::stat(folder.c_str(), &st) != 0)
+      return err = system_error(folder, errno), false;
     if (!S_ISDIR(st.st_mode)) return err = system_error(folder, ENOTDIR), false;
     if (!force && !folder_empty(folder, err)) return false;
   }

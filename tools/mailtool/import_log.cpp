@@ -35,7 +35,8 @@ void ImportLog::value(const std::string& column, const std::string& kind, long l
 
 void ImportLog::row(const std::string& kind, long line, const std::string& detail) {
   count("", kind, line);
-  report_ += "line " + std::to_string(line) + ": " + kind + (detail.empty() ? "" : " (" + detail + ")") + "\n";
+  report_ += "line " + std::to_string(line) + ": " + kind +
+             (detail.empty() ? "" : " (" + detail + ")") + "\n";
 }
 
 std::vector<std::string> ImportLog::summary() const {
@@ -45,8 +46,9 @@ std::vector<std::string> ImportLog::summary() const {
     if (key.first.empty())
       out.push_back(key.second + ": " + line_list(t.lines, t.count));
     else
-      out.push_back(key.first + ": " + std::to_string(t.count) + (t.count == 1 ? " value " : " values ") +
-                    key.second + ", first at line " + std::to_string(t.lines[0]));
+      out.push_back(key.first + ": " + std::to_string(t.count) +
+                    (t.count == 1 ? " value " : " values ") + key.second + ", first at line " +
+                    std::to_string(t.lines[0]));
   }
   return out;
 }

@@ -18,8 +18,10 @@ void number_part(const std::string& text, std::string& digits, bool& plus, size_
   if (plus) ++i;
   for (; i < text.size(); ++i) {
     char c = text[i];
-    if (pc::ascii_is_digit(c)) digits += c;
-    else if (!std::strchr(" .-()/", c)) break;
+    if (pc::ascii_is_digit(c))
+      digits += c;
+    else if (!std::strchr(" .-()/", c))
+      break;
   }
   rest = i;
 }
@@ -51,8 +53,10 @@ bool extension_at(const std::string& text, size_t at) {
 std::string trimmed(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (!blank(c)) out += c;
-    else if (!out.empty() && out.back() != ' ') out += ' ';
+    if (!blank(c))
+      out += c;
+    else if (!out.empty() && out.back() != ' ')
+      out += ' ';
   }
   if (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
@@ -67,8 +71,10 @@ PhoneLayout read_phone(const std::string& text, std::string& digits) {
   number_part(text, d, plus, rest);
   bool tail = rest < text.size();
   if (tail && !extension_at(text, rest)) return PhoneLayout::other;
-  if (d.size() == 11 && d[0] == '1') d.erase(0, 1);
-  else if (plus || (d.size() != 10 && d.size() != 7)) return PhoneLayout::other;
+  if (d.size() == 11 && d[0] == '1')
+    d.erase(0, 1);
+  else if (plus || (d.size() != 10 && d.size() != 7))
+    return PhoneLayout::other;
   digits = d.size() == 10 ? d.substr(0, 3) + "-" + d.substr(3, 3) + "-" + d.substr(6)
                           : d.substr(0, 3) + "-" + d.substr(3);
   return tail ? PhoneLayout::extension : PhoneLayout::fits;

@@ -40,12 +40,18 @@ std::string address_key(const std::string& address) {
 
 bool key_on_from_name(const std::string& name, KeyOn& on) {
   std::string n = pc::ascii_upper_text(name);
-  if (n == "LAST") on = KeyOn::last;
-  else if (n == "COMPANY") on = KeyOn::company;
-  else if (n == "ADDRESS") on = KeyOn::address;
-  else if (n == "ZIP") on = KeyOn::zip;
-  else if (n == "ZIPSOUND") on = KeyOn::zipsound;
-  else return false;
+  if (n == "LAST")
+    on = KeyOn::last;
+  else if (n == "COMPANY")
+    on = KeyOn::company;
+  else if (n == "ADDRESS")
+    on = KeyOn::address;
+  else if (n == "ZIP")
+    on = KeyOn::zip;
+  else if (n == "ZIPSOUND")
+    on = KeyOn::zipsound;
+  else
+    return false;
   return true;
 }
 
@@ -75,18 +81,14 @@ std::string key_text(const uint8_t rec[256], KeyOn on) {
   Entry e = unpack_record(rec);
   std::string zip5 = zip5_of(rec);
   switch (on) {
-    case KeyOn::last:
-      return column(e.last, 10) + column(e.first, 4);
-    case KeyOn::company:
-      return column(e.company, 14);
-    case KeyOn::address:
-      return address_key(e.address1) + column(zip5, 5) + column(e.last, 5);
+    case KeyOn::last: return column(e.last, 10) + column(e.first, 4);
+    case KeyOn::company: return column(e.company, 14);
+    case KeyOn::address: return address_key(e.address1) + column(zip5, 5) + column(e.last, 5);
     case KeyOn::zip:
       // Compared on its first 12 bytes: ZIP, last name, address key.
-      return column(zip5, 5) + column(e.last, 3) + address_key(e.address1) +
-             column(e.first, 1) + " ";
-    case KeyOn::zipsound:
-      return column(zip5, 5) + soundex(e.last) + column(e.first, 1) + "    ";
+      return column(zip5, 5) + column(e.last, 3) + address_key(e.address1) + column(e.first, 1) +
+             " ";
+    case KeyOn::zipsound: return column(zip5, 5) + soundex(e.last) + column(e.first, 1) + "    ";
   }
   return std::string(14, ' ');
 }
@@ -126,7 +128,8 @@ std::string ky_image_from(const std::vector<KeyEntry>& keys, const std::string& 
   for (size_t i = 0; i < count; ++i) {
     const KeyEntry& k = keys[i];
     std::string r(record_size, ' ');
-    key_entry_write(k.record, k.key.data(), k.key.size(), reinterpret_cast<uint8_t*>(r.data()), r.size());
+    key_entry_write(k.record, k.key.data(), k.key.size(), reinterpret_cast<uint8_t*>(r.data()),
+                    r.size());
     records.push_back(r);
   }
   std::string trailer(record_size, '\0');
@@ -141,8 +144,8 @@ std::string ky_image(const std::string& mail_image, const std::string& mail_name
   return ky_image_from(sorted_keys(mail_image, on), mail_name, h);
 }
 
-std::string kx_image(const std::vector<KeyEntry>& keys, const std::string& mail_name,
-                     uint16_t date, uint16_t entry_len) {
+std::string kx_image(const std::vector<KeyEntry>& keys, const std::string& mail_name, uint16_t date,
+                     uint16_t entry_len) {
   std::string out(kx_header_size, '\0');
   uint8_t* p = reinterpret_cast<uint8_t*>(out.data());
   const char tag[] = "TESSALY KX KEY";
@@ -150,7 +153,8 @@ std::string kx_image(const std::vector<KeyEntry>& keys, const std::string& mail_
   kx_header_write({date, entry_len}, mail_name.data(), mail_name.size(), p);
   for (const KeyEntry& k : keys) {
     std::string e(entry_len, ' ');
-    key_entry_write(k.record, k.key.data(), k.key.size(), reinterpret_cast<uint8_t*>(e.data()), e.size());
+    key_entry_write(k.record, k.key.data(), k.key.size(), reinterpret_cast<uint8_t*>(e.data()),
+                    e.size());
     out += e;
   }
   return out;

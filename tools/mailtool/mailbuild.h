@@ -18,16 +18,16 @@ namespace mailbuild {
 struct Entry {
   std::string last, first, company, address1, address2, city;
   std::string memo[4];
-  std::string state;      // 2
-  std::string zip;        // "10027", "10027-1234", or a foreign postal code (9)
-  std::string phone;      // "212-555-1234", "555-1234", or 10 raw characters
+  std::string state;  // 2
+  std::string zip;    // "10027", "10027-1234", or a foreign postal code (9)
+  std::string phone;  // "212-555-1234", "555-1234", or 10 raw characters
   std::string fax;
-  std::string gender;     // 1
-  std::string country;    // 3
-  std::string title;      // 2
-  std::string select;     // 4; a first "#" marks the record deleted
-  uint16_t date = 0;      // record date, day number
-  bool deleted = false;   // sets the Selection Code to "####" unless it already begins with "#"
+  std::string gender;    // 1
+  std::string country;   // 3
+  std::string title;     // 2
+  std::string select;    // 4; a first "#" marks the record deleted
+  uint16_t date = 0;     // record date, day number
+  bool deleted = false;  // sets the Selection Code to "####" unless it already begins with "#"
 };
 
 // The CSV columns, in order (the header line of export; import matches names, case ignored).
@@ -38,8 +38,9 @@ extern const int csv_column_count;
 // City 18, the 200-byte text area: the memos from the last one back, then the other fields,
 // and the text field spared_text, 0 to 9, last of all); each cut field's column name is added
 // to cuts. Characters below 32 become blanks.
-void pack_record(const Entry& e, uint8_t out[mail_rec_size], std::vector<std::string>* cuts = nullptr,
-                 bool foreign_zip = false, int spared_text = -1);
+void pack_record(const Entry& e, uint8_t out[mail_rec_size],
+                 std::vector<std::string>* cuts = nullptr, bool foreign_zip = false,
+                 int spared_text = -1);
 // Reads a mail record back into an entry (for export and check). Tolerates any bytes.
 Entry unpack_record(const uint8_t rec[mail_rec_size], bool foreign_zip = false);
 // The characters a field holds (numbered as csv_columns; Phone and Fax 10 digits, Zip 9).
@@ -126,11 +127,11 @@ std::string selection_image(const std::string& selection);
 // PROFILE1.DAT settings.
 struct Profile {
   char drive = 'C';
-  char terminal = 'I';       // I, H, A, W
-  uint16_t date = 32156;     // system date, day number
-  char monitor = 0;          // 'C', 'M' or 0
-  char contrast = 0;         // 'H', 'N' or 0
-  uint8_t lineprinter = 1;   // page format on
+  char terminal = 'I';      // I, H, A, W
+  uint16_t date = 32156;    // system date, day number
+  char monitor = 0;         // 'C', 'M' or 0
+  char contrast = 0;        // 'H', 'N' or 0
+  uint8_t lineprinter = 1;  // page format on
   uint8_t margin = 0;
   uint8_t width = 80;
   uint8_t depth = 60;

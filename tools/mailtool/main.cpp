@@ -14,10 +14,9 @@
 namespace mailtool {
 
 const std::vector<const Command*>& commands() {
-  static const std::vector<const Command*> table = {&cmd_init,    &cmd_import, &cmd_export,
-                                                    &cmd_key,     &cmd_kx,     &cmd_select,
-                                                    &cmd_profile, &cmd_check,  &cmd_repair, &cmd_undo, &cmd_match, &cmd_demo,
-                                                    &cmd_big};
+  static const std::vector<const Command*> table = {
+      &cmd_init,  &cmd_import, &cmd_export, &cmd_key,   &cmd_kx,   &cmd_select, &cmd_profile,
+      &cmd_check, &cmd_repair, &cmd_undo,   &cmd_match, &cmd_demo, &cmd_big};
   return table;
 }
 
@@ -63,7 +62,8 @@ std::string overview() {
 }
 
 std::string command_help(const Command& c) {
-  return std::string("usage: mailtool ") + c.name + " " + c.synopsis + "\n" + c.name + ": " + c.summary + ".\n\n" + c.help;
+  return std::string("usage: mailtool ") + c.name + " " + c.synopsis + "\n" + c.name + ": " +
+         c.summary + ".\n\n" + c.help;
 }
 
 bool asks_for_help(int argc, char** argv) {

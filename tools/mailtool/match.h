@@ -19,13 +19,13 @@ constexpr int default_window = 6;
 // A mail record folded for comparison: upper case, CP437 accents and punctuation folded,
 // blanks trimmed and collapsed. Texts are NUL-terminated; empty means missing.
 struct Person {
-  uint16_t record = 0;  // mail record number
-  uint8_t suffix = 0;   // generation word of the name: 0 none, else JR, SR, II, III, IV ...
-  uint8_t filled = 0;   // fields with something in them (the survivor has the most)
+  uint16_t record = 0;     // mail record number
+  uint8_t suffix = 0;      // generation word of the name: 0 none, else JR, SR, II, III, IV ...
+  uint8_t filled = 0;      // fields with something in them (the survivor has the most)
   uint32_t masks[4] = {};  // letter_mask of last, first, street, city
-  uint64_t forms = 0;   // the full names the first name is or is a short form of (bits)
+  uint64_t forms = 0;      // the full names the first name is or is a short form of (bits)
   uint16_t last_count = 0, first_count = 0;  // records of the list that spell the name so
-  uint8_t rare_last = 0;  // what agreeing on this rare last name adds to a score
+  uint8_t rare_last = 0;                     // what agreeing on this rare last name adds to a score
   char last[36] = {}, first[36] = {};
   char house[12] = {};   // the house number's digits (and a letter after them)
   char street[36] = {};  // the street line without its house number
@@ -46,8 +46,17 @@ Person normalise(const uint8_t* rec, uint16_t record, bool foreign_zip);
 
 // The fields whose agreement a comparison reports.
 enum Field : unsigned {
-  f_last = 1, f_first = 2, f_house = 4, f_street = 8, f_line2 = 16, f_city = 32, f_zip = 64,
-  f_state = 128, f_company = 256, f_swapped = 512, f_suffix = 1024
+  f_last = 1,
+  f_first = 2,
+  f_house = 4,
+  f_street = 8,
+  f_line2 = 16,
+  f_city = 32,
+  f_zip = 64,
+  f_state = 128,
+  f_company = 256,
+  f_swapped = 512,
+  f_suffix = 1024
 };
 // The fields a record leaves empty (f_suffix: it has no generation word).
 unsigned empty_fields(const Person& p);
@@ -101,7 +110,8 @@ struct Group {
 // Groups grown from the links, strongest first: two groups join only when every member of
 // the group whose survivor gives way matches the joined group's survivor. Groups of one are
 // left out; groups come in the order of their first record.
-std::vector<Group> make_groups(const std::vector<Person>& persons, std::vector<Link> links, double min_score);
+std::vector<Group> make_groups(const std::vector<Person>& persons, std::vector<Link> links,
+                               double min_score);
 
 // The survivor of two: the one with more filled fields, between equals the earlier record.
 bool better_survivor(const Person& a, const Person& b);

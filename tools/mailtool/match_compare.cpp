@@ -58,8 +58,10 @@ int letters_apart(const char* a, const char* b) {
   for (const char* p = a; *p; ++p) ++count[*p & 63];
   for (const char* p = b; *p; ++p) --count[*p & 63];
   int more = 0, fewer = 0;
-  for (const char* p = a; *p; ++p) more += count[*p & 63] > 0 ? std::exchange(count[*p & 63], 0) : 0;
-  for (const char* p = b; *p; ++p) fewer -= count[*p & 63] < 0 ? std::exchange(count[*p & 63], 0) : 0;
+  for (const char* p = a; *p; ++p)
+    more += count[*p & 63] > 0 ? std::exchange(count[*p & 63], 0) : 0;
+  for (const char* p = b; *p; ++p)
+    fewer -= count[*p & 63] < 0 ? std::exchange(count[*p & 63], 0) : 0;
   return more > fewer ? more : fewer;
 }
 
@@ -79,7 +81,8 @@ int edit_distance(const char* a, const char* b, int limit) {
     for (int j = 1; j <= lb; ++j) {
       int cost = a[i - 1] == b[j - 1] ? 0 : 1;
       int d = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d = std::min(d, prev2[j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d = std::min(d, prev2[j - 2] + 1);
       cur[j] = d;
       row_min = std::min(row_min, d);
     }
@@ -142,7 +145,8 @@ bool more_than_four_bits(uint32_t x) {
 
 // masks: the texts' letters (letter_mask), when known. Texts more than four letters apart are
 // different without a closer look: two edits change at most four.
-Part text_part(const char* a, const char* b, const Weights& w, uint32_t mask_a = 0, uint32_t mask_b = 0) {
+Part text_part(const char* a, const char* b, const Weights& w, uint32_t mask_a = 0,
+               uint32_t mask_b = 0) {
   if (!*a || !*b) return {};
   if (more_than_four_bits(mask_a ^ mask_b)) return {w.differ, false};
   int order = std::strcmp(a, b);
@@ -159,7 +163,8 @@ Part text_part(const char* a, const char* b, const Weights& w, uint32_t mask_a =
 // A first name against another where one may be an initial (J and JOHN) or, as typed in the
 // first name field on both sides (nick: their name_forms in common), a short form (TOM and
 // THOMAS).
-Part first_part(const char* a, const char* b, uint64_t nick = 0, uint32_t mask_a = 0, uint32_t mask_b = 0) {
+Part first_part(const char* a, const char* b, uint64_t nick = 0, uint32_t mask_a = 0,
+                uint32_t mask_b = 0) {
   if (!*a || !*b) return {};
   bool initial = (a[1] == 0 || b[1] == 0) && a[0] == b[0];
   if (initial && std::strcmp(a, b) != 0) return {1, true};
@@ -193,8 +198,10 @@ double add_names(const Person& a, const Person& b, Comparison& c) {
   Part last = text_part(a.last, b.last, w_last, a.masks[0], b.masks[0]);
   Part first = first_part(a.first, b.first, a.forms & b.forms, a.masks[1], b.masks[1]);
   // Names a scanner misread (JANET read JARIET, MORGAN MORCAN) agree as closely as a typo.
-  if (!last.agreed && *a.scan_last && !std::strcmp(a.scan_last, b.scan_last)) last = {w_last.close, true};
-  if (!first.agreed && *a.scan_first && !std::strcmp(a.scan_first, b.scan_first)) first = {w_first.close, true};
+  if (!last.agreed && *a.scan_last && !std::strcmp(a.scan_last, b.scan_last))
+    last = {w_last.close, true};
+  if (!first.agreed && *a.scan_first && !std::strcmp(a.scan_first, b.scan_first))
+    first = {w_first.close, true};
   // Two names each spelt so in several records are two names, however alike.
   if (two_names(a.last_count, b.last_count) && last.weight > 0 && last.weight < w_last.exact)
     last = {w_last.differ, false};
@@ -215,7 +222,8 @@ double add_names(const Person& a, const Person& b, Comparison& c) {
   Part cross_last = both_ways(a.last, b.first, a.masks[0], b.masks[1]);
   Part cross_first = both_ways(a.first, b.last, a.masks[1], b.masks[0]);
   double straight = last.weight + first.weight, cross = cross_last.weight + cross_first.weight;
-  bool cross_sound = cross_last.weight >= 0 && cross_first.weight >= 0 && (cross_last.agreed || cross_first.agreed);
+  bool cross_sound = cross_last.weight >= 0 && cross_first.weight >= 0 &&
+                     (cross_last.agreed || cross_first.agreed);
   if (cross > straight && cross_sound) {
     // A lone name that agrees crosswise is told as the last name, from either side.
     c.agree |= f_swapped | f_last | (cross_last.agreed && cross_first.agreed ? f_first : 0u);
@@ -232,8 +240,8 @@ double suffix_weight(const Person& a, const Person& b, Comparison& c) {
   return a.suffix && b.suffix ? suffix_differ : suffix_alone;
 }
 
-constexpr double address_best =
-    house_same + w_street.exact + zip_same + w_city.exact + w_line2.exact + state_same + w_company.exact;
+constexpr double address_best = house_same + w_street.exact + zip_same + w_city.exact +
+                                w_line2.exact + state_same + w_company.exact;
 
 // The address fields in turn, each added to c; stops early (false) once even full agreement
 // on the rest could not bring the score to min_score.
@@ -257,7 +265,8 @@ bool add_address(const Person& a, const Person& b, Comparison& c, double min_sco
          add(street, f_street, w_street.exact) &&
          add(text_part(a.city, b.city, w_city, a.masks[3], b.masks[3]), f_city, w_city.exact) &&
          add(text_part(a.line2, b.line2, w_line2), f_line2, w_line2.exact) &&
-         add(code_part(a.state, b.state, state_same, state_same, state_differ), f_state, state_same) &&
+         add(code_part(a.state, b.state, state_same, state_same, state_differ), f_state,
+             state_same) &&
          add(text_part(a.company, b.company, w_company), f_company, w_company.exact);
 }
 
@@ -281,9 +290,10 @@ bool links(const Person& a, const Person& b, double min_score) {
 
 unsigned empty_fields(const Person& p) {
   unsigned m = 0;
-  const std::pair<const char*, unsigned> fields[] = {{p.last, f_last},     {p.first, f_first}, {p.house, f_house},
-                                                     {p.street, f_street}, {p.line2, f_line2}, {p.city, f_city},
-                                                     {p.zip, f_zip},       {p.state, f_state}, {p.company, f_company}};
+  const std::pair<const char*, unsigned> fields[] = {
+      {p.last, f_last},     {p.first, f_first}, {p.house, f_house},
+      {p.street, f_street}, {p.line2, f_line2}, {p.city, f_city},
+      {p.zip, f_zip},       {p.state, f_state}, {p.company, f_company}};
   for (const auto& [text, bit] : fields)
     if (!*text) m |= bit;
   // A lone name may stand in either field: which of the two names it is stays open. An
@@ -308,8 +318,8 @@ void mark_common_names(std::vector<Person>& persons) {
 }
 
 std::string field_names(unsigned fields) {
-  static const char* const names[] = {"last", "first", "house", "street", "line2",
-                                      "city", "zip",   "state", "company", "swapped", "suffix"};
+  static const char* const names[] = {"last", "first", "house",   "street",  "line2", "city",
+                                      "zip",  "state", "company", "swapped", "suffix"};
   std::string s;
   for (unsigned i = 0; i < sizeof names / sizeof *names; ++i)
     if (fields & (1u << i)) s += (s.empty() ? "" : " ") + std::string(names[i]);

@@ -32,7 +32,8 @@ Key cat(std::initializer_list<const char*> parts) {
 constexpr int order_count = 4;
 Key order_key(const Person& p, int order) {
   switch (order) {
-    case 0: return std::strcmp(p.last, p.first) < 0 ? cat({p.last, p.first}) : cat({p.first, p.last});
+    case 0:
+      return std::strcmp(p.last, p.first) < 0 ? cat({p.last, p.first}) : cat({p.first, p.last});
     case 1: return cat({p.zip, p.street, p.house});
     case 2: return cat({p.street, p.house, p.city});
     default: return cat({p.sound, p.zip, p.first});
@@ -40,7 +41,9 @@ Key order_key(const Person& p, int order) {
 }
 
 // Links as one number each, a above b, so that they sort and merge cheaply.
-uint64_t pair_code(uint32_t a, uint32_t b) { return a < b ? uint64_t{a} << 32 | b : uint64_t{b} << 32 | a; }
+uint64_t pair_code(uint32_t a, uint32_t b) {
+  return a < b ? uint64_t{a} << 32 | b : uint64_t{b} << 32 | a;
+}
 
 // Each record against the window before it in one order: the links found are appended.
 void links_in_order(const std::vector<Person>& persons, int order, int window, double min_score,
@@ -69,12 +72,14 @@ std::vector<Link> find_links(const std::vector<Person>& persons, int window, dou
     links_in_order(persons, order, window, min_score, found);
     // An order at a time, merged into those before, keeps the repeats from piling up.
     std::sort(found.begin() + static_cast<std::ptrdiff_t>(old), found.end());
-    std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(old), found.end());
+    std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(old),
+                       found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
   }
   std::vector<Link> out;
   out.reserve(found.size());
-  for (uint64_t code : found) out.push_back({static_cast<uint32_t>(code >> 32), static_cast<uint32_t>(code)});
+  for (uint64_t code : found)
+    out.push_back({static_cast<uint32_t>(code >> 32), static_cast<uint32_t>(code)});
   return out;
 }
 
@@ -94,9 +99,9 @@ struct Growing {
 // when at most a quarter of the pairs across them contradict on a first name or generation
 // word (a copy typed badly may clash with another bad copy, while two people clash in every
 // pair) and the pairs across score on average at least half the threshold: a copy two
-// errors away from one record is often a good match for the others. Larger groups (one record typed thousands of times)
-// join when every member of the group whose survivor gives way links with the survivor of
-// the two, which keeps the cost linear.
+// errors away from one record is often a good match for the others. Larger groups (one record typed
+// thousands of times) join when every member of the group whose survivor gives way links with the
+// survivor of the two, which keeps the cost linear.
 constexpr size_t small_join = 4096;
 constexpr unsigned identity_fields = f_first | f_suffix;
 
@@ -113,22 +118,24 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
     for (uint32_t k : keeping) {
       Comparison c = compare(persons[m], persons[k]);
       // Another street counts as a clash too where the pair would not link on its own.
-      conflicts += (c.differ & identity_fields) != 0 || ((c.differ & f_street) && c.score < min_score);
+      conflicts +=
+          (c.differ & identity_fields) != 0 || ((c.differ & f_street) && c.score < min_score);
       total += c.score;
     }
   return conflicts * 4 <= pairs && total >= min_score / 2 * static_cast<double>(pairs);
 }
 
 // Joins the groups of a link when they may; false, nothing changed, when they may not.
-bool join(const std::vector<Person>& persons, std::vector<Growing>& groups, std::vector<uint32_t>& group_of,
-          const Link& l, double min_score) {
+bool join(const std::vector<Person>& persons, std::vector<Growing>& groups,
+          std::vector<uint32_t>& group_of, const Link& l, double min_score) {
   uint32_t ga = group_of[l.a], gb = group_of[l.b];
   if (ga == gb) return true;
   uint32_t sa = groups[ga].survivor, sb = groups[gb].survivor;
   bool a_wins = better_survivor(persons[sa], persons[sb]);
   uint32_t keep = a_wins ? ga : gb, give = a_wins ? gb : ga;
   const std::vector<uint32_t>& giving = groups[give].members;
-  if (!may_join(persons, giving, groups[keep].members, groups[keep].survivor, min_score)) return false;
+  if (!may_join(persons, giving, groups[keep].members, groups[keep].survivor, min_score))
+    return false;
   for (uint32_t m : giving) {
     group_of[m] = keep;
     groups[keep].members.push_back(m);
@@ -149,7 +156,8 @@ struct Scored {
 // differ otherwise (each with a house number typed wrong) are left to the joining of groups.
 constexpr unsigned person_fields = f_last | f_first | f_suffix;
 
-void drop_ambiguous(const std::vector<Person>& persons, std::vector<Scored>& scored, double min_score) {
+void drop_ambiguous(const std::vector<Person>& persons, std::vector<Scored>& scored,
+                    double min_score) {
   // Each record's links, strongest first: record x's are at[start[x]] to at[start[x + 1]].
   std::vector<uint32_t> start(persons.size() + 1, 0), at(scored.size() * 2);
   for (const Scored& s : scored) {
@@ -172,7 +180,8 @@ void drop_ambiguous(const std::vector<Person>& persons, std::vector<Scored>& sco
       const Scored& s = scored[*k];
       uint32_t other = s.link.a == x ? s.link.b : s.link.a;
       if (links(persons[partner], persons[other], min_score)) continue;
-      if (compare(persons[partner], persons[other]).differ & empty_fields(persons[x]) & person_fields) {
+      if (compare(persons[partner], persons[other]).differ & empty_fields(persons[x]) &
+          person_fields) {
         for (const uint32_t* i = first; i < end; ++i) drop[*i] = 1;
         break;
       }
@@ -186,10 +195,12 @@ void drop_ambiguous(const std::vector<Person>& persons, std::vector<Scored>& sco
 
 }  // namespace
 
-std::vector<Group> make_groups(const std::vector<Person>& persons, std::vector<Link> links, double min_score) {
+std::vector<Group> make_groups(const std::vector<Person>& persons, std::vector<Link> links,
+                               double min_score) {
   std::vector<Scored> scored;
   scored.reserve(links.size());
-  for (const Link& l : links) scored.push_back({static_cast<float>(compare(persons[l.a], persons[l.b]).score), l});
+  for (const Link& l : links)
+    scored.push_back({static_cast<float>(compare(persons[l.a], persons[l.b]).score), l});
   links = {};
   // Strongest first; between equals in record order, so that every run groups alike.
   std::sort(scored.begin(), scored.end(), [](const Scored& x, const Scored& y) {
@@ -211,7 +222,8 @@ std::vector<Group> make_groups(const std::vector<Person>& persons, std::vector<L
     std::sort(g.members.begin(), g.members.end());
     groups.push_back({g.survivor, std::move(g.members)});
   }
-  std::sort(groups.begin(), groups.end(), [](const Group& x, const Group& y) { return x.members[0] < y.members[0]; });
+  std::sort(groups.begin(), groups.end(),
+            [](const Group& x, const Group& y) { return x.members[0] < y.members[0]; });
   return groups;
 }
 

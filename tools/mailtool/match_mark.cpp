@@ -89,7 +89,8 @@ bool journal_text(int fd, const std::string& mail_name, const std::string& image
   if (len <= 0) return false;
   out.append(line, static_cast<size_t>(len));
   for (uint16_t n : records) {
-    const uint8_t* rec = reinterpret_cast<const uint8_t*>(image.data()) + static_cast<size_t>(n) * 256;
+    const uint8_t* rec =
+        reinterpret_cast<const uint8_t*>(image.data()) + static_cast<size_t>(n) * 256;
     len = undo_entry_line(line, sizeof line, n, rec + undo_select_at, undo_fingerprint(rec));
     out.append(line, static_cast<size_t>(len));
   }
@@ -112,7 +113,8 @@ bool write_marks(const Fd& mail, const std::string& path, const std::string& ima
   for (uint16_t n : records) {
     off_t at = static_cast<off_t>(n) * 256;
     char now[256];
-    if (::pread(mail.fd, now, sizeof now, at) != 256 || image.compare(static_cast<size_t>(at), 256, now, 256) != 0) {
+    if (::pread(mail.fd, now, sizeof now, at) != 256 ||
+        image.compare(static_cast<size_t>(at), 256, now, 256) != 0) {
       report.left_alone.push_back("record " + std::to_string(n) + ": changed since it was read");
       continue;
     }
@@ -131,8 +133,8 @@ bool write_marks(const Fd& mail, const std::string& path, const std::string& ima
 
 }  // namespace
 
-bool mark_groups(const std::string& path, const std::string& image, const Result& r, MarkReport& report,
-                 std::string& err) {
+bool mark_groups(const std::string& path, const std::string& image, const Result& r,
+                 MarkReport& report, std::string& err) {
   std::vector<uint16_t> records = records_to_mark(r);
   if (records.empty()) return true;
   std::vector<char> name(path.size() + 8);
@@ -140,7 +142,8 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
   // The journal twinsift or an earlier run made, whatever the case of its name (DOS has none).
   std::vector<std::string> variants = mailbuild::case_variants(name.data());
   if (variants.size() > 1) {
-    err = variants[0] + ": journals of one list under names that differ only in case; nothing marked";
+    err =
+        variants[0] + ": journals of one list under names that differ only in case; nothing marked";
     return false;
   }
   std::string journal_name = variants.empty() ? name.data() : variants[0];
@@ -173,7 +176,8 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
     return false;
   }
   return append_synced(listing.fd, entries, listing_name, err) &&
-         append_synced(journal.fd, lines, journal_name, err) && write_marks(mail, path, image, records, report, err);
+         append_synced(journal.fd, lines, journal_name, err) &&
+         write_marks(mail, path, image, records, report, err);
 }
 
 }  // namespace mailmatch

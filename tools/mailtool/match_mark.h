@@ -18,7 +18,7 @@ struct MarkReport {
 // DUPELIST.TXT beside the mail file and the pass to its journal, then writes the four bytes
 // of each record that is still as it was read. False with err when nothing could be marked
 // safely; nothing is written to the mail file then.
-bool mark_groups(const std::string& path, const std::string& image, const Result& r, MarkReport& report,
-                 std::string& err);
+bool mark_groups(const std::string& path, const std::string& image, const Result& r,
+                 MarkReport& report, std::string& err);
 
 }  // namespace mailmatch

@@ -36,8 +36,11 @@ char letter_for_digit(char c) {
 // Letters read as digits in a number.
 char digit_for_letter(char c) {
   switch (c) {
-    case 'O': case 'Q': case 'D': return '0';
-    case 'I': case 'L': return '1';
+    case 'O':
+    case 'Q':
+    case 'D': return '0';
+    case 'I':
+    case 'L': return '1';
     case 'Z': return '2';
     case 'S': return '5';
     case 'G': return '6';
@@ -97,8 +100,8 @@ std::string joined(const Words& words, size_t from = 0) {
 constexpr struct {
   const char* word;
   uint8_t code;
-} suffixes[] = {{"JR", 1}, {"SR", 2}, {"II", 3}, {"III", 4}, {"IV", 5}, {"JUNIOR", 1}, {"SENIOR", 2},
-                {"RJ", 1}, {"RS", 2}};
+} suffixes[] = {{"JR", 1},     {"SR", 2},     {"II", 3}, {"III", 4}, {"IV", 5},
+                {"JUNIOR", 1}, {"SENIOR", 2}, {"RJ", 1}, {"RS", 2}};
 
 uint8_t suffix_code(const std::string& w) {
   for (const auto& s : suffixes)
@@ -123,11 +126,13 @@ std::string name_of(const char* text, uint8_t& suffix) {
 
 // One spelling for the words of street names.
 constexpr const char* street_words[][2] = {
-    {"STREET", "ST"},   {"STR", "ST"},      {"AVENUE", "AVE"},   {"AV", "AVE"},    {"ROAD", "RD"},
-    {"DRIVE", "DR"},    {"LANE", "LN"},     {"BOULEVARD", "BLVD"}, {"COURT", "CT"}, {"PLACE", "PL"},
-    {"TERRACE", "TER"}, {"CIRCLE", "CIR"},  {"PARKWAY", "PKWY"}, {"HIGHWAY", "HWY"}, {"SQUARE", "SQ"},
-    {"NORTH", "N"},     {"SOUTH", "S"},     {"EAST", "E"},       {"WEST", "W"},    {"APARTMENT", "APT"},
-    {"SUITE", "STE"},   {"ROUTE", "RT"},    {"MOUNT", "MT"},     {"SAINT", "ST"},  {"WAY", "WY"}};
+    {"STREET", "ST"},    {"STR", "ST"},      {"AVENUE", "AVE"},  {"AV", "AVE"},
+    {"ROAD", "RD"},      {"DRIVE", "DR"},    {"LANE", "LN"},     {"BOULEVARD", "BLVD"},
+    {"COURT", "CT"},     {"PLACE", "PL"},    {"TERRACE", "TER"}, {"CIRCLE", "CIR"},
+    {"PARKWAY", "PKWY"}, {"HIGHWAY", "HWY"}, {"SQUARE", "SQ"},   {"NORTH", "N"},
+    {"SOUTH", "S"},      {"EAST", "E"},      {"WEST", "W"},      {"APARTMENT", "APT"},
+    {"SUITE", "STE"},    {"ROUTE", "RT"},    {"MOUNT", "MT"},    {"SAINT", "ST"},
+    {"WAY", "WY"}};
 
 void unify_street_word(std::string& w) {
   for (const auto& pair : street_words)
@@ -170,22 +175,22 @@ AddressLine address_of(const char* text) {
 
 // Short forms of first names, each beside its full name.
 constexpr const char* nicknames[][2] = {
-    {"TOM", "THOMAS"},     {"TOMMY", "THOMAS"},    {"BOB", "ROBERT"},     {"BOBBY", "ROBERT"},
-    {"ROB", "ROBERT"},     {"BILL", "WILLIAM"},    {"BILLY", "WILLIAM"},  {"WILL", "WILLIAM"},
-    {"LIZ", "ELIZABETH"},  {"BETH", "ELIZABETH"},  {"BETTY", "ELIZABETH"}, {"JIM", "JAMES"},
-    {"JIMMY", "JAMES"},    {"MIKE", "MICHAEL"},    {"DAVE", "DAVID"},     {"DICK", "RICHARD"},
-    {"RICK", "RICHARD"},   {"JOE", "JOSEPH"},      {"CHUCK", "CHARLES"},  {"CHARLIE", "CHARLES"},
-    {"DAN", "DANIEL"},     {"DANNY", "DANIEL"},    {"MATT", "MATTHEW"},   {"TONY", "ANTHONY"},
+    {"TOM", "THOMAS"},     {"TOMMY", "THOMAS"},    {"BOB", "ROBERT"},        {"BOBBY", "ROBERT"},
+    {"ROB", "ROBERT"},     {"BILL", "WILLIAM"},    {"BILLY", "WILLIAM"},     {"WILL", "WILLIAM"},
+    {"LIZ", "ELIZABETH"},  {"BETH", "ELIZABETH"},  {"BETTY", "ELIZABETH"},   {"JIM", "JAMES"},
+    {"JIMMY", "JAMES"},    {"MIKE", "MICHAEL"},    {"DAVE", "DAVID"},        {"DICK", "RICHARD"},
+    {"RICK", "RICHARD"},   {"JOE", "JOSEPH"},      {"CHUCK", "CHARLES"},     {"CHARLIE", "CHARLES"},
+    {"DAN", "DANIEL"},     {"DANNY", "DANIEL"},    {"MATT", "MATTHEW"},      {"TONY", "ANTHONY"},
     {"STEVE", "STEVEN"},   {"STEVE", "STEPHEN"},   {"CHRIS", "CHRISTOPHER"}, {"CHRIS", "CHRISTINE"},
-    {"KATE", "KATHERINE"}, {"KATHY", "KATHERINE"}, {"KATHY", "KATHLEEN"}, {"SUE", "SUSAN"},
-    {"PEGGY", "MARGARET"}, {"MEG", "MARGARET"},    {"PAT", "PATRICIA"},   {"PAT", "PATRICK"},
-    {"JENNY", "JENNIFER"}, {"JEN", "JENNIFER"},    {"ED", "EDWARD"},      {"TED", "EDWARD"},
-    {"ANDY", "ANDREW"},    {"SAM", "SAMUEL"},      {"BEN", "BENJAMIN"},   {"NICK", "NICHOLAS"},
-    {"ALEX", "ALEXANDER"}, {"LARRY", "LAWRENCE"},  {"JERRY", "GERALD"},   {"DEBBIE", "DEBORAH"},
-    {"DEB", "DEBORAH"},    {"BARB", "BARBARA"},    {"CINDY", "CYNTHIA"},  {"PAM", "PAMELA"},
-    {"GREG", "GREGORY"},   {"JEFF", "JEFFREY"},    {"KEN", "KENNETH"},    {"RON", "RONALD"},
-    {"DON", "DONALD"},     {"TIM", "TIMOTHY"},     {"FRANK", "FRANCIS"},  {"HANK", "HENRY"},
-    {"PEG", "MARGARET"},   {"VICKY", "VICTORIA"},  {"ABBY", "ABIGAIL"},   {"SANDY", "SANDRA"}};
+    {"KATE", "KATHERINE"}, {"KATHY", "KATHERINE"}, {"KATHY", "KATHLEEN"},    {"SUE", "SUSAN"},
+    {"PEGGY", "MARGARET"}, {"MEG", "MARGARET"},    {"PAT", "PATRICIA"},      {"PAT", "PATRICK"},
+    {"JENNY", "JENNIFER"}, {"JEN", "JENNIFER"},    {"ED", "EDWARD"},         {"TED", "EDWARD"},
+    {"ANDY", "ANDREW"},    {"SAM", "SAMUEL"},      {"BEN", "BENJAMIN"},      {"NICK", "NICHOLAS"},
+    {"ALEX", "ALEXANDER"}, {"LARRY", "LAWRENCE"},  {"JERRY", "GERALD"},      {"DEBBIE", "DEBORAH"},
+    {"DEB", "DEBORAH"},    {"BARB", "BARBARA"},    {"CINDY", "CYNTHIA"},     {"PAM", "PAMELA"},
+    {"GREG", "GREGORY"},   {"JEFF", "JEFFREY"},    {"KEN", "KENNETH"},       {"RON", "RONALD"},
+    {"DON", "DONALD"},     {"TIM", "TIMOTHY"},     {"FRANK", "FRANCIS"},     {"HANK", "HENRY"},
+    {"PEG", "MARGARET"},   {"VICKY", "VICTORIA"},  {"ABBY", "ABIGAIL"},      {"SANDY", "SANDRA"}};
 
 // The full names a first name is, or is a short form of, as bits: one bit per full name of
 // the table (two names share a bit when one is the other's short form).
@@ -227,8 +232,9 @@ bool fixed_filled(const uint8_t* field, int width) {
 uint8_t count_filled(const char (&text)[mf_count][mail_field_size], const uint8_t* rec) {
   uint8_t n = 0;
   for (const char* t : text) n += *t != 0;
-  static constexpr int fixed[][2] = {{mo_state, 2},    {mo_zip, 9},     {mo_phone_area, 10},
-                                     {mo_fax_area, 10}, {mo_gender, 1}, {mo_country, 3}, {mo_title, 2}};
+  static constexpr int fixed[][2] = {{mo_state, 2},     {mo_zip, 9},    {mo_phone_area, 10},
+                                     {mo_fax_area, 10}, {mo_gender, 1}, {mo_country, 3},
+                                     {mo_title, 2}};
   for (const auto& f : fixed) n += fixed_filled(rec + f[0], f[1]);
   return n;
 }
@@ -279,8 +285,9 @@ Person normalise(const uint8_t* rec, uint16_t record, bool foreign_zip) {
   if (!street_line(one) && street_line(two)) std::swap(one, two);
   put(p.house, sizeof p.house, one.house);
   put(p.street, sizeof p.street, one.street);
-  put(p.line2, sizeof p.line2, two.house.empty() || two.street.empty() ? two.house + two.street
-                                                                        : two.house + " " + two.street);
+  put(p.line2, sizeof p.line2,
+      two.house.empty() || two.street.empty() ? two.house + two.street
+                                              : two.house + " " + two.street);
   put(p.city, sizeof p.city, joined(words_of(text[mf_city])));
   char state[3] = {static_cast<char>(rec[mo_state]), static_cast<char>(rec[mo_state + 1]), 0};
   put(p.state, sizeof p.state, joined(words_of(state)));

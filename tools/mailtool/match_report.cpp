@@ -23,7 +23,13 @@ RecordTexts record_texts(const uint8_t* rec, uint8_t zip_style) {
   mail_text_out(t.state, sizeof t.state).fixed(copy + mo_state, 2);
   mail_zip_format(t.zip, sizeof t.zip, copy, zip_style);
   char sep = pc::ascii_is_letter(copy[mo_state]) && *city ? ',' : ' ';
-  mail_text_out(t.city_line, sizeof t.city_line).str(city).ch(sep).ch(' ').str(t.state).ch(' ').str(t.zip);
+  mail_text_out(t.city_line, sizeof t.city_line)
+      .str(city)
+      .ch(sep)
+      .ch(' ')
+      .str(t.state)
+      .ch(' ')
+      .str(t.zip);
   mail_phone_format(t.phone, copy + mo_phone_area, copy + mo_phone_exch, copy + mo_phone_num);
   mail_text_out(t.select, sizeof t.select).fixed(copy + mo_select, 4, true);
   return t;
@@ -35,13 +41,15 @@ const uint8_t* record_at(const std::string& image, uint16_t n) {
   return reinterpret_cast<const uint8_t*>(image.data()) + static_cast<size_t>(n) * mail_rec_size;
 }
 
-uint8_t zip_style_of(const std::string& image) { return static_cast<uint8_t>(image[mail_header_zip_style]); }
+uint8_t zip_style_of(const std::string& image) {
+  return static_cast<uint8_t>(image[mail_header_zip_style]);
+}
 
 std::string record_line(const std::string& image, const Person& p) {
   RecordTexts t = record_texts(record_at(image, p.record), zip_style_of(image));
   char line[200];
-  std::snprintf(line, sizeof line, "  %-6u %-26.26s %-28.28s %s", static_cast<unsigned>(p.record), t.name_display,
-                t.fields[mf_address1], t.city_line);
+  std::snprintf(line, sizeof line, "  %-6u %-26.26s %-28.28s %s", static_cast<unsigned>(p.record),
+                t.name_display, t.fields[mf_address1], t.city_line);
   return line;
 }
 
@@ -64,7 +72,8 @@ bool write_groups(FILE* f, const std::string& image, const Result& r) {
     if (std::fputs(head, f) < 0) return false;
     const Person& survivor = r.persons[group.survivor];
     for (uint32_t m : group.members) {
-      std::string out = record_line(image, r.persons[m]) + "   " + link_text(r.persons[m], survivor) + "\n";
+      std::string out =
+          record_line(image, r.persons[m]) + "   " + link_text(r.persons[m], survivor) + "\n";
       if (std::fputs(out.c_str(), f) < 0) return false;
     }
   }
@@ -80,8 +89,8 @@ std::string pairs_csv(const Result& r) {
       for (size_t j = i + 1; j < m.size(); ++j) {
         const Person &a = r.persons[m[i]], &b = r.persons[m[j]];
         Comparison c = compare(a, b);
-        std::snprintf(row, sizeof row, "%u,%u,%.1f,", static_cast<unsigned>(a.record), static_cast<unsigned>(b.record),
-                      c.score);
+        std::snprintf(row, sizeof row, "%u,%u,%.1f,", static_cast<unsigned>(a.record),
+                      static_cast<unsigned>(b.record), c.score);
         out += row + field_names(c.agree);
         out += "," + std::to_string(g + 1) + "\n";
       }
@@ -91,9 +100,17 @@ std::string pairs_csv(const Result& r) {
 
 std::string dupelist_entry(const uint8_t* rec, uint16_t n, uint8_t zip_style) {
   RecordTexts t = record_texts(rec, zip_style);
-  dupe_entry_texts v = {t.fields[mf_last],  t.fields[mf_first], t.fields[mf_company], t.fields[mf_address1],
-                        t.fields[mf_address2], t.fields[mf_city], t.state,            t.zip,
-                        t.phone,             t.select,           t.fields[mf_memo1]};
+  dupe_entry_texts v = {t.fields[mf_last],
+                        t.fields[mf_first],
+                        t.fields[mf_company],
+                        t.fields[mf_address1],
+                        t.fields[mf_address2],
+                        t.fields[mf_city],
+                        t.state,
+                        t.zip,
+                        t.phone,
+                        t.select,
+                        t.fields[mf_memo1]};
   char buf[600];
   dupe_text_builder b(buf, sizeof buf);
   dupe_entry_head(b, v, n, false, 0);

@@ -10,8 +10,8 @@
 namespace mailbuild {
 namespace {
 
-const char* const text_columns[10] = {"Last",  "First", "Company", "Address1", "Address2",
-                                      "City",  "Memo1", "Memo2",   "Memo3",    "Memo4"};
+const char* const text_columns[10] = {"Last", "First", "Company", "Address1", "Address2",
+                                      "City", "Memo1", "Memo2",   "Memo3",    "Memo4"};
 
 // Control characters cannot be stored: a byte below 32 would end the field early.
 std::string printable(const std::string& s) {
@@ -100,10 +100,10 @@ void fit_texts(std::string t[10], std::vector<std::string>* cuts, int spared) {
 
 }  // namespace
 
-const char* const csv_columns[] = {"Last",    "First",  "Company", "Address1", "Address2",
-                                   "City",    "State",  "Zip",     "Phone",    "Fax",
-                                   "Gender",  "Country", "Title",  "Select",   "Memo1",
-                                   "Memo2",   "Memo3",  "Memo4",   "Date",     "Deleted"};
+const char* const csv_columns[] = {"Last",   "First",   "Company", "Address1", "Address2",
+                                   "City",   "State",   "Zip",     "Phone",    "Fax",
+                                   "Gender", "Country", "Title",   "Select",   "Memo1",
+                                   "Memo2",  "Memo3",   "Memo4",   "Date",     "Deleted"};
 const int csv_column_count = sizeof csv_columns / sizeof csv_columns[0];
 
 size_t field_width(int field) {
@@ -112,18 +112,20 @@ size_t field_width(int field) {
       mail_city_max,     mail_state_width,   mail_zip_width,   mail_phone_width,  mail_phone_width,
       mail_gender_width, mail_country_width, mail_title_width, mail_select_width, mail_field_max,
       mail_field_max,    mail_field_max,     mail_field_max};
-  return field >= 0 && field < static_cast<int>(sizeof widths / sizeof widths[0]) ? widths[field] : 0;
+  return field >= 0 && field < static_cast<int>(sizeof widths / sizeof widths[0]) ? widths[field]
+                                                                                  : 0;
 }
 
 void pack_record(const Entry& e, uint8_t out[mail_rec_size], std::vector<std::string>* cuts,
                  bool foreign_zip, int spared_text) {
   std::memset(out, 0, mail_rec_size);
   std::memset(out + mo_state, ' ', mo_fixed_end - mo_state);  // the fixed fields are blank-padded
-  std::string t[mf_count] = {e.last, e.first, e.company, e.address1, e.address2,
-                             e.city, e.memo[0], e.memo[1], e.memo[2], e.memo[3]};
+  std::string t[mf_count] = {e.last, e.first,   e.company, e.address1, e.address2,
+                             e.city, e.memo[0], e.memo[1], e.memo[2],  e.memo[3]};
   fit_texts(t, cuts, spared_text >= 0 && spared_text < mf_count ? spared_text : -1);
   int pos = 0;
-  for (const std::string& s : t) pos = mail_text_put(out, pos, s.data(), static_cast<int>(s.size()));
+  for (const std::string& s : t)
+    pos = mail_text_put(out, pos, s.data(), static_cast<int>(s.size()));
   put_fixed(out + mo_state, e.state, mail_state_width, "State", cuts);
   put_zip(out + mo_zip, e.zip, foreign_zip, cuts);
   put_phone(out + mo_phone_area, e.phone, "Phone", cuts);
@@ -148,7 +150,8 @@ std::string phone_text(const uint8_t* p) {
   std::string raw(reinterpret_cast<const char*>(p), mail_phone_width);
   bool all_digits = std::all_of(raw.begin(), raw.end(), pc::ascii_is_digit<char>);
   if (all_digits) return raw.substr(0, 3) + "-" + raw.substr(3, 3) + "-" + raw.substr(6);
-  if (raw.compare(0, 3, "   ") == 0 && std::all_of(raw.begin() + 3, raw.end(), pc::ascii_is_digit<char>))
+  if (raw.compare(0, 3, "   ") == 0 &&
+      std::all_of(raw.begin() + 3, raw.end(), pc::ascii_is_digit<char>))
     return raw.substr(3, 3) + "-" + raw.substr(6);
   return fixed_text(p, mail_phone_width);
 }
@@ -157,8 +160,8 @@ std::string phone_text(const uint8_t* p) {
 
 Entry unpack_record(const uint8_t rec[mail_rec_size], bool foreign_zip) {
   Entry e;
-  std::string* t[mf_count] = {&e.last, &e.first, &e.company, &e.address1, &e.address2,
-                              &e.city, &e.memo[0], &e.memo[1], &e.memo[2], &e.memo[3]};
+  std::string* t[mf_count] = {&e.last, &e.first,   &e.company, &e.address1, &e.address2,
+                              &e.city, &e.memo[0], &e.memo[1], &e.memo[2],  &e.memo[3]};
   int pos = 0;
   for (std::string* field : t) {
     mail_text_span span = mail_text_locate(rec, pos);  // every stored character, up to 80
@@ -168,7 +171,8 @@ Entry unpack_record(const uint8_t rec[mail_rec_size], bool foreign_zip) {
   e.state = fixed_text(rec + mo_state, mail_state_width);
   // A US ZIP with its extension reads as 10027-1234; anything else as the nine bytes stored.
   e.zip = fixed_text(rec + mo_zip, mail_zip_width);
-  if (!foreign_zip && std::all_of(rec + mo_zip, rec + mo_zip + mail_zip_width, [](uint8_t c) { return pc::ascii_is_digit(c); }))
+  if (!foreign_zip && std::all_of(rec + mo_zip, rec + mo_zip + mail_zip_width,
+                                  [](uint8_t c) { return pc::ascii_is_digit(c); }))
     e.zip.insert(mo_zip_ext - mo_zip, "-");
   e.phone = phone_text(rec + mo_phone_area);
   e.fax = phone_text(rec + mo_fax_area);
@@ -186,7 +190,8 @@ std::string record_file_image(uint16_t record_size, const std::vector<std::strin
   std::string out(static_cast<size_t>(record_size) * (records.size() + 1) + rf_end_block, '\0');
   uint8_t* p = reinterpret_cast<uint8_t*>(out.data());
   std::memcpy(p + rf_header_size, rest0.data(),
-              std::min<size_t>(rest0.size(), record_size > rf_header_size ? record_size - rf_header_size : 0));
+              std::min<size_t>(rest0.size(),
+                               record_size > rf_header_size ? record_size - rf_header_size : 0));
   rf_header header = h;
   header.record_size = record_size;
   header.record_count = static_cast<uint16_t>(records.size() + 1);

@@ -37,7 +37,8 @@ std::string length_fault(const std::string& image) {
   uint16_t count = header_of(image).record_count;
   uint64_t data_end = static_cast<uint64_t>(count) * size;
   const uint8_t* tail = bytes_of(image) + std::min<uint64_t>(data_end, image.size());
-  size_t tail_len = image.size() > data_end ? std::min<size_t>(image.size() - data_end, rf_start_image) : 0;
+  size_t tail_len =
+      image.size() > data_end ? std::min<size_t>(image.size() - data_end, rf_start_image) : 0;
   const char* fault = rf_length_fault(size, count, image.size(), tail, tail_len);
   return fault ? fault : "";
 }
@@ -57,7 +58,8 @@ bool repair_image(const std::string& image, std::string& out, std::string& err) 
   while (records > 1 && rf_record_empty(bytes_of(image) + (records - 1) * size, size)) --records;
   // A header counts 65535 at most (itself included): a count cut to that would drop the rest.
   if (records > 65535) {
-    err = "holds " + std::to_string(records - 1) + " records, more than a header can count (65534); nothing repaired";
+    err = "holds " + std::to_string(records - 1) +
+          " records, more than a header can count (65534); nothing repaired";
     return false;
   }
   out = image.substr(0, records * size);
@@ -74,7 +76,8 @@ std::vector<uint16_t> empty_records(const std::string& image) {
   if (size == 0) return out;
   uint16_t count = header_of(image).record_count;
   for (uint32_t n = 1; n < count && static_cast<size_t>(n + 1) * size <= image.size(); ++n)
-    if (rf_record_empty(bytes_of(image) + static_cast<size_t>(n) * size, size)) out.push_back(static_cast<uint16_t>(n));
+    if (rf_record_empty(bytes_of(image) + static_cast<size_t>(n) * size, size))
+      out.push_back(static_cast<uint16_t>(n));
   return out;
 }
 
@@ -82,7 +85,8 @@ std::string empty_records_text(const std::vector<uint16_t>& records) {
   if (records.size() == 1) return "record " + std::to_string(records[0]);
   std::string text = std::to_string(records.size()) + " records (";
   const size_t shown = 5;
-  for (size_t i = 0; i < records.size() && i < shown; ++i) text += (i ? ", " : "") + std::to_string(records[i]);
+  for (size_t i = 0; i < records.size() && i < shown; ++i)
+    text += (i ? ", " : "") + std::to_string(records[i]);
   return text + (records.size() > shown ? ", ...)" : ")");
 }
 
@@ -158,7 +162,8 @@ void JournalReader::take(int number, std::string line) {
   if (glued != 0) {
     std::string cut = line.substr(0, glued);
     damage(number, "cut short, the next line glued to it", pc::ascii_is_digit(line[0]));
-    j_.damaged.back().cut = undo_cut_entry(cut.c_str()) || std::string(undo_pass_tag).rfind(cut, 0) == 0;
+    j_.damaged.back().cut =
+        undo_cut_entry(cut.c_str()) || std::string(undo_pass_tag).rfind(cut, 0) == 0;
     line.erase(0, glued);
   }
   bool sealed = undo_seal_matches(line.data(), line.size());
@@ -168,7 +173,8 @@ void JournalReader::take(int number, std::string line) {
   take_entry(number, line, text, sealed);
 }
 
-void JournalReader::take_pass(int number, const std::string& line, const std::string& text, bool sealed) {
+void JournalReader::take_pass(int number, const std::string& line, const std::string& text,
+                              bool sealed) {
   j_.passes.push_back(UndoPass{text.substr(std::strlen(undo_pass_tag)), number, sealed, false, {}});
   last_line_.push_back(number);
   unplaced_after_ = 0;
@@ -177,7 +183,8 @@ void JournalReader::take_pass(int number, const std::string& line, const std::st
   if (!sealed && seal_shaped(line)) {
     j_.passes.back().sealed = true;
     j_.passes.back().title = "(its pass line is damaged)";
-    j_.damaged.push_back({number, "a pass line whose check does not match", static_cast<int>(j_.passes.size()) - 1});
+    j_.damaged.push_back(
+        {number, "a pass line whose check does not match", static_cast<int>(j_.passes.size()) - 1});
   }
 }
 
@@ -185,20 +192,25 @@ void JournalReader::take_note(int number, const std::string& text, bool sealed) 
   int pass_line = 0;
   const char* title = nullptr;
   if (!sealed) return damage(number, "its check does not match", false);
-  if (!undo_parse_undone(text.c_str(), pass_line, title)) return damage(number, "not a line of this journal", false);
+  if (!undo_parse_undone(text.c_str(), pass_line, title))
+    return damage(number, "not a line of this journal", false);
   for (UndoPass& p : j_.passes)
     if (p.line == pass_line && p.title == title) {
       p.undone = true;
       return;
     }
-  damage(number, "notes the undo of a pass that is not at line " + std::to_string(pass_line), false);
+  damage(number, "notes the undo of a pass that is not at line " + std::to_string(pass_line),
+         false);
 }
 
-void JournalReader::take_entry(int number, const std::string& line, const std::string& text, bool sealed) {
+void JournalReader::take_entry(int number, const std::string& line, const std::string& text,
+                               bool sealed) {
   bool shaped = pc::ascii_is_digit(line[0]);
   if (j_.passes.empty()) return damage(number, "a deletion line before any pass line", shaped);
   if (unplaced_after_ != 0)
-    return damage(number, "follows damaged line " + std::to_string(unplaced_after_) + ", which may have started a pass",
+    return damage(number,
+                  "follows damaged line " + std::to_string(unplaced_after_) +
+                      ", which may have started a pass",
                   shaped);
   UndoPass& pass = j_.passes.back();
   undo_entry e;
@@ -239,7 +251,8 @@ Journal read_journal(const std::string& text) {
   return reader.finish();
 }
 
-UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes, const std::vector<size_t>& chosen) {
+UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes,
+                       const std::vector<size_t>& chosen) {
   UndoReport report;
   uint16_t count = image.size() >= 5 ? header_of(image).record_count : 0;
   for (size_t i : chosen) {
@@ -279,7 +292,8 @@ std::vector<Patch> patches_between(const std::string& from, const std::string& t
   return out;
 }
 
-bool write_in_place(const std::string& path, const std::vector<Patch>& patches, int64_t length, std::string& err) {
+bool write_in_place(const std::string& path, const std::vector<Patch>& patches, int64_t length,
+                    std::string& err) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
   bool ok = fd >= 0;
   for (size_t i = 0; ok && i < patches.size(); ++i) {

@@ -35,10 +35,10 @@ void blank_records(std::string& image, const std::vector<uint16_t>& records);
 
 // One Auto Delete pass of a journal: its pass line and its deletion lines.
 struct UndoPass {
-  std::string title;     // the pass line's text after "TWINSIFT PASS ", without its seal
-  int line = 0;          // the pass line's number in the journal, from 1
-  bool sealed = false;   // its lines carry seals: a deletion line without one is damage
-  bool undone = false;   // a note of undo's says that it was put back
+  std::string title;    // the pass line's text after "TWINSIFT PASS ", without its seal
+  int line = 0;         // the pass line's number in the journal, from 1
+  bool sealed = false;  // its lines carry seals: a deletion line without one is damage
+  bool undone = false;  // a note of undo's says that it was put back
   struct Deletion {
     uint16_t record;
     uint8_t select[4];
@@ -49,11 +49,11 @@ struct UndoPass {
 
 // A journal line that undo does not trust, and so never acts on.
 struct JournalDamage {
-  int line;         // its number in the journal, from 1
-  std::string why;  // "its check does not match", ...
-  int pass;         // the index of the pass it lies in, -1 when it belongs to no pass
-  bool cut = false; // a deletion line cut short as the last line of its pass: the pass ended
-                    // before that deletion was made (the line reaches the disk first)
+  int line;          // its number in the journal, from 1
+  std::string why;   // "its check does not match", ...
+  int pass;          // the index of the pass it lies in, -1 when it belongs to no pass
+  bool cut = false;  // a deletion line cut short as the last line of its pass: the pass ended
+                     // before that deletion was made (the line reaches the disk first)
 };
 
 struct Journal {
@@ -79,7 +79,8 @@ struct UndoReport {
 // Puts back, newest first, the Selection Codes of the deletions of the chosen passes (indexes
 // into passes) on the records that still carry "####" and whose fingerprint is the journal's.
 // Only Selection Code bytes of image change.
-UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes, const std::vector<size_t>& chosen);
+UndoReport undo_passes(std::string& image, const std::vector<UndoPass>& passes,
+                       const std::vector<size_t>& chosen);
 
 // Changes of a file in place: bytes at an offset each, then (length >= 0) the file cut or
 // grown to length. The file keeps its identity (links, owner, permissions), and only these
@@ -88,7 +89,8 @@ struct Patch {
   size_t offset;
   std::string bytes;
 };
-bool write_in_place(const std::string& path, const std::vector<Patch>& patches, int64_t length, std::string& err);
+bool write_in_place(const std::string& path, const std::vector<Patch>& patches, int64_t length,
+                    std::string& err);
 
 // The patches that turn image `from` into `to` (of the same size): one per differing run.
 std::vector<Patch> patches_between(const std::string& from, const std::string& to);

@@ -10,7 +10,8 @@ namespace pc {
 
 struct TermCaps {
   std::string style[2][256];  // [mono][attribute]: attributes off, then the SGR strings
-  std::string clear, ring, reset;  // ring: the bell; reset: attributes off, cursor shape reset, cursor shown
+  std::string clear, ring,
+      reset;  // ring: the bell; reset: attributes off, cursor shape reset, cursor shown
   std::string hide_cursor, underline_cursor, block_cursor;
   std::string cup;             // the cursor_address format, for termcaps_move
   int rows = 25, cols = 80;    // terminfo's size, used when the kernel does not know it

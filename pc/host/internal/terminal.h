@@ -14,8 +14,8 @@
 #include <termios.h>
 
 #include "pc/host/backend.h"
-#include "pc/host/keydecoder.h"
 #include "pc/host/internal/termcaps.h"
+#include "pc/host/keydecoder.h"
 
 namespace pc {
 
@@ -35,7 +35,7 @@ class TerminalBackend : public Backend {
   // key, then the PC's screen is drawn again in full.
   int run_shell(const std::string& line) override;
   bool shell_waits_for_key() const override { return true; }  // "Press any key to return ..."
-  int finish(int status) override;        // the last screen drawn, the terminal given back
+  int finish(int status) override;  // the last screen drawn, the terminal given back
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -78,7 +78,7 @@ class TerminalBackend : public Backend {
   std::deque<uint16_t> keys_;
   bool ended_ = false;
   bool finished_ = false;
-  bool notice_shown_ = false;   // the size notice is on the terminal for its present size
+  bool notice_shown_ = false;    // the size notice is on the terminal for its present size
   bool show_what_fits_ = false;  // the program has ended: its last screen, even if cut
   Clock::time_point last_look_{}, last_byte_{};
   int esc_delay_ms_ = 50;
