@@ -241,5 +241,24 @@ TEST_F(VideoTest, CellsAndScrolling) {
   EXPECT_EQ(columns, 80);
 }
 
+// Teletype output: vid_tty writes on the state page, vid_ttyc on page 0, each at its page's
+// cursor, which moves on; a carriage return goes back to column 0.
+TEST_F(VideoTest, TeletypeOnTheStatePageAndOnPageZero) {
+  vid.page = 1;
+  vid_locate(1, 3, 5);
+  vid_locate(0, 9, 2);
+  vid_tty('X');
+  vid_tty('Y');
+  vid_ttyc('Z');
+  EXPECT_EQ(vid_readcell(1, 3, 5) & 0xFF, 'X');
+  EXPECT_EQ(vid_readcell(1, 3, 6) & 0xFF, 'Y');
+  EXPECT_EQ(vid_readcell(0, 3, 5) & 0xFF, ' ');
+  EXPECT_EQ(vid_readcell(0, 9, 2) & 0xFF, 'Z');
+  vid_ttyc('\r');
+  vid_ttyc('W');
+  EXPECT_EQ(vid_readcell(0, 9, 0) & 0xFF, 'W');
+  EXPECT_EQ(vid_readcell(1, 3, 7) & 0xFF, ' ');
+}
+
 }  // namespace
 }  // namespace screen_test
