@@ -33,13 +33,16 @@ std::string printed(LibraryMachine& m, const Format& f, const std::function<void
   return m.backend.printer_log;
 }
 
+// A table row: the text printed with format f, and the bytes the printer must get.
+struct PrintCase {
+  const char* name;
+  Format f;
+  const char* text;
+  std::string expected;
+};
+
 TEST(Print, LineEnds) {
-  struct Case {
-    const char* name;
-    Format f;
-    const char* text;
-    std::string expected;
-  } cases[] = {
+  const PrintCase cases[] = {
       {"format off: CR LF and margin, not counted",
        {0, 3, 1, 0, 'B', 'F'},
        "x\ny\n",
@@ -52,7 +55,7 @@ TEST(Print, LineEnds) {
       {"line end L sends the same as B", {1, 5, 60, 0, 'L', 'F'}, "abc\r\n", "abc\r     \r\n     "},
       {"another line end sends CR LF", {1, 0, 60, 0, 'Q', 'F'}, "a\n", "a\r\n"},
   };
-  for (const Case& c : cases) {
+  for (const PrintCase& c : cases) {
     SCOPED_TRACE(c.name);
     LibraryMachine m;
     EXPECT_EQ(printed(m, c.f, [&] { prn_puts(c.text); }), c.expected);
@@ -80,12 +83,7 @@ TEST(Print, LineCounterByFormat) {
 }
 
 TEST(Print, PageEnds) {
-  struct Case {
-    const char* name;
-    Format f;
-    const char* text;
-    std::string expected;
-  } cases[] = {
+  const PrintCase cases[] = {
       {"skip: depth 3, gap 2, four lines",
        {1, 0, 3, 2, 'B', 'S'},
        "1\n2\n3\n4\n",
@@ -97,7 +95,7 @@ TEST(Print, PageEnds) {
        "1\n2\n",
        "1\r\n\n\r2\r\n\n\r"},
   };
-  for (const Case& c : cases) {
+  for (const PrintCase& c : cases) {
     SCOPED_TRACE(c.name);
     LibraryMachine m;
     EXPECT_EQ(printed(m, c.f, [&] { prn_puts(c.text); }), c.expected);

@@ -213,14 +213,17 @@ TEST_F(Field, RecallMarksTheFieldEntered) {
   EXPECT_EQ(edit("hello", 5, t("x") + Keys{key::right} + t("\r"), fld_line).text, "xe");
 }
 
+// A table row: an edit of initial by keys, and the result and text it must end with.
+struct EditCase {
+  const char* name;
+  std::string initial;
+  Keys keys;
+  int result;
+  std::string text;
+};
+
 TEST_F(Field, InputLineCutsAtTheCursor) {
-  struct Case {
-    const char* name;
-    std::string initial;
-    Keys keys;
-    int result;
-    std::string text;
-  } cases[] = {
+  const EditCase cases[] = {
       {"Enter in the first cell gives an empty line", "hello", t("\r"), 0, ""},
       {"typing replaces the old text", "hello", t("ab\r"), 2, "ab"},
       {"what follows the cursor is dropped", "hello", Keys{key::right, key::right, key::enter}, 2,
@@ -228,7 +231,7 @@ TEST_F(Field, InputLineCutsAtTheCursor) {
       {"Esc leaves the text", "hello", Keys{key::esc}, -1, "hello"},
       {"a full line", "", t("abcde"), 5, "abcde"},
   };
-  for (const Case& c : cases) {
+  for (const EditCase& c : cases) {
     Outcome out = edit(c.initial, 5, c.keys, fld_line);
     EXPECT_EQ(out.result, c.result) << c.name;
     EXPECT_EQ(out.text, c.text) << c.name;
@@ -265,20 +268,14 @@ TEST_F(Field, CtrlYLeavesTheEndMarkStanding) {
 }
 
 TEST_F(Field, FormFieldLosesTrailingBlanks) {
-  struct Case {
-    const char* name;
-    std::string initial;
-    Keys keys;
-    int result;
-    std::string text;
-  } cases[] = {
+  const EditCase cases[] = {
       {"blanks only become empty", "   ", t("\r"), 0, ""},
       {"text after the cursor stays", "ab  ", t("\r"), 0, "ab"},
       {"also when the field is left", "ab   ", Keys{key::tab}, -1, "ab"},
       {"a full field of blanks", "     ",
        Keys{key::right, key::right, key::right, key::right, key::right}, 5, ""},
   };
-  for (const Case& c : cases) {
+  for (const EditCase& c : cases) {
     Outcome out = edit(c.initial, 5, c.keys, fld_text);
     EXPECT_EQ(out.result, c.result) << c.name;
     EXPECT_EQ(out.text, c.text) << c.name;
