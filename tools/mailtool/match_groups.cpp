@@ -105,6 +105,12 @@ struct Growing {
 constexpr size_t small_join = 4096;
 constexpr unsigned identity_fields = f_first | f_suffix;
 
+// A clash of two records: a first name or generation word that differs, or another street
+// where the pair would not link on its own.
+bool clash(const Comparison& c, double min_score) {
+  return (c.differ & identity_fields) != 0 || ((c.differ & f_street) && c.score < min_score);
+}
+
 bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& giving,
               const std::vector<uint32_t>& keeping, uint32_t survivor, double min_score) {
   if (giving.size() * keeping.size() > small_join) {
@@ -112,14 +118,24 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
       if (!links(persons[m], persons[survivor], min_score)) return false;
     return true;
   }
+  // Whether a record clashes with the survivor of the two groups, worked out once a record.
+  std::vector<signed char> against_survivor(giving.size() + keeping.size(), -1);
+  auto clashes_with_survivor = [&](uint32_t r, size_t slot) {
+    signed char& known = against_survivor[slot];
+    if (known < 0) known = clash(compare(persons[r], persons[survivor]), min_score);
+    return known != 0;
+  };
   double total = 0;
   size_t conflicts = 0, pairs = giving.size() * keeping.size();
-  for (uint32_t m : giving)
-    for (uint32_t k : keeping) {
+  for (size_t i = 0; i < giving.size(); ++i)
+    for (size_t j = 0; j < keeping.size(); ++j) {
+      uint32_t m = giving[i], k = keeping[j];
       Comparison c = compare(persons[m], persons[k]);
-      // Another street counts as a clash too where the pair would not link on its own.
-      conflicts +=
-          (c.differ & identity_fields) != 0 || ((c.differ & f_street) && c.score < min_score);
+      // Two copies that each agree with the survivor but not with each other carry two
+      // different errors of one name (MILY and EMIIY of EMILY): that is no clash. Another
+      // person clashes with the survivor too.
+      conflicts += clash(c, min_score) && (clashes_with_survivor(m, i) ||
+                                           clashes_with_survivor(k, giving.size() + j));
       total += c.score;
     }
   return conflicts * 4 <= pairs && total >= min_score / 2 * static_cast<double>(pairs);
