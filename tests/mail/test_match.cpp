@@ -182,6 +182,19 @@ TEST(NearMatch, AChainNeverJoinsPeopleWhoDoNotMatch) {
   }
 }
 
+TEST(NearMatch, TwoCopiesWithDifferentErrorsOfOneNameJoinTheirOriginal) {
+  // MILY and EMLIY are each one error from EMILY but two from each other; Mary at the same
+  // address is another person and stays out.
+  Entry emily = changed(john, [](Entry& e) { e.first = "Emily"; });
+  Entry mary = changed(john, [](Entry& e) { e.first = "Mary"; });
+  std::vector<mailmatch::Group> g =
+      groups_of({emily, changed(emily, [](Entry& e) { e.first = "Mily"; }), mary,
+                 changed(emily, [](Entry& e) { e.first = "Emliy"; })});
+  ASSERT_EQ(g.size(), 1u);
+  EXPECT_EQ(g[0].members, (std::vector<uint32_t>{0, 1, 3}));
+  EXPECT_EQ(g[0].survivor, 0u);
+}
+
 TEST(NearMatch, TwoSpellingsCommonInTheListAreTwoNames) {
   // ANN and ANNA are one letter apart, but each stands in several records: two people.
   std::vector<Entry> list;

@@ -134,8 +134,8 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
       // Two copies that each agree with the survivor but not with each other carry two
       // different errors of one name (MILY and EMIIY of EMILY): that is no clash. Another
       // person clashes with the survivor too.
-      conflicts += clash(c, min_score) && (clashes_with_survivor(m, i) ||
-                                           clashes_with_survivor(k, giving.size() + j));
+      conflicts += clash(c, min_score) &&
+                   (clashes_with_survivor(m, i) || clashes_with_survivor(k, giving.size() + j));
       total += c.score;
     }
   return conflicts * 4 <= pairs && total >= min_score / 2 * static_cast<double>(pairs);
