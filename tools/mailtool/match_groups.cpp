@@ -118,9 +118,11 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
       if (!links(persons[m], persons[survivor], min_score)) return false;
     return true;
   }
-  // Whether a record clashes with the survivor of the two groups, worked out once a record.
-  std::vector<signed char> against_survivor(giving.size() + keeping.size(), -1);
+  // Whether a record clashes with the survivor of the two groups: worked out once a record,
+  // and only for records in a clash (most joins have none).
+  std::vector<signed char> against_survivor;
   auto clashes_with_survivor = [&](uint32_t r, size_t slot) {
+    if (against_survivor.empty()) against_survivor.assign(giving.size() + keeping.size(), -1);
     signed char& known = against_survivor[slot];
     if (known < 0) known = clash(compare(persons[r], persons[survivor]), min_score);
     return known != 0;
@@ -132,13 +134,14 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
       uint32_t m = giving[i], k = keeping[j];
       Comparison c = compare(persons[m], persons[k]);
       // Two copies that each agree with the survivor but not with each other carry two
-      // different errors of one name (MILY and EMIIY of EMILY): that is no clash. Another
+      // different errors of one name (MILY and EMLIY of EMILY): that is no clash. Another
       // person clashes with the survivor too.
       conflicts += clash(c, min_score) &&
                    (clashes_with_survivor(m, i) || clashes_with_survivor(k, giving.size() + j));
+      if (conflicts * 4 > pairs) return false;
       total += c.score;
     }
-  return conflicts * 4 <= pairs && total >= min_score / 2 * static_cast<double>(pairs);
+  return total >= min_score / 2 * static_cast<double>(pairs);
 }
 
 // Joins the groups of a link when they may; false, nothing changed, when they may not.
