@@ -102,6 +102,9 @@ TEST(NearMatch, EveryKindOfEntryErrorStillLinks) {
       {"a generation word with its letters swapped",
        changed(john, [](Entry& e) { e.first = "John Jr"; }),
        changed(john, [](Entry& e) { e.first = "John RJ"; })},
+      {"a generation word with a key beside it hit",
+       changed(john, [](Entry& e) { e.last = "Smith Jr."; }),
+       changed(john, [](Entry& e) { e.last = "Smith Je."; })},
       {"two errors at once", maria,
        changed(maria,
                [](Entry& e) {
@@ -124,6 +127,8 @@ TEST(NearMatch, HouseholdsNeighboursAndNamesakesStayApart) {
        changed(john, [](Entry& e) { e.last = "Smith Jr"; }), john},
       {"Jr and a mistyped Sr", changed(john, [](Entry& e) { e.first = "John Jr"; }),
        changed(john, [](Entry& e) { e.first = "John RS"; })},
+      {"a Jr with a key beside it hit, in the last name, and the father without",
+       changed(john, [](Entry& e) { e.last = "Smith Je."; }), john},
       {"neighbours two doors apart", john,
        person("Peter", "Brown", "14 Main Street", "Springfield", "62701")},
       {"neighbours of one family two doors apart", john,
@@ -193,6 +198,13 @@ TEST(NearMatch, TwoCopiesWithDifferentErrorsOfOneNameJoinTheirOriginal) {
   ASSERT_EQ(g.size(), 1u);
   EXPECT_EQ(g[0].members, (std::vector<uint32_t>{0, 1, 3}));
   EXPECT_EQ(g[0].survivor, 0u);
+  // Where the survivor is itself a bad copy (PIOTER of PIOTR), Dieter of the same house is two
+  // letters from it, not one, and is another person.
+  Entry pioter = changed(john, [](Entry& e) { e.first = "Pioter"; });
+  Entry piotr = changed(john, [](Entry& e) { e.first = "Piotr"; });
+  Entry dieter = changed(john, [](Entry& e) { e.first = "Dieter"; });
+  for (const auto& group : groups_of({pioter, piotr, piotr, dieter}))
+    EXPECT_EQ(std::count(group.members.begin(), group.members.end(), 3u), 0) << "Dieter joined";
 }
 
 TEST(NearMatch, TwoSpellingsCommonInTheListAreTwoNames) {

@@ -111,6 +111,22 @@ bool clash(const Comparison& c, double min_score) {
   return (c.differ & identity_fields) != 0 || ((c.differ & f_street) && c.score < min_score);
 }
 
+// Whether a record links with the survivor, no name, generation word, house number or street
+// telling against, and its first name (its last, where the two are swapped) is the survivor's, a
+// letter wrong, left out, added or two neighbours swapped, or misread by a scanner. Another person
+// of the house, even with a first name two letters off (DIETER and PIOTER), is not; nor is a
+// namesake a few doors along.
+bool one_slip_from(const Person& r, const Person& survivor, double min_score) {
+  Comparison c = compare(r, survivor);
+  if ((c.differ & (f_last | f_first | f_suffix | f_house | f_street)) != 0 || c.score < min_score)
+    return false;
+  bool swapped = (c.agree & f_swapped) != 0;
+  const char* first = swapped ? r.last : r.first;
+  const char* scanned = swapped ? r.scan_last : r.scan_first;
+  return edit_distance(first, survivor.first, 1) <= 1 ||
+         (*scanned && std::strcmp(scanned, survivor.scan_first) == 0);
+}
+
 bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& giving,
               const std::vector<uint32_t>& keeping, uint32_t survivor, double min_score) {
   if (giving.size() * keeping.size() > small_join) {
@@ -118,13 +134,14 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
       if (!links(persons[m], persons[survivor], min_score)) return false;
     return true;
   }
-  // Whether a record clashes with the survivor of the two groups: worked out once a record,
-  // and only for records in a clash (most joins have none).
-  std::vector<signed char> against_survivor;
-  auto clashes_with_survivor = [&](uint32_t r, size_t slot) {
-    if (against_survivor.empty()) against_survivor.assign(giving.size() + keeping.size(), -1);
-    signed char& known = against_survivor[slot];
-    if (known < 0) known = clash(compare(persons[r], persons[survivor]), min_score);
+  // Whether a record is a copy of the survivor of the two groups with at most a letter of the
+  // first name wrong: worked out once a record, and only for records in a clash (most joins
+  // have none).
+  std::vector<signed char> near_survivor;
+  auto copy_of_survivor = [&](uint32_t r, size_t slot) {
+    if (near_survivor.empty()) near_survivor.assign(giving.size() + keeping.size(), -1);
+    signed char& known = near_survivor[slot];
+    if (known < 0) known = one_slip_from(persons[r], persons[survivor], min_score);
     return known != 0;
   };
   double total = 0;
@@ -133,11 +150,10 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
     for (size_t j = 0; j < keeping.size(); ++j) {
       uint32_t m = giving[i], k = keeping[j];
       Comparison c = compare(persons[m], persons[k]);
-      // Two copies that each agree with the survivor but not with each other carry two
-      // different errors of one name (MILY and EMLIY of EMILY): that is no clash. Another
-      // person clashes with the survivor too.
+      // Two copies each a letter from the survivor's first name but two from each other carry
+      // two different errors of one name (MILY and EMLIY of EMILY): that is no clash.
       conflicts += clash(c, min_score) &&
-                   (clashes_with_survivor(m, i) || clashes_with_survivor(k, giving.size() + j));
+                   !(copy_of_survivor(m, i) && copy_of_survivor(k, giving.size() + j));
       if (conflicts * 4 > pairs) return false;
       total += c.score;
     }

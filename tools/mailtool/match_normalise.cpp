@@ -95,13 +95,15 @@ std::string joined(const Words& words, size_t from = 0) {
   return s;
 }
 
-// The generation words a name may carry and their code in Person::suffix (RJ and RS: JR and
-// SR with their letters swapped).
+// The generation words a name may carry and their code in Person::suffix: RJ and RS are JR
+// and SR with their letters swapped; JE, JT, HR, KR, SE and AR are JR and SR with a letter hit
+// beside it on the keyboard row (DR and ST, which are words of their own, are left out).
 constexpr struct {
   const char* word;
   uint8_t code;
 } suffixes[] = {{"JR", 1},     {"SR", 2},     {"II", 3}, {"III", 4}, {"IV", 5},
-                {"JUNIOR", 1}, {"SENIOR", 2}, {"RJ", 1}, {"RS", 2}};
+                {"JUNIOR", 1}, {"SENIOR", 2}, {"RJ", 1}, {"RS", 2},  {"JE", 1},
+                {"JT", 1},     {"HR", 1},     {"KR", 1}, {"SE", 2},  {"AR", 2}};
 
 uint8_t suffix_code(const std::string& w) {
   for (const auto& s : suffixes)
