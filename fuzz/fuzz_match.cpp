@@ -3,7 +3,8 @@
 // records hold: each record in one group at most, members in record order, the survivor
 // among them and better than every other, at most a quarter of the pairs of a group with
 // first names or generation words that clash (each join allows no more among the pairs it
-// adds), and a comparison that scores a pair alike both ways.
+// adds) but for pairs of slips of one member of the group, and a comparison that scores a
+// pair alike both ways.
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -14,6 +15,16 @@
 #include "tools/mailtool/match.h"
 
 namespace {
+
+// Two clashing records are two slips of one record (MILY and EMLIY of EMILY) when some member
+// of their group has both as copies with one slip.
+bool slips_of_one(const mailmatch::Result& r, const mailmatch::Group& g, uint32_t a, uint32_t b) {
+  for (uint32_t s : g.members)
+    if (mailmatch::slip_of(r.persons[a], r.persons[s], mailmatch::link_threshold) &&
+        mailmatch::slip_of(r.persons[b], r.persons[s], mailmatch::link_threshold))
+      return true;
+  return false;
+}
 
 void check(const mailmatch::Result& r) {
   std::set<uint32_t> seen;
@@ -33,7 +44,8 @@ void check(const mailmatch::Result& r) {
         mailmatch::Comparison ab = mailmatch::compare(a, b), ba = mailmatch::compare(b, a);
         if (ab.score != ba.score || ab.agree != ba.agree) std::abort();
         ++pairs;
-        clashes += (ab.differ & (mailmatch::f_first | mailmatch::f_suffix)) != 0;
+        clashes += (ab.differ & (mailmatch::f_first | mailmatch::f_suffix)) != 0 &&
+                   !slips_of_one(r, g, m, g.members[j]);
       }
     }
     if (!has_survivor || clashes * 4 > pairs) std::abort();

@@ -85,6 +85,14 @@ Comparison compare(const Person& a, const Person& b);
 // to compare cannot bring the score there.
 bool links(const Person& a, const Person& b, double min_score);
 
+// Whether record r is a copy of survivor with one slip in the first name at most: it links,
+// no name, generation word, house number or street tells against, and its first name (its last,
+// where the two are swapped) is the survivor's, a letter wrong, left out, added or two
+// neighbours swapped, or misread by a scanner. Another person of the house, even with a first
+// name two letters off (DIETER and PIOTER), is not; nor is a namesake a few doors along. Two
+// such copies that clash with each other (MILY and EMLIY of EMILY) are one person.
+bool slip_of(const Person& r, const Person& survivor, double min_score);
+
 // Text similarity from 0 to 1 (Jaro-Winkler).
 double similarity(const char* a, const char* b);
 // The optimal string alignment distance of two texts (letters wrong, left out, added, two

@@ -288,6 +288,17 @@ bool links(const Person& a, const Person& b, double min_score) {
   return compare_until(a, b, min_score).score >= min_score;
 }
 
+bool slip_of(const Person& r, const Person& survivor, double min_score) {
+  Comparison c = compare(r, survivor);
+  if ((c.differ & (f_last | f_first | f_suffix | f_house | f_street)) != 0 || c.score < min_score)
+    return false;
+  bool swapped = (c.agree & f_swapped) != 0;
+  const char* first = swapped ? r.last : r.first;
+  const char* scanned = swapped ? r.scan_last : r.scan_first;
+  return edit_distance(first, survivor.first, 1) <= 1 ||
+         (*scanned && std::strcmp(scanned, survivor.scan_first) == 0);
+}
+
 unsigned empty_fields(const Person& p) {
   unsigned m = 0;
   const std::pair<const char*, unsigned> fields[] = {

@@ -111,22 +111,6 @@ bool clash(const Comparison& c, double min_score) {
   return (c.differ & identity_fields) != 0 || ((c.differ & f_street) && c.score < min_score);
 }
 
-// Whether a record links with the survivor, no name, generation word, house number or street
-// telling against, and its first name (its last, where the two are swapped) is the survivor's, a
-// letter wrong, left out, added or two neighbours swapped, or misread by a scanner. Another person
-// of the house, even with a first name two letters off (DIETER and PIOTER), is not; nor is a
-// namesake a few doors along.
-bool one_slip_from(const Person& r, const Person& survivor, double min_score) {
-  Comparison c = compare(r, survivor);
-  if ((c.differ & (f_last | f_first | f_suffix | f_house | f_street)) != 0 || c.score < min_score)
-    return false;
-  bool swapped = (c.agree & f_swapped) != 0;
-  const char* first = swapped ? r.last : r.first;
-  const char* scanned = swapped ? r.scan_last : r.scan_first;
-  return edit_distance(first, survivor.first, 1) <= 1 ||
-         (*scanned && std::strcmp(scanned, survivor.scan_first) == 0);
-}
-
 bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& giving,
               const std::vector<uint32_t>& keeping, uint32_t survivor, double min_score) {
   if (giving.size() * keeping.size() > small_join) {
@@ -141,7 +125,7 @@ bool may_join(const std::vector<Person>& persons, const std::vector<uint32_t>& g
   auto copy_of_survivor = [&](uint32_t r, size_t slot) {
     if (near_survivor.empty()) near_survivor.assign(giving.size() + keeping.size(), -1);
     signed char& known = near_survivor[slot];
-    if (known < 0) known = one_slip_from(persons[r], persons[survivor], min_score);
+    if (known < 0) known = slip_of(persons[r], persons[survivor], min_score);
     return known != 0;
   };
   double total = 0;
