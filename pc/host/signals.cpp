@@ -13,6 +13,7 @@
 
 #include "pc/dos.h"
 #include "pc/host/internal/screen_record.h"
+#include "pc/internal/host_write.h"
 
 namespace pc {
 namespace {
@@ -25,16 +26,6 @@ size_t restore_len = 0;
 
 std::atomic<bool> resized{false}, continued{false};
 int winch_pipe[2] = {-1, -1};
-
-void write_all(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t done = write(fd, p, n);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
-    p += done;
-    n -= static_cast<size_t>(done);
-  }
-}
 
 // The action each fatal signal had before (the default, or a sanitizer's report), to pass
 // the signal on to.
@@ -118,7 +109,7 @@ void term_arm(int fd, const termios& saved, const std::string& bytes) {
 
 void term_restore() {
   if (!armed.exchange(false)) return;
-  write_all(restore_fd, restore_bytes, restore_len);
+  host_write_all(restore_fd, restore_bytes, restore_len);
   tcsetattr(restore_fd, TCSADRAIN, &restore_settings);
 }
 

@@ -1,5 +1,6 @@
-// Writing a whole buffer to a host descriptor, for the machine's own outputs (the printer
-// target, the picture and the screen log). Nothing but write(), so a signal handler may call it.
+// Writing a whole buffer to a host descriptor, for the machine's own writes (the printer
+// target, the picture, the screen log, the last screen, the terminal's restore bytes, a COPY).
+// Nothing but write(), so a signal handler may call it.
 #pragma once
 #include "pc/internal/inside_pc.h"
 
