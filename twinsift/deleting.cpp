@@ -25,12 +25,17 @@ bool bit_of(const uint64_t* bits, uint16_t n) { return (bits[n / 64] >> (n % 64)
 
 void set_pending(deletion_batch& b, uint16_t n, bool on) { set_bit(b.pending_bits, n, on); }
 
+// The batch holds no deletion any more.
+void empty_batch(deletion_batch& b) {
+  for (int i = 0; i < b.count; ++i) set_pending(b, b.entries[i].record, false);
+  b.count = 0;
+}
+
 // The deletions from the batch's from-th on are not made: their entries show their codes
 // again, the batch is empty and deletions stop.
 void abandon_from(deletion_batch& b, int from) {
   for (int i = from; i < b.count; ++i) list_unmark(b.entries[i].listed_at, b.entries[i].select);
-  for (int i = 0; i < b.count; ++i) set_pending(b, b.entries[i].record, false);
-  b.count = 0;
+  empty_batch(b);
   b.stopped = true;
 }
 
@@ -85,8 +90,7 @@ void dup_flush() {
     }
     set_bit(b.marked_bits, b.entries[i].record, true);
   }
-  for (int i = 0; i < b.count; ++i) set_pending(b, b.entries[i].record, false);
-  b.count = 0;
+  empty_batch(b);
 }
 
 bool dup_pending(uint16_t n) { return bit_of(ts.batch.pending_bits, n); }
