@@ -9,18 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "mail/mailtool_command.h"
 #include "support/process.h"
 #include "tools/mailtool/mailbuild.h"
 
 namespace {
 
+using mailtest::mailtool;
 using testsupport::ProcessResult;
 using testsupport::TempFolder;
-
-ProcessResult mailtool(const TempFolder& f, std::vector<std::string> args) {
-  args.insert(args.begin(), TESSALY_BIN_DIR "/tools/mailtool/mailtool");
-  return testsupport::run_process(args, "", f.path());
-}
 
 const uint8_t* record(const std::string& mail, size_t n) {
   return reinterpret_cast<const uint8_t*>(mail.data()) + 256 * n;

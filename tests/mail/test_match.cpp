@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "mail/mailtool_command.h"
 #include "support/dupelist.h"
 #include "support/list_generator.h"
 #include "support/process.h"
@@ -22,10 +23,9 @@
 namespace {
 
 using mailbuild::Entry;
+using mailtest::mailtool;
 using testsupport::ProcessResult;
 using testsupport::TempFolder;
-
-const std::string tool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
 
 Entry person(const std::string& first, const std::string& last, const std::string& addr1,
              const std::string& city, const std::string& zip, const std::string& addr2 = "") {
@@ -338,12 +338,6 @@ TEST(ListGenerator, KeepsTheTruthAndIsTheSameForASeed) {
 }
 
 // ---- the command ----
-
-ProcessResult mailtool(const TempFolder& f, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = args;
-  argv.insert(argv.begin(), tool);
-  return testsupport::run_process(argv, "", f.path());
-}
 
 const std::vector<Entry> club = {person("Anna", "Baker", "12 Oak Ave", "Springfield", "62701"),
                                  person("Paul", "Young", "5 Elm St", "Dayton", "45402"),

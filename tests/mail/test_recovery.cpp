@@ -16,22 +16,17 @@
 
 #include "lib/format/record_file.h"
 #include "lib/format/undo_journal.h"
+#include "mail/mailtool_command.h"
 #include "support/process.h"
 #include "tools/mailtool/mailbuild.h"
 #include "tools/mailtool/recovery.h"
 
 namespace {
 
+using mailtest::mailtool;
+using mailtest::tool;
 using testsupport::ProcessResult;
 using testsupport::TempFolder;
-
-const std::string tool = TESSALY_BIN_DIR "/tools/mailtool/mailtool";
-
-ProcessResult mailtool(const TempFolder& f, const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {tool};
-  argv.insert(argv.end(), args.begin(), args.end());
-  return testsupport::run_process(argv, "", f.path());
-}
 
 std::string list_of(int n) {
   std::vector<mailbuild::Entry> entries;
