@@ -11,14 +11,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "e2e/mailtool_run.h"
+#include "e2e/readme_text.h"
 #include "support/dupelist.h"
 #include "support/list_generator.h"
 #include "support/live_process.h"
@@ -165,12 +164,6 @@ TEST(MatchEndToEnd, SixtyFiveThousandIdenticalRecordsMakeOneGroupInTimeAndMemory
   }
 }
 
-// The README's own text (its section on near matches shows real runs).
-std::string readme() {
-  std::ifstream in(TESSALY_SOURCE_DIR "/README.md", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The indented lines after "    $ COMMAND" up to the next blank line or prompt, unindented.
 std::string shown_output(const std::string& text, const std::string& command) {
   size_t at = text.find("    $ " + command + "\n");
@@ -186,6 +179,7 @@ std::string shown_output(const std::string& text, const std::string& command) {
   return out;
 }
 
+// The README's section on near matches shows real runs.
 TEST(MatchEndToEnd, TheReadmeShowsWhatMatchGivesOnTheWalkThroughList) {
   std::string text = readme();
   const std::string header = "Last,First,Company,Address1,City,State,Zip\n";

@@ -6,13 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "e2e/built_programs.h"
+#include "e2e/readme_text.h"
 #include "support/dupelist.h"
 #include "support/process.h"
 #include "support/tmux.h"
@@ -20,13 +20,6 @@
 using namespace e2e;
 
 namespace {
-
-std::string readme() {
-  std::ifstream in(TESSALY_SOURCE_DIR "/README.md", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The first four fields of a CSV row without quotes.
 std::string first_four(const std::string& row) {
