@@ -15,22 +15,21 @@ mail_context mail_ctx;
 
 namespace {
 
-// Notes why the list is refused and which file; the host's reason for that file is taken now,
-// while it still speaks of the call that failed.
-int refuse(mail_open_fault& f, mail_refusal why, const char* name = "") {
-  f.why = why;
-  std::strncpy(f.file, name, sizeof f.file - 1);
-  f.file[sizeof f.file - 1] = '\0';
-  f.host_reason = pc::dos_failure_reason(name);
-  return -1;
-}
-
 // A text cut to fit its buffer (size bytes with the NUL).
 void copy_cut(char* dst, size_t size, const char* src) {
   size_t n = std::strlen(src);
   if (n >= size) n = size - 1;
   std::memcpy(dst, src, n);
   dst[n] = '\0';
+}
+
+// Notes why the list is refused and which file; the host's reason for that file is taken now,
+// while it still speaks of the call that failed.
+int refuse(mail_open_fault& f, mail_refusal why, const char* name = "") {
+  f.why = why;
+  copy_cut(f.file, sizeof f.file, name);
+  f.host_reason = pc::dos_failure_reason(name);
+  return -1;
 }
 
 // Copies a name of at most max bytes (ending early at a NUL) into the mail file's name.
