@@ -32,8 +32,7 @@ int first_control(const uint8_t* area, int p, int end) {
 inline mail_text_span locate(const uint8_t* area, int pos) {
   mail_text_span span{pos < 0 ? 0 : pos, 0, pos};
   if (pos < 0 || pos >= mail_text_area) return span;
-  int count = static_cast<uint8_t>(area[pos] - mail_length_bias);
-  if (count > mail_length_max) count = mail_length_max;
+  int count = mail_stated_length(area[pos]);
   span.start = pos + 1;
   int end = span.start + count < mail_text_area ? span.start + count : mail_text_area;
   int p = first_control(area, span.start, end);
@@ -79,8 +78,7 @@ namespace {
 // the one a reader takes: at most 80.
 bool check_stated_field(const uint8_t* area, int field, int pos,
                         std::vector<mail_text_finding>& out) {
-  int count = area[pos] - mail_length_bias;
-  if (count > mail_length_max) count = mail_length_max;
+  int count = mail_stated_length(area[pos]);
   int limit = field == mf_city ? mail_city_max : mail_field_max;
   if (count > limit) out.push_back({mail_text_finding_kind::too_long, field, count});
   if (pos + 1 + count > mail_text_area) {

@@ -64,6 +64,12 @@ struct mail_text_span {
   int next = 0;    // the following field's length byte: just behind the characters read
 };
 
+// The characters a length byte states: the byte less 40 as an 8-bit unsigned value, at most 80.
+inline int mail_stated_length(uint8_t length_byte) {
+  int count = static_cast<uint8_t>(length_byte - mail_length_bias);
+  return count < mail_length_max ? count : mail_length_max;
+}
+
 // The span of the field whose length byte is at pos in the text area (200 bytes). At or past
 // the end of the area (or before it) the field is empty and next stays pos.
 mail_text_span mail_text_locate(const uint8_t* area, int pos);
