@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 
 #include "pc/bytes.h"
 
@@ -101,13 +100,6 @@ uint16_t profile_date(const std::string& folder) {
 
 }  // namespace
 
-uint16_t today() {
-  std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return mailbuild::day_number(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
-}
-
 int read_list(const Args& a, const std::string& csv_path, uint16_t made_on, ImportedList& list) {
   mailbuild::CsvImport how;
   if (int status = import_settings(a, how)) return status;
@@ -186,7 +178,7 @@ int run_import(const Args& a) {
   if (int status = check_report(a, mail, {csv, mail, columns})) return status;
   ImportedList list;
   uint16_t made_on = mail == "-" ? 0 : profile_date(mailbuild::folder_of(mail));
-  if (int status = read_list(a, csv, made_on ? made_on : today(), list)) return status;
+  if (int status = read_list(a, csv, made_on ? made_on : mailbuild::today(), list)) return status;
   bool replacing = mail != "-" && exists(mail);
   std::string err;
   mailbuild::OutputSet out(a.has("force"));

@@ -57,7 +57,7 @@ int run_init(const Args& a) {
   for (const KeyKind& k : key_kinds) written.push_back(a.words[1] + "/" + stem + ".KY" + k.letter);
   if (int status = check_report(a, "", written)) return status;
   mailbuild::Profile profile;
-  profile.date = today();
+  profile.date = mailbuild::today();
   ImportedList list;
   if (int status = read_list(a, a.words[0], profile.date, list)) return status;
   std::string& mail = list.image;

@@ -85,9 +85,6 @@ struct ImportedList {
 // list is ready).
 int read_list(const Args& a, const std::string& csv_path, uint16_t made_on, ImportedList& list);
 
-// The day number of the host's date today.
-uint16_t today();
-
 // The --report FILE of a, checked before anything is written: not standard output when
 // output is, never one of the files named in others (the inputs and the files written), nor
 // an existing file unless --force. Returns done, or the status of the message said.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +37,13 @@ bool valid(int y, int m, int d) {
 }  // namespace
 
 uint16_t day_number(int year, int month, int day) { return dt_day_number(year - 1900, month, day); }
+
+uint16_t today() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return day_number(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+}
 
 bool parse_date(const std::string& text, uint16_t& day) {
   if (all_digits(text)) {

@@ -144,6 +144,8 @@ std::string profile_image(const Profile& p);
 // Day number of a date (year in full, 1901 on), and of a text: a number, YYYY-MM-DD, or
 // D MON YY / D MON YYYY. Returns false for text it cannot read.
 uint16_t day_number(int year, int month, int day);
+// The day number of the host's date today.
+uint16_t today();
 bool parse_date(const std::string& text, uint16_t& day);
 
 // CSV: reads rows of a text (RFC 4180 quoting: quotes, doubled quotes, commas and line ends

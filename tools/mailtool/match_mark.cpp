@@ -10,11 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
+#include "lib/format/day_numbers.h"
 #include "lib/format/undo_journal.h"
 #include "tools/mailtool/host_files.h"
 #include "tools/mailtool/match_report.h"
@@ -30,28 +29,11 @@ struct Fd {
   }
 };
 
-std::string folder_of(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 // Writes bytes at the end of the open file and hands them to the disk.
 bool append_synced(int fd, const std::string& bytes, const std::string& name, std::string& err) {
   if (mailbuild::write_all(fd, bytes) && ::fsync(fd) == 0) return true;
   err = mailbuild::system_error(name, errno);
   return false;
-}
-
-// Today as the journal's pass lines give a date: "4 JAN 2027".
-std::string today_text() {
-  char text[32];
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  std::strftime(text, sizeof text, "%d %b %Y", &tm);
-  std::string s = text[0] == '0' ? text + 1 : text;
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // The journal opened at its end and locked for this command alone (twinsift locks it through a
@@ -84,8 +66,9 @@ bool journal_text(int fd, const std::string& mail_name, const std::string& image
   uint8_t last = 0;
   if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) return false;
   if (undo_needs_line_break(st.st_size > 0 ? last : -1)) out += "\r\n";
-  char line[200];
-  int len = undo_pass_line(line, sizeof line, today_text().c_str(), mail_name.c_str());
+  char line[200], date[20];
+  int len =
+      undo_pass_line(line, sizeof line, dt_format(mailbuild::today(), date), mail_name.c_str());
   if (len <= 0) return false;
   out.append(line, static_cast<size_t>(len));
   for (uint16_t n : records) {
@@ -156,8 +139,11 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
     return false;
   }
   if (!open_journal(journal_name, journal, err)) return false;
-  std::vector<std::string> listings = mailbuild::case_variants(folder_of(path) + "DUPELIST.TXT");
-  std::string listing_name = listings.empty() ? folder_of(path) + "DUPELIST.TXT" : listings[0];
+  // DUPELIST.TXT in the list's folder, whatever the case of its name.
+  std::string listing_name =
+      path.substr(0, path.size() - mailbuild::name_of(path).size()) + "DUPELIST.TXT";
+  std::vector<std::string> listings = mailbuild::case_variants(listing_name);
+  if (!listings.empty()) listing_name = listings[0];
   listing.fd = ::open(listing_name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (listing.fd < 0) {
     err = mailbuild::system_error(listing_name, errno);
