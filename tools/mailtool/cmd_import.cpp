@@ -13,11 +13,11 @@
 #include "pc/bytes.h"
 
 #include "lib/format/profile_layout.h"
-#include "lib/format/undo_journal.h"
 #include "tools/mailtool/command.h"
 #include "tools/mailtool/csv_reader.h"
 #include "tools/mailtool/host_files.h"
 #include "tools/mailtool/mailbuild.h"
+#include "tools/mailtool/recovery.h"
 
 namespace mailtool {
 namespace {
@@ -164,10 +164,10 @@ void set_aside(const std::string& journal) {
 }  // namespace
 
 void set_journal_aside(const std::string& mail_path) {
-  std::vector<char> name(mail_path.size() + 8);
-  if (!undo_journal_name(mail_path.c_str(), name.data(), name.size())) return;
   // Under whatever case the host has it (undo finds it so).
-  for (const std::string& journal : mailbuild::case_variants(name.data())) set_aside(journal);
+  for (const std::string& journal :
+       mailbuild::case_variants(mailbuild::undo_journal_path(mail_path)))
+    set_aside(journal);
 }
 
 namespace {

@@ -48,9 +48,7 @@ bool host_name(const std::string& path, bool exact_wins, std::string& found, std
 
 // The journal beside a mail file, whatever the case of its name on the host.
 bool journal_of(const std::string& mail, std::string& journal, std::string& err) {
-  std::vector<char> name(mail.size() + 8);
-  undo_journal_name(mail.c_str(), name.data(), name.size());
-  if (host_name(name.data(), false, journal, err)) return true;
+  if (host_name(mailbuild::undo_journal_path(mail), false, journal, err)) return true;
   err += ": journals of one list under names that differ only in case; nothing put back";
   return false;
 }

@@ -17,6 +17,7 @@
 #include "lib/format/undo_journal.h"
 #include "tools/mailtool/host_files.h"
 #include "tools/mailtool/match_report.h"
+#include "tools/mailtool/recovery.h"
 
 namespace mailmatch {
 namespace {
@@ -120,16 +121,15 @@ bool mark_groups(const std::string& path, const std::string& image, const Result
                  MarkReport& report, std::string& err) {
   std::vector<uint16_t> records = records_to_mark(r);
   if (records.empty()) return true;
-  std::vector<char> name(path.size() + 8);
-  undo_journal_name(path.c_str(), name.data(), name.size());
   // The journal twinsift or an earlier run made, whatever the case of its name (DOS has none).
-  std::vector<std::string> variants = mailbuild::case_variants(name.data());
+  std::string journal_name = mailbuild::undo_journal_path(path);
+  std::vector<std::string> variants = mailbuild::case_variants(journal_name);
   if (variants.size() > 1) {
     err =
         variants[0] + ": journals of one list under names that differ only in case; nothing marked";
     return false;
   }
-  std::string journal_name = variants.empty() ? name.data() : variants[0];
+  if (!variants.empty()) journal_name = variants[0];
   // The mail file is opened for writing first: a list that cannot take the marks gets no
   // listing and no journal lines for them.
   Fd mail, journal, listing;

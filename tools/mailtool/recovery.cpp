@@ -236,6 +236,12 @@ Journal JournalReader::finish() {
 
 }  // namespace
 
+std::string undo_journal_path(const std::string& mail_path) {
+  std::vector<char> name(mail_path.size() + 8);  // room for ".UND" on a name without extension
+  undo_journal_name(mail_path.c_str(), name.data(), name.size());
+  return name.data();
+}
+
 Journal read_journal(const std::string& text) {
   JournalReader reader;
   int number = 0;

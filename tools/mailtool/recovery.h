@@ -33,6 +33,9 @@ std::string empty_records_text(const std::vector<uint16_t>& records);
 // that the list reads whole again and every record keeps its number (key files point at them).
 void blank_records(std::string& image, const std::vector<uint16_t>& records);
 
+// The name of the undo journal beside the mail file at mail_path (its extension UND).
+std::string undo_journal_path(const std::string& mail_path);
+
 // One Auto Delete pass of a journal: its pass line and its deletion lines.
 struct UndoPass {
   std::string title;    // the pass line's text after "TWINSIFT PASS ", without its seal
