@@ -1,9 +1,7 @@
 // mailtool import: a CSV file becomes a new mail file, with the columns file that export reads
 // to give the columns back under their own names; also the reading of a list that init shares.
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,15 +81,10 @@ std::string real_path(const std::string& path) {
 
 // The date of the profile in folder (PROFILE1.DAT, any case), or 0.
 uint16_t profile_date(const std::string& folder) {
-  DIR* d = ::opendir(folder.c_str());
-  if (!d) return 0;
-  std::string name;
-  while (struct dirent* e = ::readdir(d))
-    if (!strcasecmp(e->d_name, "PROFILE1.DAT")) name = e->d_name;
-  ::closedir(d);
+  std::vector<std::string> found = mailbuild::case_variants(folder + "/PROFILE1.DAT");
   std::string bytes, err;
   constexpr size_t date_end = offsetof(Profile, system_date) + sizeof(uint16_t);
-  if (name.empty() || !mailbuild::read_input(folder + "/" + name, bytes, err, 4096) ||
+  if (found.empty() || !mailbuild::read_input(found[0], bytes, err, 4096) ||
       bytes.size() < date_end)
     return 0;
   return profile_from_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
