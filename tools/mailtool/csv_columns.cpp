@@ -15,13 +15,6 @@ constexpr int house_bound = -3;  // house numbers: in front of the street in Add
 constexpr char house_target[] = "House";
 constexpr int memo_count = 4;
 
-std::string letters_and_digits(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (pc::ascii_is_letter(c) || pc::ascii_is_digit(c)) out += pc::ascii_lower(c);
-  return out;
-}
-
 // Header names as address books, spreadsheets and mail services export them, in the form
 // letters_and_digits gives, beside the csv_columns names themselves.
 const struct {

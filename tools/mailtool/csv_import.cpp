@@ -4,7 +4,6 @@
 // changed noted in the import's log.
 #include <algorithm>
 
-#include "pc/bytes.h"
 #include "tools/mailtool/csv_import.h"
 #include "tools/mailtool/csv_reader.h"
 #include "tools/mailtool/mailbuild.h"
@@ -16,9 +15,7 @@ constexpr size_t max_rows = 65534;  // the records a mail file can count
 constexpr size_t lines_named = 10;  // bad lines listed in one refusal
 
 bool truthy(const std::string& s) {
-  std::string t;
-  for (char c : s)
-    if (pc::ascii_is_letter(c) || pc::ascii_is_digit(c)) t += pc::ascii_lower(c);
+  std::string t = letters_and_digits(s);
   return t == "d" || t == "y" || t == "yes" || t == "1" || t == "x" || t == "true" ||
          t == "deleted" || s == "*";
 }

@@ -63,6 +63,10 @@ bool read_columns_file(const std::string& text, ColumnPlan& plan, size_t& record
 std::string with_house_number(const std::string& house, const std::string& street);
 void split_house_number(const std::string& address1, std::string& house, std::string& street);
 
+// The letters and digits of a text, in lower case: a header name or a flag as people vary
+// it ("E-mail", "e mail" and "EMAIL" give "email").
+std::string letters_and_digits(const std::string& s);
+
 // A value as a spreadsheet's TRIM leaves it: control characters (line ends, tabs) made blanks,
 // no blanks at either end and single blanks inside.
 std::string trimmed(const std::string& text);

@@ -50,6 +50,13 @@ bool extension_at(const std::string& text, size_t at) {
 
 }  // namespace
 
+std::string letters_and_digits(const std::string& s) {
+  std::string out;
+  for (char c : s)
+    if (pc::ascii_is_letter(c) || pc::ascii_is_digit(c)) out += pc::ascii_lower(c);
+  return out;
+}
+
 std::string trimmed(const std::string& text) {
   std::string out;
   for (char c : text) {
