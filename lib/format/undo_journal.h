@@ -162,6 +162,18 @@ inline bool take_hex(const char*& p, int digits, uint32_t& value) {
   return true;
 }
 
+// One to `most` decimal digits at p into value; p moves past them. False when there are none
+// or more.
+inline bool take_decimal(const char*& p, int most, uint32_t& value) {
+  value = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (++digits > most) return false;
+    value = value * 10 + static_cast<uint32_t>(*p - '0');
+  }
+  return digits > 0;
+}
+
 }  // namespace undo_detail
 
 // Reads a deletion line (without its line end); false when it is not exactly one: 1 to 5
@@ -171,10 +183,8 @@ inline bool take_hex(const char*& p, int digits, uint32_t& value) {
 inline bool undo_parse_entry(const char* line, undo_entry& e) {
   const char* p = line;
   uint32_t record = 0;
-  int digits = 0;
-  for (; *p >= '0' && *p <= '9' && digits < 6; ++p, ++digits)
-    record = record * 10 + static_cast<uint32_t>(*p - '0');
-  if (digits == 0 || digits > 5 || record < 1 || record > 65534 || *p++ != ' ') return false;
+  if (!undo_detail::take_decimal(p, 5, record) || record < 1 || record > 65534 || *p++ != ' ')
+    return false;
   uint32_t select = 0, fingerprint = 0;
   if (!undo_detail::take_hex(p, 8, select) || *p++ != ' ') return false;
   if (!undo_detail::take_hex(p, 8, fingerprint) || *p != '\0') return false;
@@ -207,10 +217,8 @@ inline bool undo_parse_undone(const char* text, int& pass_line, const char*& tit
   size_t tag = std::strlen(undo_undone_tag);
   if (std::strncmp(text, undo_undone_tag, tag) != 0) return false;
   const char* p = text + tag;
-  long n = 0;
-  int digits = 0;
-  for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits) n = n * 10 + (*p - '0');
-  if (digits == 0 || n < 1 || *p != ' ') return false;
+  uint32_t n = 0;
+  if (!undo_detail::take_decimal(p, 9, n) || n < 1 || *p != ' ') return false;
   pass_line = static_cast<int>(n);
   title = p + 1;
   return true;
@@ -222,9 +230,8 @@ inline bool undo_parse_undone(const char* text, int& pass_line, const char*& tit
 // (a wrong character, a whole line whose seal does not match) is not.
 inline bool undo_cut_entry(const char* line) {
   const char* p = line;
-  int digits = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) ++digits;
-  if (digits == 0 || digits > 5) return false;
+  uint32_t record = 0;
+  if (!undo_detail::take_decimal(p, 5, record)) return false;
   for (int run = 0; run < 3; ++run) {
     if (*p == '\0') return true;
     if (*p++ != ' ') return false;
