@@ -363,10 +363,11 @@ TEST(NothingLost, KillsDuringAFullPass) {
     int min_kills, min_mid_pass;                // what the test needs to have seen
   };
 #ifdef TESSALY_SANITIZED
-  // Up to as many rounds as the normal build: a pass in key order reads only the records it
-  // may pair, so it is short, and the moments with part of its deletions written (from the
-  // first batch on) are a small share of a run; the loop still ends once it has seen enough.
-  const Plan plan = {"32000", 120, 16, 8, 10, 5};
+  // Up to twice the normal build's rounds: a pass in key order reads only the records it may
+  // pair, so it is short, and the moments with part of its deletions written (from the first
+  // batch on) are a small share of a run, smaller still on a loaded machine; the loop still
+  // ends once it has seen enough.
+  const Plan plan = {"32000", 240, 16, 8, 10, 5};
 #else
   const Plan plan = {"65534", 120, 36, 20, 20, 10};
 #endif
